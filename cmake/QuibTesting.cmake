@@ -40,3 +40,17 @@ function(quib_add_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_dependencies(quib_fuzzers ${name})
 endfunction()
+
+# quib_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
+# A benchmark program in build/bench/, run by `make bench`.
+function(quib_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    BUILD_RPATH "${QUIB_PROGRAM_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    QUIB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUIB_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QUIB_PROGRAM_DIR="${QUIB_PROGRAM_DIR}/")
+endfunction()
