@@ -1,0 +1,186 @@
+#include "platform/gfx/BmpCodec.h"
+
+#include "platform/gfx/DibHeader.h"
+#include "platform/gfx/DibPixels.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gfx {
+
+namespace {
+
+constexpr std::size_t kFileHeader = 14;
+constexpr std::size_t kInfoHeader = 40;
+// Larger than any file the pixel limit lets through with its headers.
+constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+void Put16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return "BMP: " + what + " " + path + ": " + std::strerror(errno);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    // Closes now so that a failure to flush is reported; false when closing failed.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours, std::span<const std::uint8_t> pixels,
+                 const BmpLimits& limits) {
+    const DibHeader header = ParseDibHeader(infoAndColours, limits.maxPixels);
+    Bitmap out(header.width, header.height);
+    DecodeDibPixels(header, pixels, out);
+    return out;
+}
+
+Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours,
+                 std::span<const std::uint8_t> pixels) {
+    return DecodeDib(infoAndColours, pixels, BmpLimits{});
+}
+
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLimits& limits) {
+    if (file.size() < kFileHeader)
+        throw BmpError("BMP: file of " + std::to_string(file.size()) +
+                       " bytes is too short for the 14-byte file header");
+    if (file[0] != 'B' || file[1] != 'M')
+        throw BmpError("BMP: not a bitmap file (it does not begin with \"BM\")");
+    const std::uint32_t offset = U32(file, 10);
+    if (offset > file.size())
+        throw BmpError("BMP: pixel data offset " + std::to_string(offset) + " beyond the file's " +
+                       std::to_string(file.size()) + " bytes");
+    if (offset < kFileHeader)
+        throw BmpError("BMP: pixel data offset " + std::to_string(offset) +
+                       " inside the file header");
+    const DibHeader header =
+        ParseDibHeader(file.subspan(kFileHeader, offset - kFileHeader), limits.maxPixels);
+    if (offset == file.size() && header.width > 0 && header.height > 0)
+        throw BmpError("BMP: no pixel data after offset " + std::to_string(offset));
+    Bitmap out(header.width, header.height);
+    DecodeDibPixels(header, file.subspan(offset), out);
+    return out;
+}
+
+Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
+    return DecodeBmp(file, BmpLimits{});
+}
+
+std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
+    const std::int64_t stride = (std::int64_t{bitmap.Width()} * 3 + 3) / 4 * 4;
+    const std::int64_t pixelBytes = stride * bitmap.Height();
+    const std::int64_t total = kFileHeader + kInfoHeader + pixelBytes;
+    if (total > UINT32_MAX)
+        throw BmpError("BMP: " + std::to_string(bitmap.Width()) + " x " +
+                       std::to_string(bitmap.Height()) + " pixels do not fit in a BMP file");
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(total));
+    std::uint8_t* h = file.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    Put32(h + 2, static_cast<std::uint32_t>(total));
+    Put32(h + 10, kFileHeader + kInfoHeader);
+    std::uint8_t* info = h + kFileHeader;
+    Put32(info, kInfoHeader);
+    Put32(info + 4, bitmap.Width());
+    Put32(info + 8, bitmap.Height());
+    Put16(info + 12, 1);
+    Put16(info + 14, 24);
+    Put32(info + 20, static_cast<std::uint32_t>(pixelBytes));
+    Put32(info + 24, 2835); // 72 dots per inch
+    Put32(info + 28, 2835);
+    std::uint8_t* rows = info + kInfoHeader;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::uint8_t* dst = rows + (bitmap.Height() - 1 - y) * stride;
+        const Pixel* src = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x, dst += 3) {
+            dst[0] = src[x] & 0xFF;
+            dst[1] = (src[x] >> 8) & 0xFF;
+            dst[2] = (src[x] >> 16) & 0xFF;
+        }
+    }
+    return file;
+}
+
+Bitmap ReadBmpFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw BmpError(SystemError("cannot open", path));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        throw BmpError(SystemError("cannot read", path));
+    if (!S_ISREG(st.st_mode))
+        throw BmpError("BMP: " + path + " is not a regular file");
+    if (st.st_size > kMaxFileBytes)
+        throw BmpError("BMP: " + path + " has " + std::to_string(st.st_size) +
+                       " bytes, more than a bitmap within the limits can need");
+    const auto size = static_cast<std::size_t>(st.st_size);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd.Get(), bytes.get() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw BmpError(SystemError("cannot read", path));
+        if (n == 0)
+            break; // the file shrank while being read; decode what arrived
+        done += static_cast<std::size_t>(n);
+    }
+    return DecodeBmp({bytes.get(), done});
+}
+
+void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {
+    const std::vector<std::uint8_t> file = EncodeBmp24(bitmap);
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0)
+        throw BmpError(SystemError("cannot create", path));
+    std::size_t done = 0;
+    while (done < file.size()) {
+        const ssize_t n = ::write(fd.Get(), file.data() + done, file.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw BmpError(SystemError("cannot write", path));
+        done += static_cast<std::size_t>(n);
+    }
+    if (!fd.Close())
+        throw BmpError(SystemError("cannot write", path));
+}
+
+} // namespace gfx
