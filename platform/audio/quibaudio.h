@@ -1,0 +1,192 @@
+/* quibaudio: the player's audio library. Streams decoded from files, mixed to
+ * one output (a real device through SDL2, or the library's own null output),
+ * with positions and lengths in bytes of decoded 16-bit interleaved audio at
+ * each stream's own sample rate and channel count (frames x channels x 2).
+ *
+ * Threads: every call may be made from any thread, typically the UI thread,
+ * while the output runs; calls never wait for the output callback to finish a
+ * device buffer. End callbacks run on a thread of the library (never the
+ * output callback's) with no lock of the library held, so they may call the
+ * library.
+ *
+ * Handles are 32-bit, 0 meaning failure or "none". Paths are UTF-8 and are
+ * opened only as local files. */
+#ifndef QUIBAUDIO_H
+#define QUIBAUDIO_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define QUIBAUDIO_API __attribute__((visibility("default")))
+#else
+#define QUIBAUDIO_API
+#endif
+
+typedef int QuibBool;        /* nonzero = success / true */
+typedef uint32_t QuibHandle; /* a stream handle; 0 = none */
+typedef uint32_t QuibSyncHandle;
+typedef uint64_t QuibBytes; /* byte positions and lengths */
+
+/* Devices. */
+#define QUIB_DEVICE_DEFAULT (-1) /* the default real output (SDL2), 44 100 Hz stereo */
+#define QUIB_DEVICE_NULL 0       /* no sound: the library's own clocked null output */
+/* 1 = the first real output device, 2 the second, ... */
+
+/* Position and length modes. */
+#define QUIB_POS_BYTE 0
+
+/* Attributes. */
+#define QUIB_ATTRIB_VOL 2
+
+/* Sync types. */
+#define QUIB_SYNC_END 2
+
+/* BASS_ChannelGetData: a plain byte count asks for sample data; this flag for
+ * 512 floats of a 1024-frame FFT. */
+#define QUIB_DATA_FFT1024 0x80000002u
+
+/* BASS_StreamGetFilePosition modes. */
+#define QUIB_FILEPOS_END 2 /* the file's length in bytes */
+
+/* BASS_ChannelIsActive results. */
+#define QUIB_ACTIVE_STOPPED 0 /* stopped, ended, or not a stream */
+#define QUIB_ACTIVE_PLAYING 1
+
+/* Error results of the calls that return numbers. */
+#define QUIB_BYTES_ERROR ((QuibBytes)-1)
+#define QUIB_DWORD_ERROR ((uint32_t)-1)
+
+/* Codec types of QuibChannelInfo.ctype. */
+#define QUIB_CTYPE_UNKNOWN 0
+#define QUIB_CTYPE_PCM 1
+#define QUIB_CTYPE_MP1 2
+#define QUIB_CTYPE_MP2 3
+#define QUIB_CTYPE_MP3 4
+#define QUIB_CTYPE_VORBIS 5
+#define QUIB_CTYPE_OPUS 6
+#define QUIB_CTYPE_FLAC 7
+#define QUIB_CTYPE_AAC 8
+#define QUIB_CTYPE_ALAC 9
+#define QUIB_CTYPE_WMA 10
+#define QUIB_CTYPE_MPC 11
+#define QUIB_CTYPE_MOD 12 /* tracker modules */
+#define QUIB_CTYPE_OTHER 13
+
+/* Flags of QuibChannelInfo.flags. */
+#define QUIB_INFO_LENGTH_ESTIMATED 0x1 /* the length is an estimate until played to the end */
+#define QUIB_INFO_VIDEO_CONTAINER 0x2  /* the audio of a video file */
+
+/* The channel-information block: eight 32-bit members. */
+typedef struct QuibChannelInfo {
+    uint32_t freq;    /* sample rate in Hz */
+    uint32_t chans;   /* channel count */
+    uint32_t flags;   /* QUIB_INFO_* */
+    uint32_t ctype;   /* QUIB_CTYPE_* */
+    uint32_t origres; /* original bits per sample of lossless sources, 0 for lossy ones */
+    uint32_t bitrate; /* average bit rate in bits per second from the headers, 0 if unknown */
+    uint32_t delay;   /* leading frames trimmed (encoder plus decoder delay) */
+    uint32_t padding; /* trailing frames trimmed */
+} QuibChannelInfo;
+
+/* The end callback: sync handle, channel, data (0), user value. */
+typedef void QuibSyncProc(QuibSyncHandle sync, QuibHandle channel, uint32_t data, void* user);
+
+/* Device and library. */
+/* -1 before BASS_Init (or the number in the environment variable
+ * QUIB_AUDIO_DEVICE, e.g. QUIB_AUDIO_DEVICE=0 for no sound); after BASS_Init
+ * the device in use. */
+QUIBAUDIO_API int BASS_GetDevice(void);
+/* Opens the device (freq is ignored: the output runs at 44 100 Hz stereo) and
+ * starts it. On failure returns 0 and prints one line on stderr naming the
+ * cause and the QUIB_AUDIO_DEVICE=0 setting. Fails if already initialised. */
+QUIBAUDIO_API QuibBool BASS_Init(int device, uint32_t freq, uint32_t flags, void* window,
+                                 const void* clsid);
+/* Succeed once the library is initialised. */
+QUIBAUDIO_API QuibBool BASS_Start(void);
+QUIBAUDIO_API QuibBool BassVideo_Init(void);
+/* Stops the output and frees every stream (fading ones included). */
+QUIBAUDIO_API QuibBool BASS_Free(void);
+
+/* Openers. mem must be 0 (only files), file a UTF-8 path, offset and length 0
+ * (the whole file); flags are ignored. 0 on failure.
+ * BASS_StreamCreateFile: any file with a decodable audio stream.
+ * BASS_AAC_StreamCreateFile: ADTS (raw) AAC only.
+ * BASS_MP4_StreamCreateFile: MP4/M4A with AAC or ALAC audio only.
+ * BASS_WMA_StreamCreateFile: ASF (WMA/WMV) with WMA audio only. */
+QUIBAUDIO_API QuibHandle BASS_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                               QuibBytes length, uint32_t flags);
+QUIBAUDIO_API QuibHandle BASS_AAC_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                                   QuibBytes length, uint32_t flags);
+QUIBAUDIO_API QuibHandle BASS_MP4_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                                   QuibBytes length, uint32_t flags);
+QUIBAUDIO_API QuibHandle BASS_WMA_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                                   QuibBytes length, uint32_t flags);
+/* Safe while the stream plays; its syncs do not run afterwards. */
+QUIBAUDIO_API QuibBool BASS_StreamFree(QuibHandle handle);
+
+/* Playback. Play resumes from the current position; a stream that played to
+ * its end starts again from 0, as does restart != 0. Stop keeps the heard
+ * position and does not run the end callback. */
+QUIBAUDIO_API QuibBool BASS_ChannelPlay(QuibHandle handle, QuibBool restart);
+QUIBAUDIO_API QuibBool BASS_ChannelStop(QuibHandle handle);
+/* QUIB_ACTIVE_PLAYING while playing; QUIB_ACTIVE_STOPPED otherwise. */
+QUIBAUDIO_API uint32_t BASS_ChannelIsActive(QuibHandle handle);
+
+/* Positions in mode QUIB_POS_BYTE; QUIB_BYTES_ERROR for an unknown handle or
+ * mode. The position is the one being heard. The length is read from the
+ * headers and becomes the exact count of delivered bytes once the stream has
+ * played to its end. */
+QUIBAUDIO_API QuibBytes BASS_ChannelGetPosition(QuibHandle handle, uint32_t mode);
+QUIBAUDIO_API QuibBytes BASS_ChannelGetLength(QuibHandle handle, uint32_t mode);
+/* Sample-accurate; allowed while stopped. Positions are rounded down to whole
+ * frames; positions beyond the length fail. */
+QUIBAUDIO_API QuibBool BASS_ChannelSetPosition(QuibHandle handle, QuibBytes pos, uint32_t mode);
+/* bytes / the stream's bytes per second; negative counts give negative
+ * seconds; a negative result (-1) for an unknown handle. */
+QUIBAUDIO_API double BASS_ChannelBytes2Seconds(QuibHandle handle, int64_t bytes);
+
+/* The stream's volume (QUIB_ATTRIB_VOL): 1 after creation, 0 silent, above 1
+ * amplifies, negative values are refused. Applied at mix time with a ~10 ms
+ * linear ramp. */
+QUIBAUDIO_API QuibBool BASS_ChannelGetAttribute(QuibHandle handle, uint32_t attrib, float* value);
+QUIBAUDIO_API QuibBool BASS_ChannelSetAttribute(QuibHandle handle, uint32_t attrib, float value);
+
+/* Master volume 0..1 (1 at start), the library's own gain on the whole mix.
+ * BASS_GetVolume gives -1 when the library is not initialised. */
+QUIBAUDIO_API float BASS_GetVolume(void);
+QUIBAUDIO_API QuibBool BASS_SetVolume(float volume);
+
+/* type QUIB_SYNC_END: proc runs each time the end of the stream has been
+ * heard, with the position equal to the length and BASS_ChannelIsActive
+ * already 0. 0 on failure. */
+QUIBAUDIO_API QuibSyncHandle BASS_ChannelSetSync(QuibHandle handle, uint32_t type, QuibBytes param,
+                                                 QuibSyncProc* proc, void* user);
+
+/* Peak of each channel over the 20 ms from the heard position, before the
+ * volume attribute, 0..32768: left in the low 16 bits, right in the high 16
+ * bits (a mono stream gives both the same). QUIB_DWORD_ERROR when the stream
+ * is not playing. */
+QUIBAUDIO_API uint32_t BASS_ChannelGetLevel(QuibHandle handle);
+/* length QUIB_DATA_FFT1024: 512 floats (2048 bytes) of the mono FFT of the
+ * 1024 frames from the heard position, Hann windowed, scaled so that a
+ * full-scale sine on a bin gives 1.0. A plain byte count: that many bytes of
+ * 16-bit interleaved samples from the heard position, before volume (frames
+ * past the end are zero). Returns the bytes written, QUIB_DWORD_ERROR on
+ * failure. */
+QUIBAUDIO_API uint32_t BASS_ChannelGetData(QuibHandle handle, void* buffer, uint32_t length);
+QUIBAUDIO_API QuibBool BASS_ChannelGetInfo(QuibHandle handle, QuibChannelInfo* info);
+/* mode QUIB_FILEPOS_END: the file's length in bytes. */
+QUIBAUDIO_API QuibBytes BASS_StreamGetFilePosition(QuibHandle handle, uint32_t mode);
+
+/* Why the last failing call of this thread failed, in English; "" if none. */
+QUIBAUDIO_API const char* QuibAudio_LastError(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
