@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/gfx/Bitmap.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quib {
+
+// Bytes of pixel rows the skin's callers read at a time.
+inline constexpr std::int64_t kBandBudget = 102400;
+// The most pixels a banded picture may have, the same bound the BMP codec applies.
+inline constexpr std::int64_t kMaxBandedPixels = 100'000'000;
+
+// Rows per band: bandBudget (or the stride, if larger) / stride, rounded half to even, then at
+// least 2 and at most `height`. `stride` must be positive.
+int BandHeight(std::int64_t stride, int height, std::int64_t bandBudget);
+
+struct Band {
+    int y0 = 0; // first destination row, counted from the top
+    int rows = 0;
+    friend bool operator==(const Band&, const Band&) = default;
+};
+
+// The bands from the top down; the last one holds what is left.
+std::vector<Band> PlanBands(int height, int bandHeight);
+
+// Loads a BMP file into `bitmap` a band of rows at a time, so that no second full-size copy
+// of the pixels is held: at most one band of stored rows and its decoded pixels.
+//
+// - A missing file throws FileOpenError.
+// - A file shorter than its 14-byte file header or its info block throws FileReadError;
+//   `bitmap` is unchanged.
+// - A file not starting with "BM", with a pixel offset below 15 or not before its end, an RLE
+//   file, or an info header the codec cannot draw from leaves `bitmap` unchanged quietly.
+// - Pixel data shorter than the header promises throws FileReadError; `bitmap` then has the
+//   picture's size and the bands drawn before the short one.
+void LoadBitmapBanded(const std::string& fileName, gfx::Bitmap& bitmap,
+                      std::int64_t bandBudget = kBandBudget);
+
+} // namespace quib

@@ -1,0 +1,13 @@
+# The skinned controls. Their arithmetic (frames, fades, bar scales, marquee, scroll bar,
+# tab strip, menu pieces) needs no window and builds on its own; the controls sit on the
+# UI layer.
+add_library(quibskinlogic STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FadeFrames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameStrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InfoBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollBarGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SeekBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeBarState.cpp
+)
+target_link_libraries(quibskinlogic PUBLIC quibgfx)

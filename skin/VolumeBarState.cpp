@@ -1,0 +1,49 @@
+#include "skin/VolumeBarState.h"
+
+#include <algorithm>
+
+namespace quib {
+
+VolumeBarState::VolumeBarState(int barWidth, float masterVolume)
+    : barWidth_(barWidth)
+    , percentPerPixel_(barWidth > 0 ? kMax / barWidth : 0) {
+    const int percent = static_cast<int>(std::clamp(masterVolume, 0.0f, 1.0f) * 100);
+    if (Proportional())
+        initialFill_ = percent * barWidth_ / kMax;
+    else
+        initialFill_ = percentPerPixel_ > 0 ? percent / percentPerPixel_ : 0;
+}
+
+float VolumeBarState::VolumeFor(int x) const {
+    // A bar narrower than 50 pixels counts 2 or more percent per pixel up to x = 100, which
+    // would ask for more than full volume; the library's range ends at 1.0.
+    const float volume = Proportional() ? static_cast<float>(x) / static_cast<float>(barWidth_)
+                                        : static_cast<float>(percentPerPixel_ * x) / 100.0f;
+    return std::clamp(volume, 0.0f, 1.0f);
+}
+
+int VolumeBarState::ClampedDragX() const {
+    return std::clamp(dragX_, 0, DragLimit());
+}
+
+std::optional<VolumeBarState::Change> VolumeBarState::Move(int x) {
+    dragX_ = x;
+    if (!dragging_)
+        return std::nullopt;
+    dragX_ = ClampedDragX();
+    return Change{dragX_, VolumeFor(dragX_)};
+}
+
+VolumeBarState::Change VolumeBarState::Click() {
+    dragX_ = ClampedDragX();
+    return {dragX_, VolumeFor(dragX_)};
+}
+
+float VolumeBarState::Release() {
+    dragging_ = false;
+    dragX_ = ClampedDragX(); // already so after any drag or click; keeps the volume in range
+    position_ = dragX_;
+    return VolumeFor(dragX_);
+}
+
+} // namespace quib

@@ -1,0 +1,67 @@
+#include "skin/SeekBarState.h"
+
+#include <gtest/gtest.h>
+
+using namespace quib;
+
+namespace {
+
+SeekBarState TrackBar(int width, int max) {
+    SeekBarState bar(width);
+    bar.SetMax(max);
+    bar.UpdateScale();
+    return bar;
+}
+
+} // namespace
+
+TEST(SeekBarState, ScaleFillAndSeekOfOneTrack) {
+    SeekBarState bar = TrackBar(200, 10'000'000);
+    EXPECT_EQ(bar.BytesPerPixel(), 50'000);
+    EXPECT_EQ(bar.SetPosition(5'000'000), 100);
+    bar.Press(150);
+    EXPECT_EQ(bar.Release(), 7'500'000); // a click without a drag seeks to the press point
+    EXPECT_EQ(bar.Position(), 7'500'000);
+    EXPECT_FALSE(bar.Dragging());
+}
+
+TEST(SeekBarState, PositionIsClampedAndTheTruncatedScaleMayOverfill) {
+    SeekBarState bar = TrackBar(200, 1999); // 9 bytes per pixel
+    EXPECT_EQ(bar.SetPosition(5000), 222);
+    EXPECT_EQ(bar.Position(), 1999);
+    EXPECT_EQ(bar.SetPosition(-5), 0);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_EQ(bar.SetPosition(0), std::nullopt) << "an unchanged position draws nothing";
+}
+
+TEST(SeekBarState, IgnoresPositionUpdatesWhileDragging) {
+    SeekBarState bar = TrackBar(200, 10'000'000);
+    bar.Press(10);
+    EXPECT_EQ(bar.SetPosition(9'000'000), std::nullopt);
+    EXPECT_EQ(bar.Move(60, true), 60);
+    EXPECT_EQ(bar.Release(), 3'000'000);
+}
+
+TEST(SeekBarState, DragIsKeptOnTheBarAndNeedsAStream) {
+    SeekBarState bar = TrackBar(200, 10'000'000);
+    EXPECT_EQ(bar.Move(50, true), std::nullopt) << "no button down";
+    bar.Press(100);
+    EXPECT_EQ(bar.Move(50, false), std::nullopt) << "no current stream";
+    EXPECT_EQ(bar.Move(-30, true), 0);
+    EXPECT_EQ(bar.Release(), 0);
+    bar.Press(100);
+    EXPECT_EQ(bar.Move(260, true), 200);
+    EXPECT_EQ(bar.Release(), 10'000'000);
+}
+
+TEST(SeekBarState, ATrackShorterThanTheBarCountsOneBytePerPixel) {
+    SeekBarState bar = TrackBar(200, 150);
+    EXPECT_EQ(bar.BytesPerPixel(), 0);
+    bar.Press(120);
+    EXPECT_EQ(bar.Release(), 0) << "scale 0 seeks to the start";
+    EXPECT_EQ(bar.SetPosition(100), 100);
+    EXPECT_EQ(bar.BytesPerPixel(), 1);
+    SeekBarState empty(0); // a bar without pictures has no width
+    empty.UpdateScale();
+    EXPECT_EQ(empty.BytesPerPixel(), 0);
+}
