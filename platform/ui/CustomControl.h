@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/TextCanvas.h"
+
+#include <functional>
+
+namespace ui {
+
+// A windowed control that paints itself: Paint draws the whole control into a surface as
+// large as the control, which is kept between paints. Drawing on Canvas() outside Paint is
+// allowed; DrawNow does that and shows the result at once without calling Paint.
+class CustomControl : public Control {
+public:
+    explicit CustomControl(Control* parent);
+
+    gfx::Bitmap& Surface() { return surface_; }
+    TextCanvas& Canvas() { return canvas_; }
+    void DrawNow(const std::function<void(TextCanvas&)>& draw);
+
+    gfx::Color Color() const { return color_; }
+    // The background colour that the default Paint fills with.
+    void SetColor(gfx::Color color);
+
+protected:
+    CustomControl(Control* parent, bool topLevel);
+    // Draws the whole control; the default fills it with Color().
+    virtual void Paint(TextCanvas& canvas);
+
+    void PaintRequested() override;
+    const gfx::Bitmap* ShownBitmap() const override { return &surface_; }
+    void BoundsChanged() override;
+
+private:
+    gfx::Bitmap surface_;
+    TextCanvas canvas_{surface_};
+    gfx::Color color_ = 0xC0C0C0;
+};
+
+} // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// The Qt platform plug-in a session needs: skinned windows place themselves at absolute
+// positions, which Wayland does not allow clients, so a Wayland session runs through
+// XWayland ("xcb") unless the user chose a platform (QT_QPA_PLATFORM set and not empty).
+// Arguments are the values of QT_QPA_PLATFORM, XDG_SESSION_TYPE and WAYLAND_DISPLAY
+// (nullptr when unset). Nothing means: leave Qt's choice alone.
+std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char* sessionType,
+                                            const char* waylandDisplay);
+
+// Applies ChooseQtPlatform to this process's environment. A program's main calls it before
+// creating the Application.
+void SelectQtPlatform();
+
+} // namespace ui
