@@ -1,0 +1,17 @@
+#include "plugins/frame/PluginLibrary.h"
+#include "plugins/spectrum/SpectrumDraw.h"
+
+namespace quib::plugin {
+
+const char* const kName = "Spectrum";
+
+bool AdjustRenderer(TVuMetr& renderer) {
+    UseSpectrumSettings(renderer);
+    return true;
+}
+
+void Draw(TVuMetr& renderer, const DrawArgs& args) {
+    DrawSpectrum(renderer, args);
+}
+
+} // namespace quib::plugin
