@@ -1,0 +1,203 @@
+#include "playback/PlayerEngine.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace quib {
+
+namespace {
+
+bool FileExists(const std::string& fileName) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(fileName, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// From the last dot of the file name to its end, dot included; "" without one.
+std::string ExtensionOf(const std::string& fileName) {
+    const auto slash = fileName.find_last_of('/');
+    const auto dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return fileName.substr(dot);
+}
+
+// To the nearest whole number, halves to the even neighbour.
+int RoundPercent(float volume) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(volume) * 100.0));
+}
+
+float VolumeOf(QuibHandle channel) {
+    float value = 0;
+    BASS_ChannelGetAttribute(channel, QUIB_ATTRIB_VOL, &value);
+    return value;
+}
+
+// Characters of a UTF-8 text: its code points.
+int CharacterCount(const std::string& text) {
+    int count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+void SetVolume(QuibHandle channel, int percent) {
+    BASS_ChannelSetAttribute(channel, QUIB_ATTRIB_VOL, static_cast<float>(percent) / 100.0f);
+}
+
+} // namespace
+
+PlayerEngine::PlayerEngine(TPlayer& player, PlayerHost& host,
+                           std::unique_ptr<IntervalTimer> fadeTimer)
+    : FadeTimer(std::move(fadeTimer), [this] { FadeStep(); })
+    , player_(player)
+    , host_(host) {}
+
+PlayerEngine::~PlayerEngine() = default;
+
+bool PlayerEngine::InitAudio() {
+    const int device = BASS_GetDevice();
+    if (!BASS_Init(device, 44100, 0, nullptr, nullptr))
+        return false;
+    if (!BASS_Start())
+        return false;
+    return BassVideo_Init() != 0;
+}
+
+bool PlayerEngine::PlayFile(const std::string& fileName) {
+    if (!FileExists(fileName))
+        return false;
+    const std::string extension = ExtensionOf(fileName);
+    if (extension == ".wma")
+        return PlayWmaFile(fileName);
+    if (extension == ".aac" || extension == ".mp4")
+        return PlayAacFile(fileName);
+
+    if (player_.Channel != 0) {
+        if (FadeChannel != 0) {
+            FadeLevel = 0;
+            FadeStep();
+        }
+        const QuibHandle current = player_.Channel;
+        if (BASS_ChannelGetPosition(current, QUIB_POS_BYTE) ==
+            BASS_ChannelGetLength(current, QUIB_POS_BYTE)) {
+            // An ended stream is freed at once, not faded.
+            if (!ReleaseCurrentStream())
+                return false;
+        } else {
+            StartFadingCurrentStream();
+        }
+    }
+    if (!OpenAndPlay(Opener::Core, fileName))
+        return false;
+    ShowNowPlaying();
+    host_.RepaintCurrentList();
+    return true;
+}
+
+bool PlayerEngine::PlayAacFile(const std::string& fileName) {
+    if (!FileExists(fileName))
+        return false;
+    // A fade that already runs goes on; the current stream is cut without one.
+    if (player_.Channel != 0 && !ReleaseCurrentStream())
+        return false;
+    return OpenAndPlay(ExtensionOf(fileName) == ".mp4" ? Opener::Mp4 : Opener::Aac, fileName);
+}
+
+bool PlayerEngine::PlayWmaFile(const std::string& fileName) {
+    if (!FileExists(fileName))
+        return false;
+    if (player_.Channel != 0 && !ReleaseCurrentStream())
+        return false;
+    return OpenAndPlay(Opener::Wma, fileName);
+}
+
+bool PlayerEngine::ReleaseCurrentStream() {
+    if (!BASS_ChannelStop(player_.Channel) || !BASS_StreamFree(player_.Channel))
+        return false;
+    player_.Channel = 0;
+    return true;
+}
+
+void PlayerEngine::StartFadingCurrentStream() {
+    FadeChannel = player_.Channel;
+    // A paused stream is started again: it fades from the volume it has, 0 after a pause ramp.
+    BASS_ChannelPlay(FadeChannel, 0);
+    RampVolume = VolumeOf(FadeChannel);
+    FadeLevel = RoundPercent(RampVolume) - 2;
+    FadeTimer.SetEnabled(true);
+}
+
+bool PlayerEngine::OpenAndPlay(Opener opener, const std::string& fileName) {
+    const char* path = fileName.c_str();
+    switch (opener) {
+    case Opener::Core:
+        player_.Channel = BASS_StreamCreateFile(0, path, 0, 0, 0);
+        break;
+    case Opener::Aac:
+        player_.Channel = BASS_AAC_StreamCreateFile(0, path, 0, 0, 0);
+        break;
+    case Opener::Mp4:
+        player_.Channel = BASS_MP4_StreamCreateFile(0, path, 0, 0, 0);
+        break;
+    case Opener::Wma:
+        player_.Channel = BASS_WMA_StreamCreateFile(0, path, 0, 0, 0);
+        break;
+    }
+    if (player_.Channel == 0)
+        return false;
+    if (!BASS_ChannelPlay(player_.Channel, 0))
+        return false;
+    host_.SetSeekBarMax(
+        static_cast<std::uint32_t>(BASS_ChannelGetLength(player_.Channel, QUIB_POS_BYTE)));
+    // The host rides along as the user value so the callback needs no global.
+    BASS_ChannelSetSync(player_.Channel, QUIB_SYNC_END, 0, &PlayerEngine::EndSyncProc, &host_);
+    return true;
+}
+
+void PlayerEngine::ShowNowPlaying() {
+    const std::string text = host_.CurrentNowPlayingText();
+    host_.SetInfoBar(0, text, -(7 * CharacterCount(text) + 40));
+}
+
+void PlayerEngine::FadeStep() {
+    FadeLevel -= 2;
+    SetVolume(FadeChannel, FadeLevel);
+    if (FadeLevel <= 0) {
+        FadeLevel = 0;
+        BASS_ChannelStop(FadeChannel);
+        BASS_StreamFree(FadeChannel);
+        FadeTimer.SetEnabled(false);
+        FadeChannel = 0;
+    }
+}
+
+void PlayerEngine::PlayPause() {
+    if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING) {
+        RampVolume = VolumeOf(player_.Channel);
+        FadeLevel = RoundPercent(RampVolume);
+        for (int n = FadeLevel; n >= 0; --n)
+            RampStep(n);
+        BASS_ChannelStop(player_.Channel);
+    } else if (player_.Channel != 0) {
+        RampVolume = BASS_GetVolume();
+        FadeLevel = RoundPercent(RampVolume);
+        BASS_ChannelPlay(player_.Channel, 0);
+        for (int n = 0; n <= FadeLevel; ++n)
+            RampStep(n);
+    }
+}
+
+void PlayerEngine::RampStep(int percent) {
+    host_.WaitRampStep();
+    // Messages handled in an earlier step may have replaced the stream; the ramp goes on
+    // with whatever stream is current.
+    SetVolume(player_.Channel, percent);
+    host_.ProcessMessages();
+}
+
+void PlayerEngine::EndSyncProc(QuibSyncHandle, QuibHandle, std::uint32_t, void* user) {
+    static_cast<PlayerHost*>(user)->PostTrackEnd();
+}
+
+} // namespace quib
