@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tags/ByteSource.h"
+
+#include <string>
+
+namespace quib {
+
+// A read-only view of a regular file; owns the descriptor.
+class TFileSource final : public TByteSource {
+public:
+    TFileSource() = default;
+    ~TFileSource() override;
+    TFileSource(const TFileSource&) = delete;
+    TFileSource& operator=(const TFileSource&) = delete;
+
+    // False when the file cannot be opened or is not a regular file.
+    bool Open(const std::string& fileName);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+} // namespace quib

@@ -1,0 +1,244 @@
+#include "tags/WMAfile.h"
+
+#include "tags/FileSource.h"
+#include "tags/TextCodec.h"
+
+#include <array>
+#include <cstring>
+
+namespace quib {
+
+namespace {
+
+using TGuid = std::array<std::uint8_t, 16>;
+
+constexpr std::uint8_t HexDigit(char c) {
+    return static_cast<std::uint8_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+}
+
+constexpr std::uint8_t HexByte(const char* text, int at) {
+    return static_cast<std::uint8_t>(HexDigit(text[at]) << 4 | HexDigit(text[at + 1]));
+}
+
+// A GUID in its written form, as stored in the file: the first three groups
+// little-endian, the last two in written order.
+constexpr TGuid GuidFromText(const char (&text)[37]) {
+    constexpr int kOffsets[16] = {6, 4, 2, 0, 11, 9, 16, 14, 19, 21, 24, 26, 28, 30, 32, 34};
+    TGuid guid{};
+    for (int i = 0; i < 16; ++i)
+        guid[i] = HexByte(text, kOffsets[i]);
+    return guid;
+}
+
+constexpr TGuid kHeaderObject = GuidFromText("75B22630-668E-11CF-A6D9-00AA0062CE6C");
+constexpr TGuid kFileProperties = GuidFromText("8CABDCA1-A947-11CF-8EE4-00C00C205365");
+constexpr TGuid kStreamProperties = GuidFromText("B7DC0791-A9B7-11CF-8EE6-00C00C205365");
+constexpr TGuid kContentDescription = GuidFromText("75B22633-668E-11CF-A6D9-00AA0062CE6C");
+constexpr TGuid kExtendedContentDescription = GuidFromText("D2D0A440-E307-11D2-97F0-00A0C95EA850");
+
+static_assert(kHeaderObject[0] == 0x30 && kHeaderObject[3] == 0x75 && kHeaderObject[4] == 0x8E &&
+              kHeaderObject[8] == 0xA6 && kHeaderObject[15] == 0x6C);
+
+constexpr std::uint64_t kObjectHeaderSize = 24;
+constexpr std::size_t kStringCut = 250;
+
+} // namespace
+
+// The header walk over one file. Every read is checked: a short one fails the
+// walk, as does a child object that claims more bytes than the file has left.
+struct TWMAfile::TWalk {
+    explicit TWalk(TByteSource& source)
+        : Source(source) {}
+
+    TByteSource& Source;
+    std::uint64_t Position = 0;
+    bool Failed = false;
+
+    std::int32_t MaxBitRate = 0;
+    std::uint16_t Channels = 0;
+    std::int32_t SampleRate = 0;
+    std::int32_t ByteRate = 0;
+    std::u16string TitleText;
+    std::u16string AuthorText;
+
+    bool Read(std::span<std::uint8_t> buffer) {
+        if (Failed || !Source.ReadExact(Position, buffer)) {
+            Failed = true;
+            return false;
+        }
+        Position += buffer.size();
+        return true;
+    }
+
+    std::uint16_t Read16() {
+        std::array<std::uint8_t, 2> b{};
+        Read(b);
+        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+    }
+
+    std::uint32_t Read32() {
+        std::array<std::uint8_t, 4> b{};
+        Read(b);
+        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+               std::uint32_t(b[3]) << 24;
+    }
+
+    void Skip(std::uint64_t count) {
+        if (Position + count > Source.Size())
+            Failed = true;
+        else
+            Position += count;
+    }
+
+    // At most 250 characters of a string of byteLength bytes; the rest is skipped.
+    std::u16string ReadString(std::uint16_t byteLength) {
+        const std::size_t count = std::min<std::size_t>(byteLength / 2, kStringCut);
+        std::array<std::uint8_t, kStringCut * 2> bytes{};
+        std::u16string text;
+        if (!Read(std::span(bytes.data(), count * 2)))
+            return text;
+        text.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        Skip(byteLength - 2 * count);
+        return text;
+    }
+
+    void Run();
+    void Child();
+    void FileProperties(std::uint64_t start);
+    void StreamProperties(std::uint64_t start);
+    void ContentDescription(std::uint64_t start);
+    void ExtendedContentDescription(std::uint64_t start);
+    void Descriptor();
+
+    bool Plausible() const {
+        return MaxBitRate > 0 && MaxBitRate < 320000 && (Channels == 1 || Channels == 2) &&
+               SampleRate >= 8000 && SampleRate <= 96000 && ByteRate > 0 && ByteRate < 40000;
+    }
+};
+
+void TWMAfile::TWalk::Run() {
+    TGuid guid{};
+    if (!Read(guid) || guid != kHeaderObject)
+        return;
+    Skip(8);
+    const auto count = static_cast<std::int32_t>(Read32());
+    Skip(2);
+    // Each child takes at least 24 bytes of the file, so the walk ends within
+    // FileSize / 24 steps whatever the count says.
+    for (std::int32_t i = 0; i < count && !Failed; ++i) {
+        const std::uint64_t start = Position;
+        if (!Read(guid))
+            return;
+        std::array<std::uint8_t, 8> sizeBytes{};
+        if (!Read(sizeBytes))
+            return;
+        const std::uint64_t size = std::uint64_t(sizeBytes[0]) | std::uint64_t(sizeBytes[1]) << 8 |
+                                   std::uint64_t(sizeBytes[2]) << 16 |
+                                   std::uint64_t(sizeBytes[3]) << 24;
+        // A child smaller than its own header cannot be stepped over: the
+        // walk stops there and keeps what it found so far.
+        if (size < kObjectHeaderSize)
+            return;
+        if (size > Source.Size() - start) {
+            Failed = true;
+            return;
+        }
+        if (guid == kFileProperties)
+            FileProperties(start);
+        else if (guid == kStreamProperties)
+            StreamProperties(start);
+        else if (guid == kContentDescription)
+            ContentDescription(start);
+        else if (guid == kExtendedContentDescription)
+            ExtendedContentDescription(start);
+        Position = start + size;
+    }
+}
+
+void TWMAfile::TWalk::FileProperties(std::uint64_t start) {
+    Position = start + 100;
+    MaxBitRate = static_cast<std::int32_t>(Read32());
+}
+
+void TWMAfile::TWalk::StreamProperties(std::uint64_t start) {
+    Position = start + 80;
+    Channels = Read16();
+    SampleRate = static_cast<std::int32_t>(Read32());
+    ByteRate = static_cast<std::int32_t>(Read32());
+}
+
+void TWMAfile::TWalk::ContentDescription(std::uint64_t start) {
+    Position = start + kObjectHeaderSize;
+    const std::uint16_t titleLength = Read16();
+    const std::uint16_t authorLength = Read16();
+    Skip(6);
+    if (titleLength > 0) {
+        std::u16string title = ReadString(titleLength);
+        if (!Failed)
+            TitleText = std::move(title);
+    }
+    if (authorLength > 0) {
+        std::u16string author = ReadString(authorLength);
+        if (!Failed)
+            AuthorText = std::move(author);
+    }
+}
+
+void TWMAfile::TWalk::ExtendedContentDescription(std::uint64_t start) {
+    Position = start + kObjectHeaderSize;
+    const std::uint16_t count = Read16();
+    for (std::uint16_t i = 0; i < count && !Failed; ++i)
+        Descriptor();
+}
+
+void TWMAfile::TWalk::Descriptor() {
+    const std::u16string name = ReadString(Read16());
+    const std::uint16_t type = Read16();
+    const std::uint16_t length = Read16();
+    if (Failed)
+        return;
+    if (type != 0) {
+        Skip(length);
+        return;
+    }
+    std::u16string value = ReadString(length);
+    if (Failed)
+        return;
+    const std::string key = AsciiUpper(Utf16ToUtf8(TrimControl(std::u16string_view(name))));
+    if (key == "WM/TITLE")
+        TitleText = std::move(value);
+    else if (key == "WM/AUTHOR")
+        AuthorText = std::move(value);
+}
+
+void TWMAfile::Reset() {
+    Valid = false;
+    Title.clear();
+    Artist.clear();
+}
+
+bool TWMAfile::ReadFromFile(const std::string& fileName) {
+    Reset();
+    TFileSource file;
+    if (!file.Open(fileName))
+        return false;
+    return ReadFrom(file);
+}
+
+bool TWMAfile::ReadFrom(TByteSource& source) {
+    Reset();
+    TWalk walk(source);
+    walk.Run();
+    if (walk.Failed)
+        return false;
+    if (walk.Plausible()) {
+        Valid = true;
+        Title = TrimControl(std::u16string_view(walk.TitleText));
+        Artist = TrimControl(std::u16string_view(walk.AuthorText));
+    }
+    return true;
+}
+
+} // namespace quib

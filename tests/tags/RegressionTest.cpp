@@ -1,0 +1,42 @@
+#include "tags/ID3v1.h"
+#include "tags/OggVorbis.h"
+#include "tags/WMAfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// Inputs that once crashed or hung a reader, named <reader>-<what>.bin. Each
+// must now read to an end without fault; the sanitizer build checks the rest.
+TEST(TagRegressions, EveryStoredInputReadsToAnEnd) {
+    namespace fs = std::filesystem;
+    std::size_t seen = 0;
+    for (const auto& entry : fs::directory_iterator(QUIB_TAG_REGRESSIONS)) {
+        if (entry.path().extension() != ".bin")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        quib::TMemorySource source(bytes);
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        if (name.starts_with("id3v1-")) {
+            quib::TID3v1 reader;
+            reader.ReadFrom(source);
+        } else if (name.starts_with("ogg-")) {
+            quib::TOggVorbis reader;
+            if (reader.ReadFrom(source))
+                (void)reader.Valid();
+        } else if (name.starts_with("wma-")) {
+            quib::TWMAfile reader;
+            reader.ReadFrom(source);
+        } else {
+            ADD_FAILURE() << "no reader for " << name;
+        }
+        ++seen;
+    }
+    RecordProperty("inputs", static_cast<int>(seen));
+}
