@@ -1,0 +1,13 @@
+# The skin's file loaders: program folder, resource archive, whole-file, lenient and banded
+# BMP loading. Plain C++ on the raster layer and zlib; no window needed.
+find_package(ZLIB REQUIRED)
+add_library(quibskinfiles STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ArchiveReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BandedBitmapLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BitmapFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadFromArchive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadOnlyFile.cpp
+)
+target_include_directories(quibskinfiles PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quibskinfiles PUBLIC quibgfx ZLIB::ZLIB)
