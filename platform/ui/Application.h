@@ -55,7 +55,8 @@ public:
     int ScaleFactor() const;
 
     // Control bookkeeping for the idle step (called by platform/ui's widgets).
-    void NoteHovered(Control* control);
+    void NoteEntered(Control* control);
+    void NoteLeft(Control* control);
     void ControlGone(Control* control);
     int PumpDepth() const { return pumpDepth_; }
 

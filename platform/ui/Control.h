@@ -138,6 +138,10 @@ protected:
     // at its edges; nullptr shows nothing (the parent shows through).
     virtual const gfx::Bitmap* ShownBitmap() const = 0;
     virtual void BoundsChanged() {}
+    // Invalidate and Repaint call this first: what the control draws on demand is stale.
+    virtual void ContentInvalidated() {}
+    // Asks for PaintRequested at the next paint, without ContentInvalidated.
+    void RequestPaint();
     // Puts the retained picture on screen now without asking for new drawing.
     void Present();
 

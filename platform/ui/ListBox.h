@@ -85,13 +85,16 @@ public:
     void MouseDown(const MouseEvent& e) override;
     void MouseMove(const MouseEvent& e) override;
     void MouseUp(const MouseEvent& e) override;
+    void Click() override;
     bool KeyDown(const KeyEvent& e) override;
+    // The list does not scroll by the wheel itself: unhandled steps go to its window.
     bool MouseWheel(const WheelEvent& e) override;
 
 protected:
     void Paint(TextCanvas& canvas) override;
     void PaintRequested() override;
     void BoundsChanged() override;
+    void ContentInvalidated() override;
 
 private:
     void DrawRow(TextCanvas& canvas, int index);

@@ -7,11 +7,12 @@ namespace ui {
 
 // The Qt platform plug-in a session needs: skinned windows place themselves at absolute
 // positions, which Wayland does not allow clients, so a Wayland session runs through
-// XWayland ("xcb") unless the user chose a platform (QT_QPA_PLATFORM set and not empty).
-// Arguments are the values of QT_QPA_PLATFORM, XDG_SESSION_TYPE and WAYLAND_DISPLAY
-// (nullptr when unset). Nothing means: leave Qt's choice alone.
+// XWayland ("xcb") unless the user chose a platform (QT_QPA_PLATFORM set and not empty) or
+// there is no X display to run through (DISPLAY unset). Arguments are the values of
+// QT_QPA_PLATFORM, XDG_SESSION_TYPE, WAYLAND_DISPLAY and DISPLAY (nullptr when unset).
+// Nothing means: leave Qt's choice alone.
 std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char* sessionType,
-                                            const char* waylandDisplay);
+                                            const char* waylandDisplay, const char* x11Display);
 
 // Applies ChooseQtPlatform to this process's environment. A program's main calls it before
 // creating the Application.

@@ -1,0 +1,132 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Control.h"
+#include "platform/ui/QtConvert.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+Application* current = nullptr;
+
+class PumpGuard {
+public:
+    explicit PumpGuard(int& depth)
+        : depth_(depth) {
+        ++depth_;
+    }
+    ~PumpGuard() { --depth_; }
+    PumpGuard(const PumpGuard&) = delete;
+    PumpGuard& operator=(const PumpGuard&) = delete;
+
+private:
+    int& depth_;
+};
+} // namespace
+
+class Application::QtApp {
+public:
+    std::unique_ptr<QApplication> app;
+};
+
+Application::Application(int& argc, char** argv)
+    : qt_(std::make_unique<QtApp>()) {
+    if (current)
+        throw std::logic_error("ui::Application: a process has one application object");
+    if (!QCoreApplication::instance()) {
+        // Skins are pixel art: a whole factor keeps every skin pixel a block of whole pixels.
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        qt_->app = std::make_unique<QApplication>(argc, argv);
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    current = this;
+}
+
+Application::~Application() {
+    current = nullptr;
+    qt_->app.reset();
+}
+
+Application* Application::Current() {
+    return current;
+}
+
+void Application::SetTitle(std::string title) {
+    title_ = std::move(title);
+    QGuiApplication::setApplicationDisplayName(ToQString(title_));
+}
+
+void Application::Run() {
+    while (!terminated_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        RunIdleStep();
+    }
+}
+
+void Application::ProcessMessages() {
+    PumpGuard guard(pumpDepth_);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::RunIdleStep() {
+    if (pumpDepth_ > 0 || inIdle_)
+        return;
+    inIdle_ = true;
+    // A handler may pump and the pointer may move on meanwhile: keep going until the control
+    // that last got an enter is the one under the pointer.
+    while (entered_ != hovered_) {
+        if (Control* old = entered_) {
+            entered_ = nullptr;
+            old->MouseLeave();
+            continue;
+        }
+        entered_ = hovered_;
+        entered_->MouseEnter();
+    }
+    inIdle_ = false;
+}
+
+void Application::Terminate() {
+    terminated_ = true;
+}
+
+void Application::Minimize() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->showMinimized();
+}
+
+int Application::ScaleFactor() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1;
+    return std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio())));
+}
+
+void Application::NoteEntered(Control* control) {
+    hovered_ = control;
+}
+
+void Application::NoteLeft(Control* control) {
+    if (hovered_ == control)
+        hovered_ = control->Parent();
+}
+
+void Application::ControlGone(Control* control) {
+    if (hovered_ == control)
+        hovered_ = control->Parent();
+    if (entered_ == control)
+        entered_ = nullptr;
+}
+
+} // namespace ui

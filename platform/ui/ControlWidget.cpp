@@ -1,0 +1,258 @@
+#include "platform/ui/ControlWidget.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/QtConvert.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+class MessageEvent : public QEvent {
+public:
+    explicit MessageEvent(const Message& m)
+        : QEvent(static_cast<QEvent::Type>(MessageEventType()))
+        , message(m) {}
+    Message message;
+};
+
+MouseButton ToButton(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::None;
+    }
+}
+
+// Positions in skin pixels: Qt's logical coordinates already have the scale divided out;
+// what is left is rounded down to the pixel that holds the point.
+gfx::Point PixelOf(QPointF p) {
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+MouseEvent ToMouseEvent(QMouseEvent* e) {
+    MouseEvent m;
+    m.button = ToButton(e->button());
+    m.pos = PixelOf(e->position());
+    m.shift = ToShiftState(e->modifiers(), e->buttons());
+    return m;
+}
+
+std::vector<std::string> LocalPaths(const QMimeData* mime) {
+    std::vector<std::string> paths;
+    if (!mime)
+        return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths.push_back(ToStdString(url.toLocalFile()));
+    return paths;
+}
+
+} // namespace
+
+int MessageEventType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void PostMessageEvent(QWidget& target, const Message& message) {
+    QCoreApplication::postEvent(&target, new MessageEvent(message));
+}
+
+ControlWidget::ControlWidget(Control& owner, bool topLevel)
+    : QWidget(nullptr, topLevel ? Qt::Window | Qt::FramelessWindowHint : Qt::Widget)
+    , owner_(owner)
+    , topLevel_(topLevel) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (topLevel)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool ControlWidget::event(QEvent* e) {
+    if (e->type() == MessageEventType()) {
+        if (!orphaned_)
+            if (auto* window = dynamic_cast<Window*>(&owner_))
+                window->MessageReceived(static_cast<MessageEvent*>(e)->message);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void ControlWidget::paintEvent(QPaintEvent* e) {
+    if (orphaned_)
+        return;
+    if (owner_.paintPending_) {
+        owner_.paintPending_ = false;
+        owner_.PaintRequested();
+    }
+    const gfx::Bitmap* shown = owner_.ShownBitmap();
+    if (!shown || shown->Empty())
+        return;
+    const QRect area = e->rect() & QRect(0, 0, shown->Width(), shown->Height());
+    if (area.isEmpty())
+        return;
+    QPainter painter(this);
+    // No smoothing: on a high-DPI screen every skin pixel becomes a block of whole pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(area.topLeft(), WrapBitmap(*shown), area);
+}
+
+void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {
+    e->accept();
+    if (orphaned_)
+        return;
+    MouseEvent m = ToMouseEvent(e);
+    if (m.button == MouseButton::Right)
+        rightArmed_ = true;
+    if (m.button != MouseButton::Left) {
+        owner_.MouseDown(m);
+        return;
+    }
+    if (doubleClick && owner_.DoubleClicks()) {
+        clickArmed_ = false;
+        m.shift.doubleClick = true;
+        owner_.DoubleClick();
+    } else {
+        clickArmed_ = true;
+    }
+    owner_.MouseDown(m);
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    Press(e, false);
+}
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    Press(e, true);
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    if (!orphaned_)
+        owner_.MouseMove(ToMouseEvent(e));
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    if (orphaned_)
+        return;
+    const MouseEvent m = ToMouseEvent(e);
+    const bool inside =
+        rect().contains(e->position().toPoint()) && owner_.ClientRect().Contains(m.pos);
+    if (m.button == MouseButton::Left && clickArmed_) {
+        clickArmed_ = false;
+        if (inside)
+            owner_.Click();
+    }
+    owner_.MouseUp(m);
+    if (m.button == MouseButton::Right && rightArmed_) {
+        rightArmed_ = false;
+        if (inside && owner_.ContextMenu())
+            owner_.ContextMenu()->Popup(PixelOf(e->globalPosition()));
+    }
+}
+
+void ControlWidget::enterEvent(QEnterEvent*) {
+    if (!orphaned_)
+        if (Application* app = Application::Current())
+            app->NoteEntered(&owner_);
+}
+
+void ControlWidget::leaveEvent(QEvent*) {
+    if (!orphaned_)
+        if (Application* app = Application::Current())
+            app->NoteLeft(&owner_);
+}
+
+void ControlWidget::wheelEvent(QWheelEvent* e) {
+    if (orphaned_)
+        return;
+    wheelRemainder_ += e->angleDelta().y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ %= 120;
+    if (steps == 0) {
+        e->accept();
+        return;
+    }
+    WheelEvent w;
+    w.steps = steps;
+    w.pos = PixelOf(e->position());
+    w.shift = ToShiftState(e->modifiers(), e->buttons());
+    e->setAccepted(owner_.MouseWheel(w));
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* e) {
+    if (orphaned_)
+        return;
+    KeyEvent k;
+    k.key = ToKey(e->key());
+    k.text = ToStdString(e->text());
+    k.shift = ToShiftState(e->modifiers(), Qt::NoButton);
+    e->setAccepted(owner_.KeyDown(k));
+}
+
+void ControlWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (!orphaned_ && e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void ControlWidget::dragMoveEvent(QDragMoveEvent* e) {
+    if (!orphaned_ && e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void ControlWidget::dropEvent(QDropEvent* e) {
+    if (orphaned_)
+        return;
+    std::vector<std::string> paths = LocalPaths(e->mimeData());
+    e->acceptProposedAction();
+    if (!paths.empty() && owner_.OnFilesDropped)
+        owner_.OnFilesDropped(owner_, paths, PixelOf(e->position()));
+}
+
+void ControlWidget::moveEvent(QMoveEvent*) {
+    TopLevelGeometryChanged();
+}
+void ControlWidget::resizeEvent(QResizeEvent*) {
+    TopLevelGeometryChanged();
+}
+
+// A top-level window moved or resized by someone else than the program (the window manager,
+// a system move): the change still goes through the window's bounds hook, after the fact.
+void ControlWidget::TopLevelGeometryChanged() {
+    if (orphaned_ || !topLevel_)
+        return;
+    auto* window = dynamic_cast<Window*>(&owner_);
+    if (!window || window->applyingBounds_)
+        return;
+    const gfx::Rect now = ToRect(geometry());
+    if (now != window->Bounds())
+        window->ApplyBounds(now);
+}
+
+void ControlWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (orphaned_)
+        return;
+    if (auto* window = dynamic_cast<Window*>(&owner_))
+        window->Close();
+}
+
+} // namespace ui

@@ -1,0 +1,58 @@
+#pragma once
+
+// The Qt widget under every Control. Only platform/ui's .cpp files, its tests and the window
+// classes include this header.
+
+#include <QWidget>
+
+namespace ui {
+
+class Control;
+
+class ControlWidget : public QWidget {
+public:
+    ControlWidget(Control& owner, bool topLevel);
+
+    Control& Owner() const { return owner_; }
+    bool TopLevel() const { return topLevel_; }
+    // The control is being destroyed: from now on no event reaches it.
+    void Orphan() { orphaned_ = true; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Press(QMouseEvent* e, bool doubleClick);
+    void TopLevelGeometryChanged();
+
+    Control& owner_;
+    bool topLevel_;
+    bool orphaned_ = false;
+    bool clickArmed_ = false;
+    bool rightArmed_ = false;
+    int wheelRemainder_ = 0;
+};
+
+struct Message;
+
+// The custom event that carries a posted Message.
+int MessageEventType();
+// Thread-safe.
+void PostMessageEvent(QWidget& target, const Message& message);
+
+} // namespace ui

@@ -1,0 +1,38 @@
+#include "platform/ui/CustomControl.h"
+
+namespace ui {
+
+CustomControl::CustomControl(Control* parent)
+    : Control(parent, Kind::Windowed) {}
+
+CustomControl::CustomControl(Control* parent, bool topLevel)
+    : Control(parent, Kind::Windowed, topLevel) {}
+
+void CustomControl::BoundsChanged() {
+    surface_.SetSize(Width(), Height());
+}
+
+void CustomControl::SetColor(gfx::Color color) {
+    color_ = color;
+    Invalidate();
+}
+
+void CustomControl::Paint(TextCanvas& canvas) {
+    canvas.SetBrushColor(color_);
+    canvas.FillRect(ClientRect());
+}
+
+void CustomControl::PaintRequested() {
+    if (surface_.Width() != Width() || surface_.Height() != Height())
+        surface_.SetSize(Width(), Height());
+    Paint(canvas_);
+}
+
+void CustomControl::DrawNow(const std::function<void(TextCanvas&)>& draw) {
+    if (surface_.Width() != Width() || surface_.Height() != Height())
+        surface_.SetSize(Width(), Height());
+    draw(canvas_);
+    Present();
+}
+
+} // namespace ui

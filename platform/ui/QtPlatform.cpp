@@ -1,0 +1,33 @@
+#include "platform/ui/QtPlatform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+bool Set(const char* value) {
+    return value && *value;
+}
+} // namespace
+
+std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char* sessionType,
+                                            const char* waylandDisplay, const char* x11Display) {
+    if (Set(qpaPlatform))
+        return std::nullopt;
+    const bool wayland =
+        (sessionType && std::strcmp(sessionType, "wayland") == 0) || Set(waylandDisplay);
+    if (!wayland || !Set(x11Display))
+        return std::nullopt;
+    return "xcb";
+}
+
+void SelectQtPlatform() {
+    const auto platform =
+        ChooseQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE"),
+                         std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+    if (platform)
+        setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+}
+
+} // namespace ui

@@ -1,0 +1,134 @@
+#include "platform/ui/TextCanvas.h"
+
+#include "platform/ui/QtConvert.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// Removes the '&' marks of a menu caption: "&&" stands for one '&', any other '&' marks the
+// next letter, whose index in the result goes to underlineAt (-1 when there is none).
+QString StripPrefix(const QString& s, int& underlineAt) {
+    underlineAt = -1;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != u'&' && underlineAt < 0)
+                underlineAt = static_cast<int>(out.size());
+        }
+        out.append(s[i]);
+    }
+    return out;
+}
+
+// The longest start of s that fits in width together with "...", never splitting a surrogate
+// pair; the prefix widths grow with the length, so a binary search finds it.
+QString ElideEnd(const QString& s, const QFontMetrics& fm, int width) {
+    const QString dots = QStringLiteral("...");
+    qsizetype lo = 0;
+    qsizetype hi = s.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(s.left(mid) + dots) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && s[lo - 1].isHighSurrogate())
+        --lo;
+    return s.left(lo) + dots;
+}
+
+} // namespace
+
+class TextCanvas::Engine {
+public:
+    const QFont& FontFor(const ui::Font& font) {
+        if (!key_ || *key_ != font) {
+            key_ = font;
+            qfont_ = ToQFont(font);
+            metrics_.emplace(qfont_);
+        }
+        return qfont_;
+    }
+    const QFontMetrics& Metrics() const { return *metrics_; }
+
+private:
+    std::optional<ui::Font> key_;
+    QFont qfont_;
+    std::optional<QFontMetrics> metrics_;
+};
+
+TextCanvas::TextCanvas(gfx::Bitmap& target)
+    : gfx::Canvas(target) {}
+TextCanvas::~TextCanvas() = default;
+
+TextCanvas::Engine& TextCanvas::Fonts() {
+    if (!engine_)
+        engine_ = std::make_unique<Engine>();
+    engine_->FontFor(font_);
+    return *engine_;
+}
+
+TextExtent TextCanvas::Extent(std::string_view text) {
+    const QFontMetrics& fm = Fonts().Metrics();
+    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+}
+
+void TextCanvas::TextOut(int x, int y, std::string_view text) {
+    if (Target().Empty() || text.empty())
+        return;
+    Engine& engine = Fonts();
+    const QFontMetrics& fm = engine.Metrics();
+    const QString s = ToQString(text);
+    QImage image = WrapBitmap(Target());
+    QPainter painter(&image);
+    painter.setFont(engine.FontFor(font_));
+    if (!transparent_)
+        painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(BrushColor()));
+    painter.setPen(ToQColor(textColor_));
+    painter.drawText(QPoint(x, y + fm.ascent()), s);
+}
+
+void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRectOptions options) {
+    if (Target().Empty() || text.empty())
+        return;
+    Engine& engine = Fonts();
+    const QFontMetrics& fm = engine.Metrics();
+    int underlineAt = -1;
+    QString s = ToQString(text);
+    if (options.prefix)
+        s = StripPrefix(s, underlineAt);
+    if (options.endEllipsis && fm.horizontalAdvance(s) > r.Width()) {
+        s = ElideEnd(s, fm, r.Width());
+        if (underlineAt >= s.size() - 3)
+            underlineAt = -1;
+    }
+    const int top = r.top + (r.Height() - fm.height()) / 2;
+    QImage image = WrapBitmap(Target());
+    QPainter painter(&image);
+    if (options.clip)
+        painter.setClipRect(ToQRect(r));
+    painter.setFont(engine.FontFor(font_));
+    if (!transparent_)
+        painter.fillRect(QRect(r.left, top, fm.horizontalAdvance(s), fm.height()),
+                         ToQColor(BrushColor()));
+    painter.setPen(ToQColor(textColor_));
+    painter.drawText(QPoint(r.left, top + fm.ascent()), s);
+    if (underlineAt >= 0) {
+        const int length = s[underlineAt].isHighSurrogate() ? 2 : 1;
+        const int x = r.left + fm.horizontalAdvance(s.left(underlineAt));
+        const int width = fm.horizontalAdvance(s.mid(underlineAt, length));
+        const int y = top + fm.ascent() + std::max(1, fm.underlinePos());
+        painter.fillRect(QRect(x, y, width, std::max(1, fm.lineWidth())), ToQColor(textColor_));
+    }
+}
+
+} // namespace ui
