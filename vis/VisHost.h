@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/gfx/Bitmap.h"
+#include "vis/VisAudio.h"
+#include "vis/VisLibrary.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quib {
+
+// What the main window needs for one plug-in's item of its visualisation menu.
+struct VisMenuEntry {
+    int PluginNumber = 0;      // from 1, in load order
+    std::string Caption;       // the plug-in's GetName
+    std::string ComponentName; // "PlgVis" + PluginNumber
+};
+
+// What the host reads from and does to the rest of the main window.
+struct VisHostHooks {
+    // The player's current stream (TPlayer's Channel), 0 when there is none.
+    std::function<std::uint32_t()> channel;
+    // One scroll step of the main window's info bar: Position = Position + 1.
+    std::function<void()> advanceInfoBar;
+};
+
+enum class VisTick {
+    ShowedBackground, // nothing plays: the box shows VisBackground
+    KeptPicture,      // no plug-in draws: the box keeps what it showed
+    DrewFrame,        // the active plug-in drew into the box
+};
+
+// ModeVis from the configuration as ActiveVis: -1 for a negative value, otherwise the value
+// clamped to the number of loaded plug-ins.
+int ActiveVisFromModeVis(int stored, int pluginCount);
+
+// The visualisation host the main window owns: loads the plug-ins of the program folder's
+// Vis/, remembers which one draws, and feeds it every 20 ms. UI thread only.
+class VisHost {
+public:
+    static constexpr int kPluginWidth = 107;
+    static constexpr int kPluginHeight = 37;
+
+    VisHost(VisAudio& audio, VisHostHooks hooks);
+
+    // The box's background and every render call's Background; an unreadable file leaves it
+    // empty (0 x 0).
+    void LoadVisBackground(const std::string& path);
+    void SetVisBackground(gfx::Bitmap background) { visBackground_ = std::move(background); }
+    const gfx::Bitmap& VisBackground() const { return visBackground_; }
+
+    // Loads every "*.so" of programFolder + "Vis/" in name order, initialises each with
+    // 107 x 37 and lists it. Throws VisPluginError for a file that does not load or lacks
+    // the entry point; the program then ends. No folder or no match: no plug-ins.
+    void LoadVisPlugins(const std::string& programFolder);
+    const std::vector<VisMenuEntry>& VisMenuEntries() const { return visMenuEntries_; }
+    int PluginCount() const { return static_cast<int>(visLibraries_.size()); }
+
+    // The click on a plug-in's menu item, with that item's FPluginNumber.
+    void VisMenuClick(int pluginNumber) { activeVis_ = pluginNumber; }
+    // The plug-in that draws: its number, or -1 for none. 0, or a number beyond the loaded
+    // plug-ins, names none either and draws nothing.
+    int ActiveVis() const { return activeVis_; }
+    void LoadModeVis(int stored) { activeVis_ = ActiveVisFromModeVis(stored, PluginCount()); }
+    int SaveModeVis() const { return activeVis_; }
+
+    // The 20 ms tick, drawing on the visualisation box's surface. Allocates nothing.
+    VisTick Timer1Timer(gfx::Bitmap& box);
+
+private:
+    VisLibrary::QueryAddon ActiveEntry() const;
+
+    VisAudio& audio_;
+    VisHostHooks hooks_;
+    std::vector<VisLibrary> visLibraries_;
+    std::vector<VisMenuEntry> visMenuEntries_;
+    gfx::Bitmap visBackground_;
+    int activeVis_ = -1;
+};
+
+} // namespace quib
