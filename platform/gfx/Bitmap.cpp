@@ -17,12 +17,23 @@ Bitmap Bitmap::Clone() const {
     return copy;
 }
 
+Bitmap Bitmap::Uninitialized(int width, int height) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("Bitmap: negative size");
+    Bitmap b;
+    b.pixels_.resize(static_cast<std::size_t>(width) * height);
+    b.width_ = width;
+    b.height_ = height;
+    return b;
+}
+
 void Bitmap::SetSize(int width, int height, Pixel fill) {
     if (width < 0 || height < 0)
         throw std::invalid_argument("Bitmap: negative size");
     if (width == width_ && height == height_)
         return;
-    std::vector<Pixel> resized(static_cast<std::size_t>(width) * height, fill);
+    std::vector<Pixel, DefaultInitAllocator<Pixel>> resized(
+        static_cast<std::size_t>(width) * height, fill);
     const int keepWidth = std::min(width, width_);
     const int keepHeight = std::min(height, height_);
     for (int y = 0; y < keepHeight; ++y)

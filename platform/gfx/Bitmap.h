@@ -1,13 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace gfx {
 
 // 0x00RRGGBB, the memory layout of QImage::Format_RGB32.
 using Pixel = std::uint32_t;
+
+// Leaves elements that are made without a value uninitialised, so that a decoder that writes
+// every pixel does not pay for clearing them first.
+template <typename T> struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = DefaultInitAllocator<U>; };
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A picture of width x height pixels, rows top first. 0 x 0 is a valid, empty
 // picture. Moving is cheap; copying is explicit through Clone().
@@ -22,6 +35,9 @@ public:
     Bitmap& operator=(const Bitmap&) = delete;
 
     Bitmap Clone() const;
+    // A width x height picture whose pixels are unspecified until written; for code that
+    // writes every pixel.
+    static Bitmap Uninitialized(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -49,7 +65,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel, DefaultInitAllocator<Pixel>> pixels_;
 };
 
 } // namespace gfx

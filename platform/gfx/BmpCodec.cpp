@@ -3,6 +3,7 @@
 #include "platform/gfx/DibHeader.h"
 #include "platform/gfx/DibPixels.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +19,7 @@ constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
 // Larger than any file the pixel limit lets through with its headers.
 constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+constexpr std::int64_t kChunkBytes = 256 * 1024;
 
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
@@ -37,6 +39,29 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 std::string SystemError(const std::string& what, const std::string& path) {
     return "BMP: " + what + " " + path + ": " + std::strerror(errno);
+}
+
+// Checks the 14-byte file header at the start of `head` against the file's size and returns the
+// pixel data offset.
+std::uint32_t CheckFileHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    if (head.size() < kFileHeader)
+        throw BmpError("BMP: file of " + std::to_string(fileSize) +
+                       " bytes is too short for the 14-byte file header");
+    if (head[0] != 'B' || head[1] != 'M')
+        throw BmpError("BMP: not a bitmap file (it does not begin with \"BM\")");
+    const std::uint32_t offset = U32(head, 10);
+    if (offset > fileSize)
+        throw BmpError("BMP: pixel data offset " + std::to_string(offset) + " beyond the file's " +
+                       std::to_string(fileSize) + " bytes");
+    if (offset < kFileHeader)
+        throw BmpError("BMP: pixel data offset " + std::to_string(offset) +
+                       " inside the file header");
+    return offset;
+}
+
+void CheckPixelDataPresent(const DibHeader& header, std::uint32_t offset, std::uint64_t fileSize) {
+    if (offset == fileSize && header.width > 0 && header.height > 0)
+        throw BmpError("BMP: no pixel data after offset " + std::to_string(offset));
 }
 
 class FileDescriptor {
@@ -61,14 +86,54 @@ private:
     int fd_;
 };
 
+// A file opened for reading whole-file bitmaps; I/O failures throw BmpError naming the file.
+class BmpFileReader {
+public:
+    explicit BmpFileReader(const std::string& path)
+        : path_(path)
+        , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_.Get() < 0)
+            throw BmpError(SystemError("cannot open", path));
+        struct stat st {};
+        if (::fstat(fd_.Get(), &st) != 0)
+            throw BmpError(SystemError("cannot read", path));
+        if (!S_ISREG(st.st_mode))
+            throw BmpError("BMP: " + path + " is not a regular file");
+        if (st.st_size > kMaxFileBytes)
+            throw BmpError("BMP: " + path + " has " + std::to_string(st.st_size) +
+                           " bytes, more than a bitmap within the limits can need");
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+
+    std::uint64_t Size() const { return size_; }
+
+    // Reads up to n bytes; fewer only at the end of the file (which may shrink while it is read).
+    std::size_t Read(std::uint8_t* into, std::size_t n) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::read(fd_.Get(), into + done, n - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw BmpError(SystemError("cannot read", path_));
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    std::string path_;
+    FileDescriptor fd_;
+    std::uint64_t size_ = 0;
+};
+
 } // namespace
 
 Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours, std::span<const std::uint8_t> pixels,
                  const BmpLimits& limits) {
-    const DibHeader header = ParseDibHeader(infoAndColours, limits.maxPixels);
-    Bitmap out(header.width, header.height);
-    DecodeDibPixels(header, pixels, out);
-    return out;
+    return DecodeDibPixels(ParseDibHeader(infoAndColours, limits.maxPixels), pixels);
 }
 
 Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours,
@@ -77,25 +142,11 @@ Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours,
 }
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLimits& limits) {
-    if (file.size() < kFileHeader)
-        throw BmpError("BMP: file of " + std::to_string(file.size()) +
-                       " bytes is too short for the 14-byte file header");
-    if (file[0] != 'B' || file[1] != 'M')
-        throw BmpError("BMP: not a bitmap file (it does not begin with \"BM\")");
-    const std::uint32_t offset = U32(file, 10);
-    if (offset > file.size())
-        throw BmpError("BMP: pixel data offset " + std::to_string(offset) + " beyond the file's " +
-                       std::to_string(file.size()) + " bytes");
-    if (offset < kFileHeader)
-        throw BmpError("BMP: pixel data offset " + std::to_string(offset) +
-                       " inside the file header");
+    const std::uint32_t offset = CheckFileHeader(file, file.size());
     const DibHeader header =
         ParseDibHeader(file.subspan(kFileHeader, offset - kFileHeader), limits.maxPixels);
-    if (offset == file.size() && header.width > 0 && header.height > 0)
-        throw BmpError("BMP: no pixel data after offset " + std::to_string(offset));
-    Bitmap out(header.width, header.height);
-    DecodeDibPixels(header, file.subspan(offset), out);
-    return out;
+    CheckPixelDataPresent(header, offset, file.size());
+    return DecodeDibPixels(header, file.subspan(offset));
 }
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
@@ -138,31 +189,33 @@ std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
 }
 
 Bitmap ReadBmpFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        throw BmpError(SystemError("cannot open", path));
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        throw BmpError(SystemError("cannot read", path));
-    if (!S_ISREG(st.st_mode))
-        throw BmpError("BMP: " + path + " is not a regular file");
-    if (st.st_size > kMaxFileBytes)
-        throw BmpError("BMP: " + path + " has " + std::to_string(st.st_size) +
-                       " bytes, more than a bitmap within the limits can need");
-    const auto size = static_cast<std::size_t>(st.st_size);
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd.Get(), bytes.get() + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw BmpError(SystemError("cannot read", path));
-        if (n == 0)
-            break; // the file shrank while being read; decode what arrived
-        done += static_cast<std::size_t>(n);
+    BmpFileReader file(path);
+    std::uint8_t head[kFileHeader];
+    const std::size_t headRead = file.Read(head, kFileHeader);
+    const std::uint32_t offset = CheckFileHeader({head, headRead}, file.Size());
+    std::vector<std::uint8_t> info(offset - kFileHeader);
+    info.resize(file.Read(info.data(), info.size()));
+    const DibHeader header = ParseDibHeader(info, BmpLimits{}.maxPixels);
+    CheckPixelDataPresent(header, offset, file.Size());
+    if (IsRunLength(header)) {
+        std::vector<std::uint8_t> pixels(file.Size() - offset);
+        pixels.resize(file.Read(pixels.data(), pixels.size()));
+        return DecodeDibPixels(header, pixels);
     }
-    return DecodeBmp({bytes.get(), done});
+    // Stored rows are read a few at a time into one small buffer, so the file's bytes never
+    // need a second full-size copy.
+    Bitmap out = Bitmap::Uninitialized(header.width, header.height);
+    if (out.Empty())
+        return out;
+    const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkBytes / header.stride);
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(rowsPerChunk * header.stride));
+    for (std::int64_t first = 0; first < header.height; first += rowsPerChunk) {
+        const std::int64_t count = std::min(rowsPerChunk, header.height - first);
+        const std::size_t got =
+            file.Read(chunk.data(), static_cast<std::size_t>(count * header.stride));
+        DecodeStoredRows(header, first, count, {chunk.data(), got}, out);
+    }
+    return out;
 }
 
 void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gfx {
@@ -79,18 +80,41 @@ void Canvas::Stretch(const Rect& dest, const Bitmap& src, const Rect& source, Wr
     if (dest.Empty() || source.Empty())
         return;
     const Rect clipped = dest.Intersected({0, 0, target_->Width(), target_->Height()});
+    if (clipped.Empty())
+        return;
     const long long dw = dest.Width(), dh = dest.Height();
     const long long sw = source.Width(), sh = source.Height();
+    // The source column i * sw / dw advances by a whole step and a remainder per destination
+    // column; both widths are positive, so the columns inside src form one interval.
+    const long long skipped = clipped.left - dest.left;
+    const long long firstColumn = source.left + skipped * sw / dw;
+    const long long firstRemainder = skipped * sw % dw;
+    const long long step = sw / dw, stepRemainder = sw % dw;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        const int sy = source.top + static_cast<int>((y - dest.top) * sh / dh);
+        const long long sy = source.top + (y - dest.top) * sh / dh;
         if (sy < 0 || sy >= src.Height())
             continue;
-        const Pixel* srcRow = src.Row(sy);
+        const Pixel* srcRow = src.Row(static_cast<int>(sy));
         Pixel* dstRow = target_->Row(y);
-        for (int x = clipped.left; x < clipped.right; ++x) {
-            const int sx = source.left + static_cast<int>((x - dest.left) * sw / dw);
-            if (sx >= 0 && sx < src.Width())
+        if (sw == dw) {
+            const long long shift = source.left - dest.left;
+            const int from = static_cast<int>(std::max<long long>(clipped.left, -shift));
+            const int to =
+                static_cast<int>(std::min<long long>(clipped.right, src.Width() - shift));
+            for (int x = from; x < to; ++x)
+                write(dstRow[x], srcRow[x + shift]);
+            continue;
+        }
+        long long sx = firstColumn, remainder = firstRemainder;
+        for (int x = clipped.left; x < clipped.right && sx < src.Width(); ++x) {
+            if (sx >= 0)
                 write(dstRow[x], srcRow[sx]);
+            sx += step;
+            remainder += stepRemainder;
+            if (remainder >= dw) {
+                remainder -= dw;
+                ++sx;
+            }
         }
     }
 }
@@ -102,9 +126,10 @@ void Canvas::CopyRect(const Rect& dest, const Bitmap& src, const Rect& source) {
 void Canvas::CopyRectTransparent(const Rect& dest, const Bitmap& src, const Rect& source,
                                  Color key) {
     const Pixel keyPixel = ToPixel(key);
+    // A mask rather than a branch: key pixels are scattered in pictures and mispredict.
     Stretch(dest, src, source, [keyPixel](Pixel& d, Pixel s) {
-        if (s != keyPixel)
-            d = s;
+        const Pixel keep = -static_cast<Pixel>(s == keyPixel);
+        d = (s & ~keep) | (d & keep);
     });
 }
 

@@ -104,19 +104,6 @@ void DecodeRow(const DibHeader& h, const std::uint8_t* src, int n, Pixel* dst) {
     }
 }
 
-void DecodeRows(const DibHeader& h, std::span<const std::uint8_t> pixels, Bitmap& out) {
-    const auto size = static_cast<std::int64_t>(pixels.size());
-    for (int y = 0; y < h.height; ++y) {
-        const std::int64_t stored = h.topDown ? y : h.height - 1 - y;
-        const std::int64_t offset = stored * h.stride;
-        if (offset >= size)
-            continue;
-        const std::int64_t bytes = std::min(h.stride, size - offset);
-        const int n = static_cast<int>(std::min<std::int64_t>(h.width, bytes * 8 / h.bitCount));
-        DecodeRow(h, pixels.data() + offset, n, out.Row(y));
-    }
-}
-
 // Run-length encoded rows, stored bottom row first. Runs are clipped to the row, a delta or
 // end of line that leaves the image ends the decoding, and so does the end of the data.
 class RleDecoder {
@@ -192,13 +179,38 @@ private:
 
 } // namespace
 
-void DecodeDibPixels(const DibHeader& header, std::span<const std::uint8_t> pixels, Bitmap& out) {
-    if (header.width == 0 || header.height == 0)
-        return;
-    if (header.compression == DibCompression::Rle8 || header.compression == DibCompression::Rle4)
-        RleDecoder(header, pixels, out).Run();
-    else
-        DecodeRows(header, pixels, out);
+bool IsRunLength(const DibHeader& header) {
+    return header.compression == DibCompression::Rle8 || header.compression == DibCompression::Rle4;
+}
+
+void DecodeStoredRows(const DibHeader& h, std::int64_t first, std::int64_t count,
+                      std::span<const std::uint8_t> bytes, Bitmap& out) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t stored = first; stored < first + count; ++stored) {
+        const int y = static_cast<int>(h.topDown ? stored : h.height - 1 - stored);
+        Pixel* row = out.Row(y);
+        const std::int64_t offset = (stored - first) * h.stride;
+        int n = 0;
+        if (offset < size) {
+            const std::int64_t present = std::min(h.stride, size - offset);
+            n = static_cast<int>(std::min<std::int64_t>(h.width, present * 8 / h.bitCount));
+            DecodeRow(h, bytes.data() + offset, n, row);
+        }
+        std::fill(row + n, row + h.width, Pixel{0});
+    }
+}
+
+Bitmap DecodeDibPixels(const DibHeader& header, std::span<const std::uint8_t> pixels) {
+    if (IsRunLength(header)) {
+        Bitmap out(header.width, header.height);
+        if (!out.Empty())
+            RleDecoder(header, pixels, out).Run();
+        return out;
+    }
+    Bitmap out = Bitmap::Uninitialized(header.width, header.height);
+    if (!out.Empty())
+        DecodeStoredRows(header, 0, header.height, pixels, out);
+    return out;
 }
 
 } // namespace gfx

@@ -4,6 +4,26 @@
 
 namespace gfx {
 
+namespace {
+
+// Sets bits [x1, x2) of a row whose bytes hold their leftmost pixel in the top bit.
+void SetBits(std::uint8_t* row, int x1, int x2) {
+    const auto from = [](int x) { return static_cast<std::uint8_t>(0xFF >> (x & 7)); };
+    const auto upTo = [](int x) {
+        return static_cast<std::uint8_t>(x % 8 ? ~(0xFF >> (x & 7)) : 0xFF);
+    };
+    const int firstByte = x1 >> 3, lastByte = (x2 - 1) >> 3;
+    if (firstByte == lastByte) {
+        row[firstByte] |= from(x1) & upTo(x2);
+        return;
+    }
+    row[firstByte] |= from(x1);
+    std::fill(row + firstByte + 1, row + lastByte, std::uint8_t{0xFF});
+    row[lastByte] |= upTo(x2);
+}
+
+} // namespace
+
 KeyShape KeyShape::Of(const Bitmap& picture, Color key) {
     const Pixel keyPixel = ToPixel(key);
     KeyShape shape;
@@ -54,8 +74,7 @@ std::vector<std::uint8_t> KeyShape::MaskBits() const {
     for (int y = 0; y < Height(); ++y) {
         std::uint8_t* row = bits.data() + y * stride;
         for (const Run& r : Runs(y))
-            for (int x = r.x1; x < r.x2; ++x)
-                row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+            SetBits(row, r.x1, r.x2);
     }
     return bits;
 }

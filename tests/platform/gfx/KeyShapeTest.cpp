@@ -58,6 +58,25 @@ TEST(KeyShape, MaskHasOneBitPerPixelMostSignificantFirst) {
     EXPECT_EQ(shape.MaskBits(), (std::vector<std::uint8_t>{0x80, 0x40, 0x3F, 0x00}));
 }
 
+TEST(KeyShape, MaskBitsAgreeWithTheShapeForRunsAcrossBytes) {
+    const KeyShape shape = KeyShape::Of(FromArt({
+                                            "#######################.........#",
+                                            "........########........########.",
+                                            "...#.......#############.........",
+                                            "#................................",
+                                        }),
+                                        kKey);
+    const auto bits = shape.MaskBits();
+    const int stride = shape.MaskBytesPerRow();
+    ASSERT_EQ(stride, 5);
+    for (int y = 0; y < shape.Height(); ++y)
+        for (int x = 0; x < shape.Width(); ++x)
+            EXPECT_EQ((bits[y * stride + x / 8] >> (7 - x % 8)) & 1, shape.Contains(x, y) ? 1 : 0)
+                << x << "," << y;
+    for (int y = 0; y < shape.Height(); ++y)
+        EXPECT_EQ(bits[y * stride + 4] & 0x7F, 0) << "padding bits stay clear";
+}
+
 TEST(KeyShape, EmptyPictureHasNoRuns) {
     const KeyShape shape = KeyShape::Of(Bitmap(), kKey);
     EXPECT_EQ(shape.Height(), 0);
