@@ -1,0 +1,110 @@
+#include "tools/skinart/ExtraArt.h"
+
+#include "tools/skinart/Art.h"
+#include "tools/skinart/Palette.h"
+#include "tools/skinart/PixelFont.h"
+
+#include <algorithm>
+
+namespace quib::skinart {
+
+namespace {
+
+namespace pal = palette;
+
+constexpr Pixel kMenuBack = Rgb(27, 28, 32);
+constexpr Pixel kMenuGutter = Rgb(36, 38, 43);
+constexpr Pixel kMenuHighTop = Rgb(168, 58, 54);
+constexpr Pixel kMenuHighBottom = Rgb(128, 40, 38);
+
+// The menu painter draws 20 rows of each row piece but the next entry, usually 18 pixels
+// further down, covers the last two; only the last entry of a menu shows them.
+constexpr int kMenuVisibleRows = 18;
+
+void MenuRow(Bitmap& menu, int top, bool highlighted) {
+    const Pixel back = highlighted ? kMenuHighTop : kMenuBack;
+    for (int y = 0; y < 20; ++y) {
+        const int shade = std::min(y, kMenuVisibleRows - 1);
+        const Pixel middle =
+            highlighted ? Mix(kMenuHighTop, kMenuHighBottom, shade, kMenuVisibleRows - 1) : back;
+        HLine(menu, 20, 80, top + y, middle);
+        HLine(menu, 0, 20, top + y, highlighted ? Lighten(middle, -12) : kMenuGutter);
+    }
+    if (highlighted)
+        FillRect(menu, {0, top, 2, top + kMenuVisibleRows}, pal::kAccentBright);
+    else
+        VLine(menu, 19, top, top + 20, Rgb(44, 46, 52));
+}
+
+Bitmap MenuPieces() {
+    Bitmap menu(80, 45, kMenuBack);
+    MenuRow(menu, 0, false);
+    MenuRow(menu, 20, true);
+    HLine(menu, 0, 80, 42, Rgb(12, 12, 14));
+    HLine(menu, 0, 80, 43, Rgb(52, 54, 61));
+    return menu;
+}
+
+// The meter face. The plug-in squeezes its 59 columns into 43, keeping source column
+// c = d * 59 / 43 for destination column d, and its needle tip runs along row 10 from
+// destination column 1 (silence) to 22 (full scale); the scale marks sit on kept columns
+// so that none of them is lost.
+int KeptColumn(int d) {
+    return d * 59 / 43;
+}
+
+Bitmap MeterFace() {
+    constexpr int kW = 59, kH = 37;
+    Bitmap face(kW, kH, pal::kGlass);
+    FillRoundRect(face, {0, 0, kW, kH}, 4, Rgb(62, 40, 14), Rgb(40, 26, 10), Edge::Smooth);
+    FillRoundRect(face, {1, 1, kW - 1, kH - 1}, 3, Rgb(255, 220, 150), Rgb(214, 150, 70),
+                  Edge::Smooth);
+    const Pixel ink = Rgb(58, 36, 14);
+    const Pixel red = Rgb(208, 36, 28);
+    constexpr int kScaleRow = 12;
+    HLine(face, KeptColumn(1), KeptColumn(17), kScaleRow, ink);
+    FillRect(face, {KeptColumn(17), kScaleRow - 1, KeptColumn(22) + 1, kScaleRow + 1}, red);
+    for (int d : {1, 6, 11, 16, 22})
+        VLine(face, KeptColumn(d), 5, kScaleRow, d >= 17 ? red : ink);
+    for (int d : {3, 8, 13, 19})
+        VLine(face, KeptColumn(d), 8, kScaleRow, d >= 17 ? red : ink);
+    PixelFont::Draw(face, 38, 17, "VU", ink, 2);
+    FillRoundRect(face, {22, 31, 36, 45}, 7, Rgb(48, 30, 12), Rgb(30, 18, 8), Edge::Smooth);
+    return face;
+}
+
+Bitmap Splash() {
+    constexpr int kW = 320, kH = 140;
+    Bitmap splash(kW, kH, pal::kOutline);
+    FillVerticalGradient(splash, {1, 1, kW - 1, kH - 1}, pal::kChassisTop, pal::kChassisBottom);
+    HLine(splash, 1, kW - 1, 1, pal::kChassisRim);
+    const int logoW = PixelFont::DotsWidth("QUIB", 7);
+    PixelFont::DrawDots(splash, (kW - logoW) / 2, 26, "QUIB", pal::kAccent, 7, 6);
+    const int tagW = PixelFont::TextWidth("MEDIA PLAYER", 2, 2);
+    PixelFont::Draw(splash, (kW - tagW) / 2, 72, "MEDIA PLAYER", pal::kInk, 2, 2);
+    // An equaliser skyline along the bottom edge.
+    for (int i = 0; i < 39; ++i) {
+        const int h = 4 + (i * 37 + 11) % 17;
+        const Rect bar{8 + i * 8, kH - 8 - h, 8 + i * 8 + 6, kH - 8};
+        FillVerticalGradient(splash, bar, pal::kAccentDeep, Rgb(64, 30, 30));
+    }
+    PixelFont::Draw(splash, 8, 8, "LOADING...", pal::kLabel);
+    return splash;
+}
+
+} // namespace
+
+void AddMenuPicture(std::vector<Picture>& out) {
+    out.push_back({"menu.bmp", Place::Skin, 1, MenuPieces()});
+}
+
+void AddMeterPictures(std::vector<Picture>& out) {
+    out.push_back({"Analog.bmp", Place::Program, 1, MeterFace()});
+    out.push_back({"VUMM.bmp", Place::Side, 1, MeterFace()});
+}
+
+void AddSplashPicture(std::vector<Picture>& out) {
+    out.push_back({"splash.bmp", Place::Side, 1, Splash()});
+}
+
+} // namespace quib::skinart
