@@ -19,6 +19,7 @@ constexpr std::uint16_t kBmpType = 0x4D42; // "BM"
 constexpr std::size_t kHeightField = 8;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
+constexpr int kMaxBitCount = 32;
 
 // Fields beyond the end of a short info block read as zero.
 std::uint32_t FieldAt(std::span<const std::uint8_t> block, std::size_t offset, int bytes) {
@@ -58,8 +59,10 @@ gfx::Bitmap DecodeRow(std::span<std::uint8_t> info, const PixelLayout& layout,
 
 // Whether the codec draws rows from this header, tried on one blank row so that nothing of
 // picture size is allocated for a header it refuses.
-bool Drawable(std::vector<std::uint8_t>& info, const PixelLayout& layout) {
+bool Drawable(std::vector<std::uint8_t>& info, const PixelLayout& layout, int bitCount) {
+    // The bounds come first: the blank row is only as large as one row of an allowed picture.
     if (info.size() < kHeightField + 4 || layout.width <= 0 || layout.stride <= 0 ||
+        bitCount > kMaxBitCount ||
         static_cast<std::int64_t>(layout.width) * layout.height > layout.limits.maxPixels) {
         return false;
     }
@@ -159,12 +162,17 @@ void LoadBitmapBanded(const std::string& fileName, gfx::Bitmap& bitmap, std::int
     std::int64_t height =
         signedHeight < 0 ? -static_cast<std::int64_t>(signedHeight) : signedHeight;
     std::int64_t stride = std::abs(((width * bitCount + 31) & ~std::int64_t{31}) / 8);
-    if (height > std::numeric_limits<int>::max() || height > limits.maxPixels) {
+    if (height > std::numeric_limits<int>::max() || height > limits.maxPixels || width < 0 ||
+        width > limits.maxPixels) {
+        return;
+    }
+    if (height == 0) {
+        bitmap.SetSize(width, 0); // nothing to draw, so nothing of the header is tried
         return;
     }
     PixelLayout layout{width, static_cast<int>(height), signedHeight < 0, stride, pixelOffset,
                        limits};
-    if (!Drawable(info, layout)) {
+    if (!Drawable(info, layout, static_cast<int>(bitCount))) {
         return;
     }
     bitmap.SetSize(layout.width, layout.height);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gfx::Bitmap bitmap(2, 2, 0x112233);
     // A smaller pixel bound than the program's keeps each decoded picture under the
     // fuzzer's allocation limit.
-    const gfx::BmpLimits limits{.maxPixels = 16'000'000};
+    const gfx::BmpLimits limits{.maxPixels = 1'000'000};
     int pumps = 0;
     try {
         quib::LoadFromArchive(

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quib::test::MemoryFile file(data, size);
     // A smaller pixel bound than the program's keeps the target bitmap under the fuzzer's
     // allocation limit.
-    const gfx::BmpLimits limits{.maxPixels = 16'000'000};
+    const gfx::BmpLimits limits{.maxPixels = 1'000'000};
     for (std::int64_t budget : {quib::kBandBudget, std::int64_t{64}}) {
         gfx::Bitmap bitmap(2, 2, 0x112233);
         try {

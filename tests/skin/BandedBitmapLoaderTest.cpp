@@ -145,6 +145,8 @@ TEST_F(BandedLoaderTest, FilesItDoesNotDrawLeaveTheBitmapUnchanged) {
         {"beyond the pixel bound", patched(18, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"height INT_MIN", patched(22, {0, 0, 0, 0x80})},
         {"header size the codec does not know", patched(14, {41, 0, 0, 0})},
+        {"a bit count whose rows would take gigabytes",
+         patched(18, {0x01, 0x00, 0x4E, 0x00, 4, 0, 0, 0, 1, 0, 0x17, 0x7D})},
     };
     ASSERT_GT(offset, 14);
     for (const auto& [what, file] : cases) {

@@ -8,14 +8,16 @@ quib_add_gtest(SkinLoadersTest
     ${CMAKE_CURRENT_LIST_DIR}/ArchiveReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BandedBitmapLoaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BitmapFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LoaderRegressionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderTest.cpp
   LIBS quibskinfiles qmshwriter quibskintestfiles)
-target_compile_definitions(SkinLoadersTest PRIVATE QMSH_PACK_PATH="$<TARGET_FILE:qmsh-pack>")
+target_compile_definitions(SkinLoadersTest PRIVATE QMSH_PACK_PATH="$<TARGET_FILE:qmsh-pack>"
+  QUIB_SKIN_TESTS_DIR="${CMAKE_CURRENT_LIST_DIR}")
 add_dependencies(SkinLoadersTest qmsh-pack)
 
 quib_add_fuzzer(FuzzArchive
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzArchive.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../fuzz/FuzzArchive.cpp
   LIBS quibskinfiles)
 quib_add_fuzzer(FuzzBandedLoader
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzBandedLoader.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../fuzz/FuzzBandedLoader.cpp
   LIBS quibskinfiles)
