@@ -14,6 +14,8 @@
 TEST(TagRegressions, EveryStoredInputReadsToAnEnd) {
     namespace fs = std::filesystem;
     std::size_t seen = 0;
+    if (!fs::is_directory(QUIB_TAG_REGRESSIONS))
+        GTEST_SKIP() << "no stored inputs";
     for (const auto& entry : fs::directory_iterator(QUIB_TAG_REGRESSIONS)) {
         if (entry.path().extension() != ".bin")
             continue;

@@ -1,0 +1,114 @@
+#include "playlist/AddTrack.h"
+
+#include "playlist/TrackText.h"
+#include "tags/Rounding.h"
+
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
+
+namespace quib {
+
+namespace {
+
+// A measuring stream of the audio library, freed on every path.
+class TMeasureStream {
+public:
+    explicit TMeasureStream(QuibHandle handle)
+        : handle_(handle) {}
+    ~TMeasureStream() {
+        if (handle_ != 0)
+            BASS_StreamFree(handle_);
+    }
+    TMeasureStream(const TMeasureStream&) = delete;
+    TMeasureStream& operator=(const TMeasureStream&) = delete;
+
+    QuibHandle Handle() const { return handle_; }
+
+private:
+    QuibHandle handle_;
+};
+
+QuibHandle OpenStream(const std::string& fileName, const std::string& extension) {
+    const char* path = fileName.c_str();
+    if (extension == ".mp4" || extension == ".m4a")
+        return BASS_MP4_StreamCreateFile(0, path, 0, 0, 0);
+    if (extension == ".aac")
+        return BASS_AAC_StreamCreateFile(0, path, 0, 0, 0);
+    if (extension == ".wma")
+        return BASS_WMA_StreamCreateFile(0, path, 0, 0, 0);
+    return BASS_StreamCreateFile(0, path, 0, 0, 0);
+}
+
+std::int64_t FileSizeOf(const std::string& fileName) {
+    struct stat st {};
+    return ::stat(fileName.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+float StreamSeconds(QuibHandle handle) {
+    QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
+    if (length == QUIB_BYTES_ERROR)
+        return 0;
+    double seconds = BASS_ChannelBytes2Seconds(handle, static_cast<std::int64_t>(length));
+    return std::isfinite(seconds) && seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+}
+
+int ClampToInt(double value) {
+    if (!(value > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (!(value < std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+int WholeSeconds(float seconds) {
+    return ClampToInt(RoundHalfAway(seconds));
+}
+
+std::int32_t AverageBitRate(std::uint64_t fileBytes, float seconds) {
+    if (!(seconds > 0))
+        return 0;
+    return ClampToInt(RoundHalfEven(double(fileBytes) / (125.0 * double(seconds)) + 0.5));
+}
+
+std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight) {
+    if (itemHeight <= 0 || std::int64_t(count) * itemHeight <= listHeight)
+        return std::nullopt;
+    return count - listHeight / itemHeight;
+}
+
+void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
+    if (!FileExists(FileName))
+        return;
+    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
+    if (!r)
+        return;
+    r->Size = FormatSize(FileSizeOf(FileName), model.NumberFormat);
+
+    const std::string extension = FileExtension(FileName);
+    float seconds = 0;
+    QuibBytes fileBytes = 0;
+    {
+        TMeasureStream stream(OpenStream(FileName, extension));
+        if (stream.Handle() == 0)
+            return;
+        BASS_ChannelGetInfo(stream.Handle(), &r->ChannelInfo);
+        r->FileName = FileName;
+        r->Title = GetTrackTitle(FileName);
+        r->Format = GetFormatName(extension);
+        seconds = StreamSeconds(stream.Handle());
+        r->Time = FormatTime(WholeSeconds(seconds));
+        fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
+        if (fileBytes == QUIB_BYTES_ERROR)
+            fileBytes = 0;
+    }
+    r->BitRate = AverageBitRate(fileBytes, seconds);
+
+    model.AppendLine();
+    if (model.OnTrackAdded)
+        model.OnTrackAdded(model.Count());
+}
+
+} // namespace quib

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "playlist/PlayListModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quib {
+
+// Measures FileName through the audio library (which the caller has
+// initialised) and the tag readers, stores it as record Index of the current
+// playlist and appends its line. A missing file changes nothing; a file the
+// library cannot open only leaves the record's new Size. Every caller passes
+// Index = the current count; an Index beyond the table's end adds nothing.
+void AddTrack(TPlayListModel& model, const std::string& FileName, int Index);
+
+// The whole seconds of a duration, halves away from zero.
+int WholeSeconds(float seconds);
+// Average kbit/s of fileBytes over seconds: bytes / (125 s) + 0.5, then
+// halves to even. 0 for a stream of no length.
+std::int32_t AverageBitRate(std::uint64_t fileBytes, float seconds);
+// The scroll bar's new Max when count rows of itemHeight overflow a list of
+// listHeight pixels; nothing when they fit (the bar is then left as it is).
+std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight);
+
+} // namespace quib

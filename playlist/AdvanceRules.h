@@ -1,0 +1,27 @@
+#pragma once
+
+#include "playlist/PlayListModel.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quib {
+
+// The rules by which the main window moves CurrentTrack over the current
+// playlist. Each returns the item to play, or nothing when nothing plays.
+
+// A seed from the clock, as the shuffle draw takes it.
+std::uint64_t ClockSeed();
+
+// End of track: a uniform draw from 0 .. N - 1 in shuffle mode (the same item
+// may come again), else the next item; past the end it wraps to 0 only in
+// repeat mode, and otherwise nothing plays and CurrentTrack stays at N.
+std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed = ClockSeed());
+// The next item, wrapping to 0 whatever the modes.
+std::optional<int> NextTrack(TPlayListModel& model);
+// The previous item, wrapping to N - 1.
+std::optional<int> PreviousTrack(TPlayListModel& model);
+// A double-click on a row.
+void SelectTrack(TPlayListModel& model, int row);
+
+} // namespace quib

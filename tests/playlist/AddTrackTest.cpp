@@ -1,0 +1,135 @@
+#include "playlist/AddTrack.h"
+
+#include "playlist/DropFiles.h"
+#include "playlist/TrackText.h"
+#include "tags/OggVorbis.h"
+#include "tags/TextCodec.h"
+#include "tags/WMAfile.h"
+
+#include <gtest/gtest.h>
+
+using namespace quib;
+
+namespace {
+
+const std::string kMedia = QUIB_PLAYLIST_MEDIA;
+
+std::string Media(const std::string& name) {
+    return kMedia + "/" + name;
+}
+
+class AudioLibrary : public testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr))
+            << QuibAudio_LastError();
+    }
+    void TearDown() override { BASS_Free(); }
+};
+testing::Environment* const kAudio = testing::AddGlobalTestEnvironment(new AudioLibrary);
+
+TPlayListModel ModelWithPlainNumbers() {
+    TPlayListModel model;
+    model.NumberFormat = {".", ","};
+    return model;
+}
+
+const TMusicInfo& Added(TPlayListModel& model, const std::string& name) {
+    const int before = model.Count();
+    AddTrack(model, Media(name), before);
+    EXPECT_EQ(model.Count(), before + 1) << name << " was not added";
+    return model.PlayListData[model.CurrentPlayList()][before];
+}
+
+} // namespace
+
+TEST(AddTrack, MeasuresRealFilesOfEachKind) {
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* format;
+        unsigned hz;
+        int minKbps, maxKbps;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"tagged.mp3", "Группа - Песня", "MP3", 44100, 120, 140, "00:03"},
+        {"plain.mp3", "plain", "MP3", 44100, 120, 140, "00:03"},
+        {"tagged.ogg", "Группа - Песня", "OGG", 44100, 20, 60, "00:03"},
+        {"tagged.wma", "Band - Song", "WMA", 44100, 120, 160, "00:03"},
+        {"half.wav", "half", "WAV", 22050, 700, 720, "00:03"},
+        {"raw.aac", "", ".::None::.", 44100, 110, 150, "00:03"},
+        {"tune.m4a", "", ".::None::.", 44100, 110, 150, "00:03"},
+        {"clip.mp4", "clip", "MP4", 44100, 110, 150, "00:03"},
+        {"CLIP.MP4", "", ".::None::.", 44100, 110, 150, "00:03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPlayListModel model = ModelWithPlainNumbers();
+        const TMusicInfo& r = Added(model, c.name);
+        EXPECT_EQ(r.FileName, Media(c.name));
+        EXPECT_EQ(r.Title, c.title);
+        EXPECT_EQ(r.Format, c.format);
+        EXPECT_EQ(r.ChannelInfo.freq, c.hz);
+        EXPECT_GE(r.BitRate, c.minKbps);
+        EXPECT_LE(r.BitRate, c.maxKbps);
+        EXPECT_EQ(r.Time, c.time);
+        EXPECT_FALSE(r.Size.empty());
+        EXPECT_EQ(model.Lines(0), std::vector<std::string>{c.title});
+    }
+}
+
+TEST(AddTrack, RoundsTheDurationHalfAwayFromZero) {
+    TPlayListModel model = ModelWithPlainNumbers();
+    EXPECT_EQ(Added(model, "ten-four.wav").Time, "00:10");
+    EXPECT_EQ(Added(model, "ten-five.wav").Time, "00:11");
+    // 8000 Hz mono 16-bit: 166478 bytes over 10.4 s are 128.06 kbit/s, plus 0.5.
+    EXPECT_EQ(model.PlayListData[0][0].BitRate, 129);
+    EXPECT_EQ(ItemInfoText(model.PlayListData[0][0]), ".::0.16 MB 8 Khz - 129 Kbps");
+}
+
+TEST(AddTrack, MissingFilesChangeNothingAndUnopenableOnesOnlyTheSize) {
+    TPlayListModel model = ModelWithPlainNumbers();
+    int hooks = 0;
+    model.OnTrackAdded = [&](int) { ++hooks; };
+    AddTrack(model, Media("missing.mp3"), 0);
+    AddTrack(model, kMedia, 0);
+    EXPECT_EQ(model.PlayListData[0].Size(), 0) << "not even a record was made";
+
+    AddTrack(model, Media("text.mp3"), 0);
+    EXPECT_EQ(model.Count(), 0);
+    EXPECT_EQ(model.PlayListData[0][0].Size, "zero");
+    EXPECT_EQ(model.PlayListData[0][0].FileName, "");
+    EXPECT_EQ(hooks, 0);
+}
+
+TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
+    TPlayListModel model = ModelWithPlainNumbers();
+    model.AddPlayList();
+    model.SetCurrentPlayList(1);
+    std::vector<int> counts;
+    model.OnTrackAdded = [&](int count) { counts.push_back(count); };
+    WMDropFiles(model, {Media("plain.mp3"), Media("text.mp3"), Media("half.wav")}, nullptr);
+    EXPECT_EQ(model.Lines(1), (std::vector<std::string>{"plain", "half"}));
+    EXPECT_EQ(model.Count(0), 0);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2}));
+    EXPECT_EQ(model.PlayListData[1][1].FileName, Media("half.wav"));
+
+    AddTrack(model, Media("plain.mp3"), 7);
+    EXPECT_EQ(model.Count(), 2) << "an Index beyond the table adds nothing";
+}
+
+TEST(AddTrack, TheTagReadersAgreeWithFfmpegsFiles) {
+    TOggVorbis ogg;
+    ASSERT_TRUE(ogg.ReadFromFile(Media("tagged.ogg")));
+    EXPECT_EQ(ogg.Channels, 2);
+    EXPECT_EQ(ogg.SampleRate, 44100);
+    EXPECT_NEAR(ogg.Duration(), 3.0, 0.05);
+    EXPECT_TRUE(ogg.Valid());
+
+    TWMAfile wma;
+    ASSERT_TRUE(wma.ReadFromFile(Media("tagged.wma")));
+    EXPECT_TRUE(wma.Valid);
+    EXPECT_EQ(Utf16ToUtf8(wma.Title), "Song");
+    EXPECT_EQ(Utf16ToUtf8(wma.Artist), "Band");
+}
