@@ -1,5 +1,7 @@
 #include "platform/gfx/BmpCodec.h"
 
+#include "tests/platform/gfx/BmpBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,4 +85,43 @@ TEST(BmpFile, ErrorsNameTheFileAndTheCause) {
     expectError([&] { WriteBmpFile(dir.File("no/such/dir.bmp"), Bitmap(1, 1)); }, "cannot create");
     std::ofstream(dir.File("junk.bmp")) << "not a bitmap at all";
     expectError([&] { ReadBmpFile(dir.File("junk.bmp")); }, "does not begin with \"BM\"");
+}
+
+// Files are read in chunks of rows; whatever the chunking, the result is the in-memory decoding
+// of the same bytes, truncated files and refusals included.
+TEST(BmpFile, ReadingAFileGivesWhatDecodingItsBytesGives) {
+    TempDir dir;
+    const auto write = [&](const gfxtest::Bytes& bytes) {
+        std::ofstream(dir.File("f.bmp"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return dir.File("f.bmp");
+    };
+    const Bitmap large = Gradient(300, 1000); // 900-byte rows: several chunks
+    const gfxtest::Bytes full = EncodeBmp24(large);
+    gfxtest::Bytes topDown = full;
+    gfxtest::Put(topDown, 22, static_cast<std::uint32_t>(-1000), 4);
+    gfxtest::BmpFields rle;
+    rle.width = 4, rle.height = 2, rle.bitCount = 8, rle.compression = 1;
+    rle.palette = {0x0000FF, 0xFF0000};
+    rle.pixels = {3, 1, 0, 0, 2, 0, 0, 1};
+
+    const gfxtest::Bytes files[] = {
+        full,
+        gfxtest::Bytes(full.begin(), full.begin() + 54 + 900 * 700 + 451), // cut inside a chunk
+        gfxtest::Bytes(topDown.begin(), topDown.begin() + 54 + 900 * 291 + 3),
+        gfxtest::BuildBmp(rle),
+    };
+    for (const auto& bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_TRUE(ReadBmpFile(write(bytes)) == DecodeBmp(bytes));
+    }
+
+    gfxtest::Bytes damaged = full;
+    damaged[28] = 7; // bit count
+    try {
+        ReadBmpFile(write(damaged));
+        ADD_FAILURE() << "accepted";
+    } catch (const BmpError& e) {
+        EXPECT_STREQ(e.what(), "BMP: unsupported bit count 7");
+    }
 }
