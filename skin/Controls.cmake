@@ -11,3 +11,17 @@ add_library(quibskinlogic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VolumeBarState.cpp
 )
 target_link_libraries(quibskinlogic PUBLIC quibgfx)
+
+add_library(quibskin STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BarAudio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InfoBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PosBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuibBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuibButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuibEffectMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuibTabbed.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SkinBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeBar.cpp
+)
+target_link_libraries(quibskin PUBLIC quibskinlogic quibui quibskinfiles quibgfx quibaudio)

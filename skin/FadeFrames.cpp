@@ -47,6 +47,8 @@ void FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to, const FadeHooks&
         hooks.pumpMessages();
         hooks.draw(work);
         hooks.pumpMessages();
+        if (hooks.stepDone)
+            hooks.stepDone(step);
         if (hooks.terminating())
             break;
     }

@@ -21,6 +21,7 @@ struct FadeHooks {
     std::function<void(const gfx::Bitmap&)> draw; // puts a frame on the control's picture
     std::function<void()> pumpMessages;           // handles what is pending, then returns
     std::function<bool()> terminating;            // the application is shutting down
+    std::function<void(int step)> stepDone;       // optional: runs after each step's pumps
 };
 
 // Draws `from`, the 249 blend steps towards `to` with the message queue pumped before and

@@ -4,8 +4,8 @@
 
 namespace quib {
 
-void SeekBarState::UpdateScale() {
-    bytesPerPixel_ = barWidth_ > 0 ? max_ / barWidth_ : 0;
+void SeekBarState::UpdateScale(int barWidth) {
+    bytesPerPixel_ = barWidth > 0 ? max_ / barWidth : 0;
 }
 
 std::optional<int> SeekBarState::SetPosition(int v) {
@@ -22,10 +22,10 @@ void SeekBarState::Press(int x) {
     dragX_ = x;
 }
 
-std::optional<int> SeekBarState::Move(int x, bool haveStream) {
+std::optional<int> SeekBarState::Move(int x, bool haveStream, int barWidth) {
     if (!haveStream || !dragging_)
         return std::nullopt;
-    dragX_ = std::clamp(x, 0, std::max(barWidth_, 0));
+    dragX_ = std::clamp(x, 0, std::max(barWidth, 0));
     return dragX_;
 }
 

@@ -10,9 +10,6 @@ namespace quib {
 // bar shows return the fill width in pixels to show.
 class SeekBarState {
 public:
-    explicit SeekBarState(int barWidth)
-        : barWidth_(barWidth) {}
-
     int Position() const { return position_; }
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -22,19 +19,18 @@ public:
 
     void SetMin(int v) { min_ = v; }
     void SetMax(int v) { max_ = v; }
-    void UpdateScale(); // the scale timer's tick: Max div the bar's width
+    void UpdateScale(int barWidth); // the scale timer's tick: Max div the bar's width
 
     // Ignored (nullopt) while dragging or when v is the stored position; else clamped.
     std::optional<int> SetPosition(int v);
 
     void Press(int x);
     // Only while dragging and with a current stream: the fill follows x, kept on the bar.
-    std::optional<int> Move(int x, bool haveStream);
+    std::optional<int> Move(int x, bool haveStream, int barWidth);
     // Ends the drag; the byte position to seek to.
     std::int64_t Release();
 
 private:
-    int barWidth_;
     int position_ = 1; // not 0, so that the first position of a track always shows
     int min_ = 0;
     int max_ = 100;

@@ -62,7 +62,8 @@ struct FadeLog {
                     events += 'd';
                 },
                 [this] { events += 'p'; },
-                [this] { return stopAfterSteps >= 0 && int(frames.size()) - 1 >= stopAfterSteps; }};
+                [this] { return stopAfterSteps >= 0 && int(frames.size()) - 1 >= stopAfterSteps; },
+                [this](int) { events += 's'; }};
     }
 };
 
@@ -80,7 +81,7 @@ TEST(FadeFrames, DrawsFromThenEveryStepBetweenTwoPumpsThenTo) {
     EXPECT_EQ(log.frames.back(), to);
     std::string expected = "d";
     for (int i = 0; i < kFadeSteps; ++i)
-        expected += "pdp";
+        expected += "pdps";
     EXPECT_EQ(log.events, expected + "d");
 }
 

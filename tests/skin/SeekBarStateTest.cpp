@@ -7,9 +7,9 @@ using namespace quib;
 namespace {
 
 SeekBarState TrackBar(int width, int max) {
-    SeekBarState bar(width);
+    SeekBarState bar;
     bar.SetMax(max);
-    bar.UpdateScale();
+    bar.UpdateScale(width);
     return bar;
 }
 
@@ -38,19 +38,19 @@ TEST(SeekBarState, IgnoresPositionUpdatesWhileDragging) {
     SeekBarState bar = TrackBar(200, 10'000'000);
     bar.Press(10);
     EXPECT_EQ(bar.SetPosition(9'000'000), std::nullopt);
-    EXPECT_EQ(bar.Move(60, true), 60);
+    EXPECT_EQ(bar.Move(60, true, 200), 60);
     EXPECT_EQ(bar.Release(), 3'000'000);
 }
 
 TEST(SeekBarState, DragIsKeptOnTheBarAndNeedsAStream) {
     SeekBarState bar = TrackBar(200, 10'000'000);
-    EXPECT_EQ(bar.Move(50, true), std::nullopt) << "no button down";
+    EXPECT_EQ(bar.Move(50, true, 200), std::nullopt) << "no button down";
     bar.Press(100);
-    EXPECT_EQ(bar.Move(50, false), std::nullopt) << "no current stream";
-    EXPECT_EQ(bar.Move(-30, true), 0);
+    EXPECT_EQ(bar.Move(50, false, 200), std::nullopt) << "no current stream";
+    EXPECT_EQ(bar.Move(-30, true, 200), 0);
     EXPECT_EQ(bar.Release(), 0);
     bar.Press(100);
-    EXPECT_EQ(bar.Move(260, true), 200);
+    EXPECT_EQ(bar.Move(260, true, 200), 200);
     EXPECT_EQ(bar.Release(), 10'000'000);
 }
 
@@ -61,7 +61,7 @@ TEST(SeekBarState, ATrackShorterThanTheBarCountsOneBytePerPixel) {
     EXPECT_EQ(bar.Release(), 0) << "scale 0 seeks to the start";
     EXPECT_EQ(bar.SetPosition(100), 100);
     EXPECT_EQ(bar.BytesPerPixel(), 1);
-    SeekBarState empty(0); // a bar without pictures has no width
-    empty.UpdateScale();
+    SeekBarState empty;
+    empty.UpdateScale(0); // a bar without pictures has no width
     EXPECT_EQ(empty.BytesPerPixel(), 0);
 }

@@ -1,0 +1,119 @@
+#include "skin/QuibButton.h"
+
+#include "platform/ui/Application.h"
+#include "skin/BitmapFiles.h"
+#include "skin/FadeFrames.h"
+
+#include <thread>
+
+namespace quib {
+
+namespace {
+
+std::chrono::milliseconds minimumFade{0};
+
+void PumpMessages() {
+    if (ui::Application* app = ui::Application::Current())
+        app->ProcessMessages();
+}
+
+bool Terminating() {
+    const ui::Application* app = ui::Application::Current();
+    return app == nullptr || app->Terminated();
+}
+
+} // namespace
+
+void TQuibButton::SetMinimumFade(std::chrono::milliseconds duration) {
+    minimumFade = duration;
+}
+std::chrono::milliseconds TQuibButton::MinimumFade() {
+    return minimumFade;
+}
+
+TQuibButton::TQuibButton(ui::Control* parent, const std::string& fileName)
+    : ui::ImageControl(parent)
+    , FStrip(LoadBitmapOrEmpty(fileName)) {
+    SetOpaque(true);
+}
+
+TQuibButton::~TQuibButton() {
+    *alive_ = false;
+}
+
+void TQuibButton::SetFRameCount(int value) {
+    frames_ = FrameStrip::Of(FStrip, value);
+    SetSize(frames_.frameWidth, frames_.frameHeight);
+    FToggled = false;
+    SetPicture(gfx::Bitmap(frames_.frameWidth, frames_.frameHeight));
+    ShowFrame(0);
+}
+
+void TQuibButton::ShowFrame(int index) {
+    Canvas().CopyRect({0, 0, frames_.frameWidth, frames_.frameHeight}, FStrip,
+                      frames_.FrameRect(index));
+    Repaint();
+}
+
+void TQuibButton::FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to) {
+    const std::shared_ptr<bool> alive = alive_;
+    const auto start = std::chrono::steady_clock::now();
+    const auto paceTo = minimumFade;
+    bool gone = false;
+    FadeHooks hooks;
+    hooks.draw = [&](const gfx::Bitmap& frame) {
+        if (gone)
+            return;
+        Canvas().Draw(0, 0, frame);
+        Repaint();
+    };
+    hooks.pumpMessages = [&] {
+        PumpMessages();
+        gone = gone || !*alive;
+    };
+    hooks.terminating = [&] { return gone || Terminating(); };
+    hooks.stepDone = [&](int step) {
+        const auto due = start + paceTo * step / kFadeSteps;
+        while (!gone && !Terminating() && std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            hooks.pumpMessages();
+        }
+    };
+    quib::FadeFrames(from, to, hooks);
+}
+
+void TQuibButton::FadeBetween(int fromFrame, int toFrame) {
+    const gfx::Bitmap from = frames_.CopyFrame(FStrip, fromFrame);
+    const gfx::Bitmap to = frames_.CopyFrame(FStrip, toFrame);
+    FadeFrames(from, to);
+}
+
+void TQuibButton::MouseEnter() {
+    const std::shared_ptr<bool> alive = alive_;
+    FadeBetween(frames_.NormalFrame(FToggled), frames_.HoverFrame(FToggled));
+    if (*alive)
+        ui::ImageControl::MouseEnter();
+}
+
+void TQuibButton::MouseLeave() {
+    const std::shared_ptr<bool> alive = alive_;
+    ui::ImageControl::MouseLeave();
+    if (*alive)
+        FadeBetween(frames_.HoverFrame(FToggled), frames_.NormalFrame(FToggled));
+}
+
+void TQuibButton::Click() {
+    const std::shared_ptr<bool> alive = alive_;
+    ui::ImageControl::Click();
+    if (!*alive)
+        return;
+    if (!FToggled) {
+        ShowFrame(frames_.count / 2 + 1);
+        FToggled = true;
+    } else {
+        ShowFrame(1);
+        FToggled = false;
+    }
+}
+
+} // namespace quib

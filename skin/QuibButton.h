@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/ImageControl.h"
+#include "skin/FrameStrip.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace quib {
+
+// An image button: its skin is a strip of FRameCount equal frames. It cross-fades from the
+// normal to the hover frame of its pair when the mouse enters and back when it leaves, and
+// each click flips it between the first and the second pair, so one class serves for push
+// buttons and for two-state switches. The click handler runs before the flip and sees the
+// old FToggled; a handler that sets FToggled to true sends the button back to its first pair.
+class TQuibButton : public ui::ImageControl {
+public:
+    // A missing strip file leaves the button with an empty strip: 0 x 0, drawing nothing,
+    // still running its click handler.
+    TQuibButton(ui::Control* parent, const std::string& fileName);
+    ~TQuibButton() override;
+
+    int FRameCount() const { return frames_.count; }
+    // Sizes the button to one frame, shows frame 0 and clears FToggled. Value >= 1.
+    void SetFRameCount(int value);
+
+    // Which pair of frames is in use: false the first, true the second.
+    bool FToggled = false;
+
+    int FrameWidth() const { return frames_.frameWidth; }
+    int FrameHeight() const { return frames_.frameHeight; }
+    const gfx::Bitmap& Strip() const { return FStrip; }
+
+    // Cross-fades the picture from one frame to another in 249 steps, handling pending
+    // messages twice a step; stops stepping when the application terminates. Nothing but the
+    // work paces it unless a minimum duration is set (see SetMinimumFade).
+    void FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to);
+
+    // The shortest a fade may take: on a fast display 249 steps would otherwise pass in a
+    // blink. Messages are handled while a step waits for its time. Zero turns pacing off.
+    static void SetMinimumFade(std::chrono::milliseconds duration);
+    static std::chrono::milliseconds MinimumFade();
+
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void Click() override;
+
+private:
+    void FadeBetween(int fromFrame, int toFrame);
+    void ShowFrame(int index);
+
+    gfx::Bitmap FStrip;
+    FrameStrip frames_;
+    // Lets a fade notice that a handler it pumped destroyed the button.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace quib

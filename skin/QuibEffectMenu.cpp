@@ -1,0 +1,82 @@
+#include "skin/QuibEffectMenu.h"
+
+#include "skin/BitmapFiles.h"
+#include "skin/MenuPieces.h"
+#include "skin/ProgramFolder.h"
+#include "skin/SkinFileError.h"
+
+namespace quib {
+
+TQuibEffectMenu::TQuibEffectMenu()
+    : TQuibEffectMenu(SkinPath("menu.bmp")) {}
+
+TQuibEffectMenu::TQuibEffectMenu(std::string menuFile)
+    : FFont_(ui::SystemMenuFont())
+    , menuFile_(std::move(menuFile)) {}
+
+void TQuibEffectMenu::Hook(ui::MenuItem& item) {
+    item.OnMeasureItem = [this](ui::MenuItem& entry, ui::TextCanvas& canvas, int& width,
+                                int& height) { MeasureItem(entry, canvas, width, height); };
+    item.OnDrawItem = [this](ui::MenuItem& entry, ui::TextCanvas& canvas, const gfx::Rect& rect,
+                             bool selected) { DrawItem(entry, canvas, rect, selected); };
+}
+
+void TQuibEffectMenu::Attach(ui::PopupMenu* popup, ui::MenuItem* item) {
+    if (popup != nullptr) {
+        for (const auto& entry : popup->Items())
+            Hook(*entry);
+        popup->SetOwnerDraw(true);
+    }
+    if (item != nullptr)
+        Hook(*item);
+}
+
+void TQuibEffectMenu::MeasureItem(ui::MenuItem& item, ui::TextCanvas& canvas, int& width,
+                                  int& height) {
+    canvas.SetFont(FFont_);
+    const MenuItemSize size =
+        MeasureMenuItem(item.IsSeparator(), canvas.TextHeight("W"),
+                        canvas.TextWidth(item.Caption()), FMinWidth, FMinHeight);
+    width = size.width;
+    height = size.height;
+}
+
+const gfx::Bitmap* TQuibEffectMenu::MenuPicture() {
+    if (!menuLoaded_) {
+        try {
+            menu_ = LoadBitmapFile(menuFile_);
+            menuLoaded_ = true;
+        } catch (const SkinFileError&) {
+            // A menu is painted inside the platform's paint, where nothing can be raised;
+            // the entry stays undrawn and the next paint tries the file again.
+            return nullptr;
+        }
+    }
+    return &menu_;
+}
+
+void TQuibEffectMenu::DrawItem(ui::MenuItem& item, ui::TextCanvas& canvas, const gfx::Rect& rect,
+                               bool selected) {
+    canvas.SetFont(FFont_);
+    canvas.SetPenColor(0);
+    const bool separator = item.IsSeparator();
+    const int iconColumn = MenuIconColumn(separator, canvas.TextHeight("W"), FMinHeight, rect);
+    const gfx::Bitmap* menu = MenuPicture();
+    if (menu == nullptr)
+        return;
+    DrawMenuBackground(canvas, *menu, rect, selected);
+
+    canvas.SetFontFace("Tahoma");
+    canvas.SetTextColor(gfx::RGB(255, 255, 255));
+    canvas.SetTextTransparent(true);
+    gfx::Rect text = rect;
+    text.left += iconColumn + 5;
+    if (separator)
+        DrawMenuSeparator(canvas, *menu, text);
+    else
+        canvas.TextInRect(text, item.Caption(),
+                          {.endEllipsis = true, .prefix = true, .clip = false});
+    canvas.SetTextTransparent(false);
+}
+
+} // namespace quib

@@ -1,0 +1,74 @@
+#include "skin/QuibTabbed.h"
+
+namespace quib {
+
+TQuibTabbed::TQuibTabbed(ui::Control& owner, TabbedHost& host)
+    : ui::CustomControl(owner.Parent())
+    , host_(host) {}
+
+void TQuibTabbed::SetCountItem(int n) {
+    countItem_ = n;
+    Invalidate();
+}
+
+void TQuibTabbed::SetItemIndex(int v) {
+    if (v < -1 || v > countItem_ - 1)
+        return;
+    itemIndex_ = v;
+    std::vector<TQuibListBox*>& lists = host_.Lists();
+    for (TQuibListBox* list : lists)
+        list->Hide();
+    if (v >= 0 && v < static_cast<int>(lists.size())) {
+        lists[v]->Show();
+        lists[v]->Invalidate();
+    }
+}
+
+void TQuibTabbed::AddTab(const std::string& caption) {
+    const int k = static_cast<int>(tabs_.size());
+    TQuibTab& tab = tabs_.emplace_back();
+    tab.caption_ = caption;
+    tab.Index = k;
+    countItem_ = k + 1;
+    SetSize(Geometry().StripWidth(k + 1), Height());
+
+    auto* list = new TQuibListBox(&host_.ListParent()); // owned by the window
+    list->SetName("Plist" + std::to_string(k + 1));
+    host_.SetUpList(*list);
+    list->Hide();
+    list->SetDropTarget(true);
+    host_.Lists().push_back(list);
+}
+
+void TQuibTabbed::Paint(ui::TextCanvas& canvas) {
+    canvas.SetBrushColor(Color());
+    canvas.FillRect(ClientRect());
+    if (countItem_ == -1)
+        return;
+    const TabStripGeometry g = Geometry();
+    for (int i = 0; i < countItem_ && i < static_cast<int>(tabs_.size()); ++i) {
+        const bool current = i == itemIndex_;
+        canvas.Draw(g.TabLeft(i, current), 0, current ? activeTab_ : customTab_);
+        canvas.SetTextColor(gfx::RGB(255, 255, 255));
+        canvas.SetTextTransparent(true);
+        const gfx::Point at = g.CaptionAt(i);
+        canvas.TextOut(at.x, at.y, tabs_[i].Caption());
+        canvas.SetTextTransparent(false);
+    }
+}
+
+void TQuibTabbed::MouseDown(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseDown(e);
+    if (e.button == ui::MouseButton::Left)
+        pressX_ = e.pos.x;
+}
+
+void TQuibTabbed::Click() {
+    ui::CustomControl::Click();
+    const int tab = Geometry().TabAt(pressX_);
+    if (tab >= 0)
+        SetItemIndex(tab);
+    Repaint();
+}
+
+} // namespace quib

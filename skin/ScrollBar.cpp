@@ -1,0 +1,106 @@
+#include "skin/ScrollBar.h"
+
+#include <cstdlib>
+
+namespace quib {
+
+TQuibScrollBar::TQuibScrollBar(ui::Control* parent, ScrollBarHost& host, ScrollShare& share)
+    : ui::CustomControl(parent)
+    , host_(host)
+    , share_(share) {
+    SetOpaque(true);
+    share_.ScrollBusy = false;
+}
+
+void TQuibScrollBar::SetBtnUp(const gfx::Bitmap& picture) {
+    btnUp_ = picture.Clone();
+    Invalidate();
+}
+
+void TQuibScrollBar::SetBtnDown(const gfx::Bitmap& picture) {
+    btnDown_ = picture.Clone();
+    Invalidate();
+}
+
+void TQuibScrollBar::SetImage(const gfx::Bitmap& picture) {
+    image_ = picture.Clone();
+    Invalidate();
+}
+
+void TQuibScrollBar::SetSlider(const gfx::Bitmap& picture) {
+    slider_ = picture.Clone();
+    Repaint();
+}
+
+void TQuibScrollBar::SetPosition(int v) {
+    position_ = v;
+    Repaint();
+}
+
+void TQuibScrollBar::SetMax(int v) {
+    max_ = v;
+    Repaint();
+}
+
+void TQuibScrollBar::SetShowSlider(bool show) {
+    showSlider_ = show;
+    Invalidate();
+}
+
+ScrollBarGeometry TQuibScrollBar::Geometry() const {
+    return {Height(), btnUp_.Height(), btnDown_.Height(), slider_.Height()};
+}
+
+void TQuibScrollBar::Paint(ui::TextCanvas& canvas) {
+    const ScrollBarGeometry g = Geometry();
+    const int w = Width();
+    const int top = g.SliderTop(max_, position_);
+    canvas.CopyRect({0, 0, w, g.up}, btnUp_, {0, 0, w, g.up});
+    canvas.CopyRect({0, g.up, w, g.height - g.down}, image_,
+                    {0, 0, image_.Width(), image_.Height()});
+    const int downTop = g.height - g.down;
+    canvas.CopyRect({0, downTop, w, g.height}, btnDown_, {0, 0, w, g.down});
+    if (showSlider_)
+        canvas.CopyRect({0, top, w, top + g.slider}, slider_, {0, 0, w, g.slider});
+}
+
+void TQuibScrollBar::MouseDown(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseDown(e);
+    if (e.button == ui::MouseButton::Left && showSlider_ && Geometry().InTrack(e.pos.y))
+        dragging_ = true;
+}
+
+void TQuibScrollBar::MouseMove(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseMove(e);
+    if (dragging_ && !share_.ScrollBusy) {
+        share_.ScrollBusy = true;
+        DragTo(e.pos.y);
+        share_.ScrollBusy = false;
+    }
+}
+
+void TQuibScrollBar::DragTo(int y) {
+    ui::ListBox* list = host_.CurrentList();
+    if (list == nullptr)
+        return;
+    ScrollBarGeometry::DragStep step{};
+    if (!Geometry().Drag(y, max_, list->VerticalScrollInfo().max, share_.ScrollPos, step))
+        return;
+    for (int i = 0; i < std::abs(step.linesToMove); ++i) {
+        if (step.linesToMove < 0)
+            list->ScrollLineUp();
+        else
+            list->ScrollLineDown();
+    }
+    position_ = step.position;
+    share_.ScrollPos = step.row;
+    Repaint();
+}
+
+void TQuibScrollBar::MouseUp(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseUp(e);
+    if (e.button == ui::MouseButton::Left)
+        dragging_ = false;
+}
+
+} // namespace quib

@@ -1,0 +1,194 @@
+#include "skin/QuibButton.h"
+
+#include "ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quib;
+using namespace quibtest;
+
+namespace {
+
+// Frame i of a strip is filled with FrameColour(i); the columns past the last whole frame
+// are white.
+gfx::Pixel FrameColour(int i) {
+    return 0x102030 * (i + 1);
+}
+
+gfx::Bitmap Strip(int width, int height, int frames) {
+    gfx::Bitmap strip(width, height, 0xFFFFFF);
+    const int w = width / frames;
+    for (int i = 0; i < frames; ++i)
+        for (int y = 0; y < height; ++y)
+            for (int x = i * w; x < (i + 1) * w; ++x)
+                strip.Set(x, y, FrameColour(i));
+    return strip;
+}
+
+// Which frame the button shows, or -1 for anything else (a blend, a mixture).
+int ShownFrame(const TQuibButton& b) {
+    const gfx::Bitmap& p = b.Picture();
+    if (p.Empty())
+        return -1;
+    for (int i = 0; i < 6; ++i)
+        if (p == gfx::Bitmap(p.Width(), p.Height(), FrameColour(i)))
+            return i;
+    return -1;
+}
+
+class QuibButtonTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        window = ShownWindow();
+        MoveTo(*window, 290, 190); // the pointer starts over none of the buttons
+    }
+
+    TQuibButton& Button(int frames, int left = 10) {
+        const std::string file =
+            dir.Write("strip" + std::to_string(frames) + ".bmp", Strip(frames * 16, 12, frames));
+        auto* b = new TQuibButton(window.get(), file);
+        b->SetFRameCount(frames);
+        b->SetPosition(left, 10);
+        return *b;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ui::Window> window;
+};
+
+} // namespace
+
+TEST_F(QuibButtonTest, FrameCountSizesTheButtonAndShowsFrameZero) {
+    struct Case {
+        int stripWidth, frames, frameWidth;
+    } const cases[] = {{128, 4, 32}, {100, 6, 16}};
+    for (const Case& c : cases) {
+        auto* b =
+            new TQuibButton(window.get(), dir.Write("s.bmp", Strip(c.stripWidth, 9, c.frames)));
+        b->FToggled = true;
+        b->SetFRameCount(c.frames);
+        EXPECT_EQ(b->Width(), c.frameWidth);
+        EXPECT_EQ(b->Height(), 9);
+        EXPECT_EQ(b->Picture().Width(), c.frameWidth);
+        EXPECT_EQ(ShownFrame(*b), 0);
+        EXPECT_FALSE(b->FToggled);
+    }
+}
+
+TEST_F(QuibButtonTest, EnterFadesToTheHoverFrameAndLeaveBackToTheNormalOfThePair) {
+    for (const bool toggled : {false, true}) {
+        TQuibButton& b = Button(6);
+        TQuibButton& elsewhere = Button(4, 200);
+        b.FToggled = toggled;
+        MoveTo(b, 5, 5);
+        EXPECT_EQ(ShownFrame(b), toggled ? 4 : 1);
+        MoveTo(elsewhere, 5, 5);
+        EXPECT_EQ(ShownFrame(b), toggled ? 3 : 0);
+        EXPECT_EQ(ShownFrame(elsewhere), 1);
+        MoveTo(*window, 150, 190);
+    }
+}
+
+TEST_F(QuibButtonTest, ASwitchFlipsBetweenItsPairsAfterTheHandlerRan) {
+    TQuibButton& b = Button(6);
+    std::vector<bool> seenByHandler;
+    b.OnClick = [&](ui::Control&) { seenByHandler.push_back(b.FToggled); };
+    MoveTo(b, 5, 5);
+    Click(b, 5, 5);
+    EXPECT_EQ(ShownFrame(b), 4);
+    EXPECT_TRUE(b.FToggled);
+    Click(b, 5, 5);
+    EXPECT_EQ(ShownFrame(b), 1);
+    EXPECT_FALSE(b.FToggled);
+    EXPECT_EQ(seenByHandler, (std::vector<bool>{false, true}));
+    MoveTo(*window, 150, 190);
+    EXPECT_EQ(ShownFrame(b), 0);
+}
+
+TEST_F(QuibButtonTest, APushButtonWhoseHandlerSetsToggledStaysInItsFirstPair) {
+    TQuibButton& b = Button(4);
+    int clicks = 0;
+    b.OnClick = [&](ui::Control&) {
+        ++clicks;
+        b.FToggled = true;
+    };
+    MoveTo(b, 5, 5);
+    for (int i = 0; i < 2; ++i) {
+        Click(b, 5, 5);
+        EXPECT_EQ(ShownFrame(b), 1);
+        EXPECT_FALSE(b.FToggled);
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(QuibButtonTest, AMissingStripGivesAnEmptyButtonThatStillClicks) {
+    auto* b = new TQuibButton(window.get(), dir.File("missing.bmp"));
+    b->SetFRameCount(4);
+    EXPECT_EQ(b->Width(), 0);
+    EXPECT_TRUE(b->Picture().Empty());
+    int clicks = 0;
+    b->OnClick = [&](ui::Control&) { ++clicks; };
+    b->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QuibButtonTest, TheFadeShowsBlendsThatMoveTowardsTheTargetAndEndsOnIt) {
+    TQuibButton& b = Button(4);
+    const gfx::Bitmap from(16, 12, 0x000000), to(16, 12, 0xF0F0F0);
+    std::vector<gfx::Pixel> seen;
+    ui::Timer sampler(1, [&](ui::Timer&) { seen.push_back(b.Picture().At(3, 3)); });
+    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    b.FadeFrames(from, to);
+    sampler.SetEnabled(false);
+    EXPECT_EQ(b.Picture(), to);
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_LE(seen[i - 1] & 0xFF, seen[i] & 0xFF);
+        EXPECT_EQ(seen[i] & 0xFF, (seen[i] >> 8) & 0xFF) << "all three bytes blend alike";
+    }
+    EXPECT_GT(seen.back() & 0xFF, seen.front() & 0xFF);
+}
+
+TEST_F(QuibButtonTest, EnterAndLeaveWaitForARunningFadeInsteadOfNesting) {
+    TQuibButton& a = Button(4);
+    TQuibButton& b = Button(4, 200);
+    std::vector<std::string> log;
+    a.OnMouseEnter = [&](ui::Control&) { log.push_back("enter a"); }; // after a's fade
+    a.OnMouseLeave = [&](ui::Control&) { log.push_back("leave a"); };
+    b.OnMouseEnter = [&](ui::Control&) { log.push_back("enter b"); };
+    bool moved = false;
+    ui::Timer mover(1, [&](ui::Timer& t) {
+        if (moved)
+            return;
+        moved = true;
+        t.SetEnabled(false);
+        QTest::mouseMove(W(b), QPoint(5, 5)); // runs inside a's fade
+    });
+    mover.SetEnabled(false);
+    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    QTest::mouseMove(W(a), QPoint(5, 5));
+    App().ProcessMessages();
+    mover.SetEnabled(true);
+    App().RunIdleStep();
+    ASSERT_TRUE(moved);
+    App().RunIdleStep();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "leave a", "enter b"}));
+    EXPECT_EQ(ShownFrame(a), 0);
+    EXPECT_EQ(ShownFrame(b), 1);
+}
+
+TEST_F(QuibButtonTest, AButtonDestroyedByAHandlerDuringItsFadeIsLeftAlone) {
+    // A handler that runs inside the fade destroys the button; the fade must not touch it.
+    TQuibButton& a = Button(4);
+    ui::Timer killer(1, [&](ui::Timer& t) {
+        t.SetEnabled(false);
+        delete &a;
+    });
+    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    a.FadeFrames(gfx::Bitmap(16, 12, 0), gfx::Bitmap(16, 12, 0xFFFFFF));
+    SUCCEED();
+}

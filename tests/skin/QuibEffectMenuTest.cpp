@@ -1,0 +1,121 @@
+#include "skin/QuibEffectMenu.h"
+
+#include "ControlTestSupport.h"
+#include "skin/QuibMenuItem.h"
+#include "skin/QuibPopup.h"
+
+#include <gtest/gtest.h>
+
+using namespace quib;
+using namespace quibtest;
+
+namespace {
+
+constexpr gfx::Pixel kNormal = 0x101060, kLit = 0x601010, kLine = 0x10A010;
+
+// "menu.bmp": both rows in one colour each, the separator piece in a third.
+gfx::Bitmap MenuPicture() {
+    gfx::Bitmap menu(80, 45, 0);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 80; ++x)
+            menu.Set(x, y, y < 20 ? kNormal : y < 40 ? kLit : kLine);
+    return menu;
+}
+
+bool ColumnHasWhite(const gfx::Bitmap& b, int x, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        if ((b.At(x, y) & 0xFFFFFF) == 0xFFFFFF)
+            return true;
+    return false;
+}
+
+class QuibEffectMenuTest : public testing::Test {
+protected:
+    void SetUp() override { App(); }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(QuibEffectMenuTest, AttachHooksEveryEntryAndMakesTheMenuOwnerDrawn) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    TQuibPopup popup;
+    popup.Add("Выход");
+    popup.Add("-");
+    painter.Attach(&popup, nullptr);
+    EXPECT_TRUE(popup.OwnerDraw());
+    for (const auto& item : popup.Items()) {
+        EXPECT_TRUE(item->OnMeasureItem);
+        EXPECT_TRUE(item->OnDrawItem);
+    }
+    TQuibMenuItem lone("Файлы");
+    EXPECT_EQ(lone.FPluginNumber, 0);
+    painter.Attach(nullptr, &lone);
+    EXPECT_TRUE(lone.OnDrawItem);
+}
+
+TEST_F(QuibEffectMenuTest, MeasuresFromTheMenuFont) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    gfx::Bitmap scratch(10, 10);
+    ui::TextCanvas canvas(scratch);
+    canvas.SetFont(painter.FFont());
+    const int wHeight = canvas.TextHeight("W");
+    const int textWidth = canvas.TextWidth("Открыть файлы");
+
+    TQuibMenuItem entry("Открыть файлы"), separator("-");
+    int width = 0, height = 0;
+    painter.MeasureItem(entry, canvas, width, height);
+    EXPECT_EQ(width, textWidth + 35);
+    EXPECT_EQ(height, std::max(wHeight, 18));
+    painter.MeasureItem(separator, canvas, width, height);
+    EXPECT_EQ(height, wHeight > 20 ? 11 : 5);
+}
+
+TEST_F(QuibEffectMenuTest, DrawsTheChosenRowAndAWhiteCaptionRightOfTheIconColumn) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    TQuibMenuItem entry("Выход");
+    for (const bool selected : {false, true}) {
+        gfx::Bitmap surface(120, 40, 0);
+        ui::TextCanvas canvas(surface);
+        painter.DrawItem(entry, canvas, {0, 0, 120, 18}, selected);
+        const gfx::Pixel row = selected ? kLit : kNormal;
+        EXPECT_EQ(surface.At(0, 0), row);
+        EXPECT_EQ(surface.At(119, 19), row) << "20 pixels high whatever the entry's height";
+        EXPECT_EQ(surface.At(60, 20), 0u);
+        for (int x = 0; x < 27; ++x) // 18 + 4 + 5
+            EXPECT_FALSE(ColumnHasWhite(surface, x, 0, 18)) << "column " << x;
+        bool inked = false;
+        for (int x = 27; x < 60; ++x)
+            inked = inked || ColumnHasWhite(surface, x, 0, 18);
+        EXPECT_TRUE(inked);
+    }
+}
+
+TEST_F(QuibEffectMenuTest, ASeparatorIsALineAcrossTheMiddle) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    TQuibMenuItem separator("-");
+    gfx::Bitmap surface(120, 30, 0);
+    ui::TextCanvas canvas(surface);
+    painter.DrawItem(separator, canvas, {0, 0, 120, 5}, false);
+    gfx::Bitmap scratch(10, 10);
+    ui::TextCanvas measure(scratch);
+    measure.SetFont(painter.FFont());
+    const int left = std::max(measure.TextHeight("W"), 18) + 4 + 5;
+    EXPECT_EQ(surface.At(left, 2), kLine);
+    EXPECT_EQ(surface.At(109, 2), kLine);
+    EXPECT_EQ(surface.At(110, 2), kNormal) << "the line ends 10 pixels before the edge";
+}
+
+TEST_F(QuibEffectMenuTest, AMissingPictureLeavesTheEntryUndrawnUntilItAppears) {
+    const std::string file = dir.File("menu.bmp");
+    TQuibEffectMenu painter(file);
+    TQuibMenuItem entry("Выход");
+    gfx::Bitmap surface(120, 20, 0);
+    ui::TextCanvas canvas(surface);
+    painter.DrawItem(entry, canvas, {0, 0, 120, 18}, false);
+    EXPECT_EQ(surface, gfx::Bitmap(120, 20, 0));
+    dir.Write("menu.bmp", MenuPicture());
+    painter.DrawItem(entry, canvas, {0, 0, 120, 18}, false);
+    EXPECT_EQ(surface.At(0, 0), kNormal);
+}
