@@ -1,0 +1,30 @@
+# cmake -DDOC=docs/plugins.md -DSOURCE_DIR=repo -DWORK=dir -DCC=cc -DNM=nm -P CheckDocExample.cmake
+# Builds the example plug-in of the plug-in guide with the guide's own command.
+file(READ ${DOC} doc)
+string(FIND "${doc}" "<!-- example: levelbars.c -->" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${DOC}: the example marker is gone")
+endif()
+string(SUBSTRING "${doc}" ${start} -1 rest)
+string(REGEX MATCH "```c\n(.*)" tail "${rest}")
+set(code "${CMAKE_MATCH_1}")
+string(FIND "${code}" "\n```" end)
+string(SUBSTRING "${code}" 0 ${end} code)
+file(MAKE_DIRECTORY ${WORK}/build/bin/Vis)
+file(WRITE ${WORK}/levelbars.c "${code}\n")
+file(COPY ${SOURCE_DIR}/plugins/quibvp.h DESTINATION ${WORK}/plugins)
+
+string(REGEX MATCH "\ncc ([^\n]*)\n" command "${doc}")
+separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+execute_process(COMMAND ${CC} ${arguments} -Werror WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the guide's example does not build:\n${errors}")
+endif()
+execute_process(COMMAND ${NM} -D --defined-only ${WORK}/build/bin/Vis/levelbars.so
+                OUTPUT_VARIABLE symbols)
+string(REGEX REPLACE "[0-9a-f]+ [A-Za-z] " "" names "${symbols}")
+string(STRIP "${names}" names)
+if(NOT names STREQUAL "Quib_QueryAddon")
+  message(FATAL_ERROR "the guide's example exports more than Quib_QueryAddon:\n${symbols}")
+endif()
