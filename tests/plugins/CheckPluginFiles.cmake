@@ -1,5 +1,7 @@
 # cmake -DNM=nm -DREADELF=readelf "-DPLUGINS=file|description;..." -P CheckPluginFiles.cmake
-set(allowedNeeded "libstdc\\+\\+\\.so\\.6|libm\\.so\\.6|libgcc_s\\.so\\.1|libc\\.so\\.6")
+# The C and C++ runtimes, and the sanitizer runtimes of a sanitizer build; nothing else.
+set(allowedNeeded
+    "libstdc\\+\\+\\.so\\.6|libm\\.so\\.6|libgcc_s\\.so\\.1|libc\\.so\\.6|lib(a|ub)san\\.so\\.[0-9]+")
 foreach(entry IN LISTS PLUGINS)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 file)
