@@ -129,6 +129,23 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// Stored rows are read a few at a time into one small buffer, so that the file's bytes never
+// need a second full-size copy.
+Bitmap ReadRowsInChunks(BmpFileReader& file, const DibHeader& header) {
+    Bitmap out = Bitmap::Uninitialized(header.width, header.height);
+    if (out.Empty())
+        return out;
+    const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkBytes / header.stride);
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(rowsPerChunk * header.stride));
+    for (std::int64_t first = 0; first < header.height; first += rowsPerChunk) {
+        const std::int64_t count = std::min(rowsPerChunk, header.height - first);
+        const std::size_t got =
+            file.Read(chunk.data(), static_cast<std::size_t>(count * header.stride));
+        DecodeStoredRows(header, first, count, {chunk.data(), got}, out);
+    }
+    return out;
+}
+
 } // namespace
 
 Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours, std::span<const std::uint8_t> pixels,
@@ -202,20 +219,7 @@ Bitmap ReadBmpFile(const std::string& path) {
         pixels.resize(file.Read(pixels.data(), pixels.size()));
         return DecodeDibPixels(header, pixels);
     }
-    // Stored rows are read a few at a time into one small buffer, so the file's bytes never
-    // need a second full-size copy.
-    Bitmap out = Bitmap::Uninitialized(header.width, header.height);
-    if (out.Empty())
-        return out;
-    const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkBytes / header.stride);
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(rowsPerChunk * header.stride));
-    for (std::int64_t first = 0; first < header.height; first += rowsPerChunk) {
-        const std::int64_t count = std::min(rowsPerChunk, header.height - first);
-        const std::size_t got =
-            file.Read(chunk.data(), static_cast<std::size_t>(count * header.stride));
-        DecodeStoredRows(header, first, count, {chunk.data(), got}, out);
-    }
-    return out;
+    return ReadRowsInChunks(file, header);
 }
 
 void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {

@@ -43,8 +43,10 @@ Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours,
                  std::span<const std::uint8_t> pixels);
 Bitmap DecodeDib(std::span<const std::uint8_t> infoAndColours, std::span<const std::uint8_t> pixels,
                  const BmpLimits& limits);
-std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap);      // 24-bit bottom-up file
-Bitmap ReadBmpFile(const std::string& path);                      // throws BmpError (I/O too)
+std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap); // 24-bit bottom-up file
+// Reads the file's rows a chunk at a time: the result is DecodeBmp of the file's bytes. Files
+// over 1 GiB are refused. Throws BmpError (I/O too).
+Bitmap ReadBmpFile(const std::string& path);
 void WriteBmpFile(const std::string& path, const Bitmap& bitmap); // throws BmpError
 
 } // namespace gfx

@@ -10,8 +10,8 @@ namespace gfx {
 
 enum class DibCompression { None, Rle8, Rle4, BitFields };
 
-// One colour channel of a bit-field pixel: `table[(pixel >> shift) & 0xFF-ish index mask]`
-// gives the channel's 8-bit value, whatever the width of the channel's mask.
+// One colour channel of a bit-field pixel: table[(pixel >> shift) & indexMask] is its 8-bit
+// value. Channels wider than 8 bits keep their top 8 bits; narrower ones are scaled up.
 struct DibChannel {
     std::uint32_t shift = 0;
     std::uint32_t indexMask = 0;
