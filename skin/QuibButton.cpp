@@ -10,7 +10,9 @@ namespace quib {
 
 namespace {
 
-std::chrono::milliseconds minimumFade{0};
+// 249 steps of a small frame take about 3 ms on a current machine, a fifth of a display
+// frame: the fade would be a flash. Spread over 200 ms it is seen as a fade again.
+std::chrono::milliseconds minimumFade{200};
 
 void PumpMessages() {
     if (ui::Application* app = ui::Application::Current())

@@ -37,8 +37,9 @@ public:
     // work paces it unless a minimum duration is set (see SetMinimumFade).
     void FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to);
 
-    // The shortest a fade may take: on a fast display 249 steps would otherwise pass in a
-    // blink. Messages are handled while a step waits for its time. Zero turns pacing off.
+    // The shortest a fade may take (200 ms unless set): on a fast machine 249 steps would
+    // otherwise pass in a blink. Messages are handled while a step waits for its time. Zero
+    // turns pacing off.
     static void SetMinimumFade(std::chrono::milliseconds duration);
     static std::chrono::milliseconds MinimumFade();
 
