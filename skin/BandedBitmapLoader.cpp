@@ -20,6 +20,9 @@ constexpr std::size_t kHeightField = 8;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
 constexpr int kMaxBitCount = 32;
+// The largest header, its masks and a full colour table take 1164 bytes; a pixel offset further
+// out leaves a gap that nothing reads, so only this much of it is held.
+constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 // Fields beyond the end of a short info block read as zero.
 std::uint32_t FieldAt(std::span<const std::uint8_t> block, std::size_t offset, int bytes) {
@@ -147,7 +150,8 @@ void LoadBitmapBanded(const std::string& fileName, gfx::Bitmap& bitmap, std::int
         file.Size() <= static_cast<std::int64_t>(pixelOffset)) {
         return;
     }
-    std::vector<std::uint8_t> info(pixelOffset - kFileHeaderBytes);
+    std::vector<std::uint8_t> info(
+        std::min<std::size_t>(pixelOffset - kFileHeaderBytes, kMaxInfoBytes));
     if (file.Read(info) != info.size()) {
         throw FileReadError(fileName + ": the file ends inside its " + std::to_string(info.size()) +
                             "-byte info header and colour table");

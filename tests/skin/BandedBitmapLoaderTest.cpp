@@ -156,6 +156,21 @@ TEST_F(BandedLoaderTest, FilesItDoesNotDrawLeaveTheBitmapUnchanged) {
     }
 }
 
+TEST_F(BandedLoaderTest, AGapBeforeThePixelDataIsSkipped) {
+    const Bytes packed = test::MakeBmp({.width = 7, .height = 5, .bitCount = 8});
+    const std::uint32_t offset = test::PixelOffset(packed);
+    const std::uint32_t gap = 100'000;
+    Bytes spaced(packed.begin(), packed.begin() + offset);
+    spaced.resize(offset + gap, 0xEE);
+    spaced.insert(spaced.end(), packed.begin() + offset, packed.end());
+    const std::uint32_t moved = offset + gap;
+    for (int i = 0; i < 4; ++i) {
+        spaced[10 + i] = static_cast<std::uint8_t>(moved >> (8 * i));
+    }
+    LoadBitmapBanded(Write(spaced), bitmap_);
+    EXPECT_EQ(bitmap_, gfx::DecodeBmp(packed));
+}
+
 TEST_F(BandedLoaderTest, HeightZeroSetsTheWidthAndReadsNoBand) {
     Bytes file = test::MakeBmp({.width = 8, .height = 0});
     file.push_back(0); // one byte after the offset, as the header checks want
