@@ -13,7 +13,6 @@ namespace {
 namespace pal = palette;
 
 constexpr Pixel kMenuBack = Rgb(27, 28, 32);
-constexpr Pixel kMenuGutter = Rgb(36, 38, 43);
 constexpr Pixel kMenuHighTop = Rgb(168, 58, 54);
 constexpr Pixel kMenuHighBottom = Rgb(128, 40, 38);
 
@@ -28,20 +27,20 @@ void MenuRow(Bitmap& menu, int top, bool highlighted) {
         const Pixel middle =
             highlighted ? Mix(kMenuHighTop, kMenuHighBottom, shade, kMenuVisibleRows - 1) : back;
         HLine(menu, 20, 80, top + y, middle);
-        HLine(menu, 0, 20, top + y, highlighted ? Lighten(middle, -12) : kMenuGutter);
+        HLine(menu, 0, 20, top + y, middle);
     }
     if (highlighted)
         FillRect(menu, {0, top, 2, top + kMenuVisibleRows}, pal::kAccentBright);
-    else
-        VLine(menu, 19, top, top + 20, Rgb(44, 46, 52));
 }
 
 Bitmap MenuPieces() {
     Bitmap menu(80, 45, kMenuBack);
     MenuRow(menu, 0, false);
     MenuRow(menu, 20, true);
-    HLine(menu, 0, 80, 42, Rgb(12, 12, 14));
-    HLine(menu, 0, 80, 43, Rgb(52, 54, 61));
+    // The separator entry is 5 rows high and the next entry covers the rest of the piece
+    // from its third row on, so the groove lies in rows 1 and 2.
+    HLine(menu, 0, 80, 41, Rgb(12, 12, 14));
+    HLine(menu, 0, 80, 42, Rgb(52, 54, 61));
     return menu;
 }
 
@@ -68,7 +67,9 @@ Bitmap MeterFace() {
         VLine(face, KeptColumn(d), 5, kScaleRow, d >= 17 ? red : ink);
     for (int d : {3, 8, 13, 19})
         VLine(face, KeptColumn(d), 8, kScaleRow, d >= 17 ? red : ink);
-    PixelFont::Draw(face, 38, 17, "VU", ink, 2);
+    // Each letter on three kept columns in a row, so the squeeze drops none of its strokes.
+    PixelFont::Draw(face, 48, 19, "V", ink);
+    PixelFont::Draw(face, 52, 19, "U", ink);
     FillRoundRect(face, {22, 31, 36, 45}, 7, Rgb(48, 30, 12), Rgb(30, 18, 8), Edge::Smooth);
     return face;
 }

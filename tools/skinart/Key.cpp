@@ -59,8 +59,8 @@ int ContentWidth(const std::vector<const Sprite*>& icons, const std::string& lab
 }
 
 void DrawContent(Bitmap& frame, const Rect& area, const std::vector<const Sprite*>& icons,
-                 const std::string& label, Pixel ink) {
-    int x = area.left + (area.Width() - ContentWidth(icons, label)) / 2;
+                 const std::string& label, Pixel ink, bool atLeft) {
+    int x = atLeft ? area.left : area.left + (area.Width() - ContentWidth(icons, label)) / 2;
     for (const Sprite* icon : icons) {
         Stamp(frame, x, area.top + (area.Height() - SpriteHeight(*icon)) / 2, *icon, ink);
         x += SpriteWidth(*icon) + kGap;
@@ -69,11 +69,25 @@ void DrawContent(Bitmap& frame, const Rect& area, const std::vector<const Sprite
         PixelFont::Draw(frame, x, area.top + (area.Height() - PixelFont::kHeight) / 2, label, ink);
 }
 
+void DrawField(Bitmap& frame, const Rect& body, const KeyContent& content, bool hover) {
+    FillRoundRect(frame, body, content.radius, pal::kKeyBorder, pal::kKeyBorder, Edge::Smooth);
+    const Rect inner{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
+    const Pixel back = hover ? Rgb(26, 27, 32) : pal::kGlass;
+    FillRoundRect(frame, inner, content.radius - 1, back, back, Edge::Smooth);
+    HLine(frame, inner.left + 1, inner.right - 1, inner.bottom - 1, Lighten(back, 10));
+    DrawContent(frame, {inner.left + 4, inner.top, inner.right - 4, inner.bottom}, content.icons,
+                content.label, hover ? pal::kInk : pal::kLabel, true);
+}
+
 } // namespace
 
 void DrawKey(Bitmap& frame, const Rect& body, const KeyContent& content, KeyState state) {
     const bool hover = IsHover(state);
     const bool on = IsOn(state);
+    if (content.field) {
+        DrawField(frame, body, content, hover);
+        return;
+    }
     FillRoundRect(frame, body, content.radius, pal::kKeyBorder, pal::kKeyBorder, Edge::Smooth);
     const Rect inner{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
     const Pixel top = hover ? pal::kKeyHoverTop : pal::kKeyTop;
@@ -89,7 +103,7 @@ void DrawKey(Bitmap& frame, const Rect& body, const KeyContent& content, KeyStat
         area.left = x + kIndicatorSize + 1;
     }
     const auto& icons = on && !content.onIcons.empty() ? content.onIcons : content.icons;
-    DrawContent(frame, area, icons, content.label, InkOf(state));
+    DrawContent(frame, area, icons, content.label, InkOf(state), false);
 }
 
 Bitmap KeyStrip(const Bitmap& background, const Rect& body, const KeyContent& content,

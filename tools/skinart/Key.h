@@ -15,6 +15,7 @@ struct KeyContent {
     std::string label;
     bool indicator = false;
     int radius = 3;
+    bool field = false; // drawn as a sunken entry field with its content at the left
 };
 
 enum class KeyState { Normal, Hover, On, OnHover };

@@ -38,58 +38,25 @@ struct ButtonSpec {
 std::vector<ButtonSpec> MainButtons() {
     using namespace icons;
     const Rect title{0, 0, 15, 13};
+    // clang-format off
     return {
-        {"MENUBTN_skin.bmp", 7, 5, 4, 16, 13, title, {{&Menu()}, {}, "", false, 3}},
-        {"minimize.bmp", 237, 5, 4, 16, 13, title, {{&Minimise()}, {}, "", false, 3}},
-        {"StayonTop.bmp", 253, 5, 6, 16, 13, title, {{&Pin()}, {&PinDown()}, "", false, 3}},
-        {"close.bmp", 269, 5, 4, 16, 13, title, {{&Close()}, {}, "", false, 3}},
-        {"SleepBTN_skin.bmp",
-         13,
-         40,
-         4,
-         76,
-         12,
-         {0, 0, 76, 11},
-         {{&Moon()}, {}, "SLEEP", false, 3}},
-        {"Repeat__skin.bmp", 12, 53, 6, 20, 13, {1, 1, 18, 13}, {{&Repeat()}, {}, "", true, 3}},
-        {"SHUFFLE_skin.bmp", 32, 53, 6, 25, 13, {0, 1, 23, 13}, {{&Shuffle()}, {}, "", true, 3}},
-        {"CapRadio_skin.bmp", 57, 54, 6, 32, 12, {0, 0, 32, 12}, {{}, {}, "RADIO", true, 3}},
-        {"MUTEBTN_skin.bmp",
-         5,
-         82,
-         6,
-         20,
-         14,
-         {2, 2, 20, 14},
-         {{&Speaker()}, {&SpeakerMuted()}, "", true, 3}},
-        {"STOPBTN_skin.bmp", 90, 83, 4, 16, 13, {0, 1, 15, 13}, {{&Stop()}, {}, "", false, 3}},
-        {"PREVBTN_skin.bmp", 106, 83, 4, 19, 13, {0, 1, 18, 13}, {{&Previous()}, {}, "", false, 3}},
-        {"PlayPauseBtn_skin.bmp",
-         125,
-         83,
-         4,
-         45,
-         13,
-         {0, 1, 44, 13},
-         {{&Play(), &Pause()}, {}, "", false, 3}},
-        {"NEXTBTN_skin.bmp", 170, 83, 4, 20, 13, {0, 1, 19, 13}, {{&Next()}, {}, "", false, 3}},
-        {"OPENBTN_skin.bmp",
-         190,
-         84,
-         4,
-         44,
-         12,
-         {0, 0, 43, 12},
-         {{&Eject()}, {}, "OPEN", false, 3}},
-        {"EQBTN_skin.bmp",
-         234,
-         83,
-         4,
-         50,
-         13,
-         {0, 1, 50, 13},
-         {{&Equaliser()}, {}, "EQ", false, 3}},
+        {"MENUBTN_skin.bmp",      7,   5,  4, 16, 13, title,          {{&Menu()}, {}, "", false, 3}},
+        {"minimize.bmp",          237, 5,  4, 16, 13, title,          {{&Minimise()}, {}, "", false, 3}},
+        {"StayonTop.bmp",         253, 5,  6, 16, 13, title,          {{&Pin()}, {&PinDown()}, "", false, 3}},
+        {"close.bmp",             269, 5,  4, 16, 13, title,          {{&Close()}, {}, "", false, 3}},
+        {"SleepBTN_skin.bmp",     13,  40, 4, 76, 12, {0, 0, 76, 11}, {{&Moon()}, {}, "SLEEP", false, 3}},
+        {"Repeat__skin.bmp",      12,  53, 6, 20, 13, {1, 1, 18, 13}, {{&Repeat()}, {}, "", true, 3}},
+        {"SHUFFLE_skin.bmp",      32,  53, 6, 25, 13, {0, 1, 23, 13}, {{&Shuffle()}, {}, "", true, 3}},
+        {"CapRadio_skin.bmp",     57,  54, 6, 32, 12, {0, 0, 32, 12}, {{}, {}, "RADIO", true, 3}},
+        {"MUTEBTN_skin.bmp",      5,   82, 6, 20, 14, {2, 2, 20, 14}, {{&Speaker()}, {&SpeakerMuted()}, "", true, 3}},
+        {"STOPBTN_skin.bmp",      90,  83, 4, 16, 13, {0, 1, 15, 13}, {{&Stop()}, {}, "", false, 3}},
+        {"PREVBTN_skin.bmp",      106, 83, 4, 19, 13, {0, 1, 18, 13}, {{&Previous()}, {}, "", false, 3}},
+        {"PlayPauseBtn_skin.bmp", 125, 83, 4, 45, 13, {0, 1, 44, 13}, {{&Play(), &Pause()}, {}, "", false, 3}},
+        {"NEXTBTN_skin.bmp",      170, 83, 4, 20, 13, {0, 1, 19, 13}, {{&Next()}, {}, "", false, 3}},
+        {"OPENBTN_skin.bmp",      190, 84, 4, 44, 12, {0, 0, 43, 12}, {{&Eject()}, {}, "OPEN", false, 3}},
+        {"EQBTN_skin.bmp",        234, 83, 4, 50, 13, {0, 1, 50, 13}, {{&Equaliser()}, {}, "EQ", false, 3}},
     };
+    // clang-format on
 }
 
 void DrawGlass(Bitmap& face) {
@@ -111,12 +78,20 @@ void DrawGlass(Bitmap& face) {
     PixelFont::Draw(face, kBitInfoX + kKHzOffset, kBitInfoY + 9, "KHZ", pal::kLabel);
 }
 
+// The bottom of the face: the name engraved into the chassis and a speaker grille.
 void DrawChin(Bitmap& face) {
-    for (int y = 113; y <= 125; y += 3) {
-        HLine(face, 120, 283, y, pal::kGroove);
-        HLine(face, 120, 283, y + 1, Mix(pal::kChassisBottom, pal::kGrooveLight, 1, 2));
-    }
-    PixelFont::DrawDots(face, 13, 112, "QUIB", pal::kAccent, 3, 2);
+    const int x = 14, y = 114;
+    PixelFont::Draw(face, x, y + 1, "QUIB", pal::kGrooveLight, 2);
+    PixelFont::Draw(face, x, y, "QUIB", pal::kGroove, 2);
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 44; ++col) {
+            const int hx = 150 + 3 * col + (row % 2) * 1, hy = 110 + 3 * row;
+            if (col == 43 && row % 2 == 1)
+                continue;
+            Plot(face, hx, hy, pal::kOutline);
+            Plot(face, hx + 1, hy, pal::kGroove);
+            Plot(face, hx, hy + 1, Mix(pal::kChassisBottom, pal::kGrooveLight, 1, 2));
+        }
 }
 
 } // namespace

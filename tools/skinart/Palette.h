@@ -21,11 +21,11 @@ constexpr Pixel kGlassGrid = Rgb(24, 26, 31);
 
 constexpr Pixel kKeyTop = Rgb(66, 69, 78);
 constexpr Pixel kKeyBottom = Rgb(46, 48, 55);
-constexpr Pixel kKeyHoverTop = Rgb(98, 103, 115);
-constexpr Pixel kKeyHoverBottom = Rgb(72, 76, 86);
+constexpr Pixel kKeyHoverTop = Rgb(108, 114, 128);
+constexpr Pixel kKeyHoverBottom = Rgb(80, 84, 96);
 constexpr Pixel kKeyBorder = Rgb(14, 14, 17);
 constexpr Pixel kKeyShine = Rgb(92, 96, 107);
-constexpr Pixel kKeyHoverShine = Rgb(132, 137, 150);
+constexpr Pixel kKeyHoverShine = Rgb(156, 162, 178);
 
 constexpr Pixel kInk = Rgb(196, 200, 209);
 constexpr Pixel kInkHover = Rgb(255, 255, 255);

@@ -169,7 +169,7 @@ std::vector<PanelButton> BottomButtons() {
         {"PlsOpt_skin.bmp", 8, 0, 21, {{&Gear()}, {}, ""}},
         {"PrevPLS_skin.bmp", 132, 0, 15, {{&SmallLeft()}, {}, ""}},
         {"NextPLS_skin.bmp", 147, 0, 15, {{&SmallRight()}, {}, ""}},
-        {"QuickSearchBtn_skin.bmp", 261, 0, 182, {{&Search()}, {}, "QUICK SEARCH"}},
+        {"QuickSearchBtn_skin.bmp", 261, 0, 182, {{&Search()}, {}, "QUICK SEARCH", false, 3, true}},
     };
 }
 

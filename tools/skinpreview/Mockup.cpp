@@ -119,7 +119,7 @@ void Spectrum(Bitmap& box) {
     for (int i = 0; i < 27; ++i) {
         const int v = 20 + (i * 53 + 17) % 61 - i;
         const int bar = (37 - v) / 2 + 15;
-        const int peak = std::max((37 - v - 14) / 2 + 15, 0);
+        const int peak = std::max((37 - v - 8) / 2 + 15, 0);
         skinart::HLine(box, 4 * i, 4 * i + 3, peak, Rgb(253, 0, 0));
         skinart::FillRect(box, {4 * i, bar, 4 * i + 3, 37}, Rgb(255, 255, 255));
     }
