@@ -52,7 +52,12 @@ void WriteArchive(const std::filesystem::path& out, const std::vector<std::uint8
             throw std::runtime_error(partial.string() + ": write failed");
         }
     }
-    std::filesystem::rename(partial, out);
+    std::error_code error;
+    std::filesystem::rename(partial, out, error);
+    if (error) {
+        std::filesystem::remove(partial);
+        throw std::runtime_error(out.string() + ": cannot replace: " + error.message());
+    }
 }
 
 } // namespace
