@@ -206,9 +206,15 @@ public:
         const int number = static_cast<int>(lists_.size());
         for (int i = 0; i < 10 + 15 * number; ++i)
             list.AddItem("Playlist " + std::to_string(number) + ", track " + std::to_string(i + 1));
-        list.OnDrawItem = [this](ui::ListBox& l, int, const gfx::Rect&, ui::RowState) {
+        list.OnDrawItem = [this](ui::ListBox& l, int index, const gfx::Rect& r,
+                                 ui::RowState state) {
             if (&l == CurrentList())
                 SyncScrollBar();
+            ui::TextCanvas& canvas = l.Canvas();
+            canvas.SetBrushColor(state.selected ? gfx::RGB(55, 36, 36) : 0);
+            canvas.FillRect(r);
+            canvas.SetTextColor(state.selected ? gfx::RGB(255, 128, 128) : 0xFFFFFF);
+            canvas.TextOut(r.left + 6, r.top + 7, std::to_string(index + 1) + ". " + l.Item(index));
         };
     }
     ui::ListBox* CurrentList() override {
