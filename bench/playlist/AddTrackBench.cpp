@@ -1,0 +1,108 @@
+// AddTrack over 1000 copies of a 30 s file of each tagged kind, against the
+// bare open-measure-free of the audio library on the same files in the same
+// run. Warm cache: every pass runs once before it is timed; the best of five
+// timed rounds counts.
+
+#include "playlist/AddTrack.h"
+#include "playlist/TrackText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 1000;
+constexpr int kRounds = 5;
+
+QuibHandle Open(const std::string& path, const std::string& extension) {
+    if (extension == ".wma")
+        return BASS_WMA_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+    return BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+}
+
+// What AddTrack asks of the library, and nothing else.
+int BareMeasure(const std::vector<std::string>& files, const std::string& extension) {
+    int opened = 0;
+    for (const auto& path : files) {
+        QuibHandle handle = Open(path, extension);
+        if (handle == 0)
+            continue;
+        QuibChannelInfo info{};
+        BASS_ChannelGetInfo(handle, &info);
+        QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
+        volatile double seconds =
+            BASS_ChannelBytes2Seconds(handle, static_cast<std::int64_t>(length));
+        volatile QuibBytes size = BASS_StreamGetFilePosition(handle, QUIB_FILEPOS_END);
+        (void)seconds;
+        (void)size;
+        BASS_StreamFree(handle);
+        ++opened;
+    }
+    return opened;
+}
+
+int AddAll(const std::vector<std::string>& files) {
+    quib::TPlayListModel model;
+    for (const auto& path : files)
+        quib::AddTrack(model, path, model.Count());
+    return model.Count();
+}
+
+double BestSeconds(const std::function<int()>& pass, int expected, bool& ok) {
+    ok = pass() == expected;
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        ok = pass() == expected && ok;
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+std::vector<std::string> Copies(const fs::path& source, const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i) {
+        fs::path copy = folder / (std::to_string(i) + source.extension().string());
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        files.push_back(copy.string());
+    }
+    return files;
+}
+
+} // namespace
+
+int main() {
+    if (!BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "bench_addtrack: the audio library did not start: %s\n",
+                     QuibAudio_LastError());
+        return 1;
+    }
+    const fs::path media = QUIB_BENCH_MEDIA;
+    const fs::path scratch = fs::temp_directory_path() / "quib-bench-addtrack";
+    bool allOk = true;
+    std::printf("%-5s %14s %14s %10s\n", "kind", "AddTrack f/s", "bare open f/s", "overhead");
+    for (const char* kind : {"mp3", "ogg", "wma"}) {
+        const fs::path source = media / (std::string("bench.") + kind);
+        const auto files = Copies(source, scratch / kind);
+        const std::string extension = quib::FileExtension(files.front());
+        bool bareOk = false, addOk = false;
+        const double bare =
+            BestSeconds([&] { return BareMeasure(files, extension); }, kFiles, bareOk);
+        const double add = BestSeconds([&] { return AddAll(files); }, kFiles, addOk);
+        std::printf("%-5s %14.0f %14.0f %9.1f%%%s\n", kind, kFiles / add, kFiles / bare,
+                    (add - bare) / bare * 100, bareOk && addOk ? "" : "  (some files failed)");
+        allOk = allOk && bareOk && addOk;
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    BASS_Free();
+    return allOk ? 0 : 1;
+}
