@@ -1,8 +1,8 @@
 #include "plugins/frame/PluginLibrary.h"
 #include "plugins/quibvp.h"
 
+#include <exception>
 #include <memory>
-#include <new>
 
 #ifndef QUIB_PLUGIN_DESCRIPTION
 #error "QUIB_PLUGIN_DESCRIPTION names the library's file description"
@@ -44,7 +44,7 @@ std::uint8_t Init(std::int32_t width, std::int32_t height) {
             return 0;
         renderer = std::move(fresh);
         return 1;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         // No exception may cross into the host; the host sees false and gets no frames.
         return 0;
     }
