@@ -75,6 +75,14 @@ void Canvas::Draw(int x, int y, const Bitmap& src) {
     CopyRect(whole.Translated(x, y), src, whole);
 }
 
+namespace {
+
+std::uint64_t Length(int from, int to) {
+    return static_cast<std::uint64_t>(static_cast<long long>(to) - from);
+}
+
+} // namespace
+
 template <typename Write>
 void Canvas::Stretch(const Rect& dest, const Bitmap& src, const Rect& source, Write write) {
     if (dest.Empty() || source.Empty())
@@ -82,30 +90,34 @@ void Canvas::Stretch(const Rect& dest, const Bitmap& src, const Rect& source, Wr
     const Rect clipped = dest.Intersected({0, 0, target_->Width(), target_->Height()});
     if (clipped.Empty())
         return;
-    const long long dw = dest.Width(), dh = dest.Height();
-    const long long sw = source.Width(), sh = source.Height();
+    // Rectangles may span more than the int range; every length fits in 32 bits unsigned and
+    // every product of two lengths in 64.
+    const std::uint64_t dw = Length(dest.left, dest.right), dh = Length(dest.top, dest.bottom);
+    const std::uint64_t sw = Length(source.left, source.right);
+    const std::uint64_t sh = Length(source.top, source.bottom);
     // The source column i * sw / dw advances by a whole step and a remainder per destination
     // column; both widths are positive, so the columns inside src form one interval.
-    const long long skipped = clipped.left - dest.left;
-    const long long firstColumn = source.left + skipped * sw / dw;
-    const long long firstRemainder = skipped * sw % dw;
-    const long long step = sw / dw, stepRemainder = sw % dw;
+    const std::uint64_t skipped = Length(dest.left, clipped.left);
+    const long long firstColumn = source.left + static_cast<long long>(skipped * sw / dw);
+    const std::uint64_t firstRemainder = skipped * sw % dw;
+    const long long step = static_cast<long long>(sw / dw);
+    const std::uint64_t stepRemainder = sw % dw;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        const long long sy = source.top + (y - dest.top) * sh / dh;
+        const long long sy = source.top + static_cast<long long>(Length(dest.top, y) * sh / dh);
         if (sy < 0 || sy >= src.Height())
             continue;
         const Pixel* srcRow = src.Row(static_cast<int>(sy));
         Pixel* dstRow = target_->Row(y);
         if (sw == dw) {
-            const long long shift = source.left - dest.left;
-            const int from = static_cast<int>(std::max<long long>(clipped.left, -shift));
-            const int to =
-                static_cast<int>(std::min<long long>(clipped.right, src.Width() - shift));
-            for (int x = from; x < to; ++x)
+            const long long shift = 0LL + source.left - dest.left;
+            const long long from = std::max<long long>(clipped.left, -shift);
+            const long long to = std::min<long long>(clipped.right, src.Width() - shift);
+            for (long long x = from; x < to; ++x)
                 write(dstRow[x], srcRow[x + shift]);
             continue;
         }
-        long long sx = firstColumn, remainder = firstRemainder;
+        long long sx = firstColumn;
+        std::uint64_t remainder = firstRemainder;
         for (int x = clipped.left; x < clipped.right && sx < src.Width(); ++x) {
             if (sx >= 0)
                 write(dstRow[x], srcRow[sx]);
