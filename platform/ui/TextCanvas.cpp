@@ -46,6 +46,23 @@ QString ElideEnd(const QString& s, const QFontMetrics& fm, int width) {
     return s.left(lo) + dots;
 }
 
+// QPainter writes an opaque alpha byte into the pixels it touches; the bitmap's pixels keep
+// that byte 0, so it is cleared again over everything the text may have reached.
+void ClearAlpha(gfx::Bitmap& b, QRect area) {
+    area &= QRect(0, 0, b.Width(), b.Height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        gfx::Pixel* row = b.Row(y);
+        for (int x = area.left(); x <= area.right(); ++x)
+            row[x] &= 0x00FFFFFF;
+    }
+}
+
+QRect TextArea(const QFontMetrics& fm, const QString& s, int x, int top) {
+    const QRect cell(x, top, fm.horizontalAdvance(s), fm.height());
+    const QRect ink = fm.boundingRect(s).translated(x, top + fm.ascent());
+    return (cell | ink).adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
 
 class TextCanvas::Engine {
@@ -95,6 +112,8 @@ void TextCanvas::TextOut(int x, int y, std::string_view text) {
         painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(BrushColor()));
     painter.setPen(ToQColor(textColor_));
     painter.drawText(QPoint(x, y + fm.ascent()), s);
+    painter.end();
+    ClearAlpha(Target(), TextArea(fm, s, x, y));
 }
 
 void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRectOptions options) {
@@ -129,6 +148,8 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
         const int y = top + fm.ascent() + std::max(1, fm.underlinePos());
         painter.fillRect(QRect(x, y, width, std::max(1, fm.lineWidth())), ToQColor(textColor_));
     }
+    painter.end();
+    ClearAlpha(Target(), TextArea(fm, s, r.left, top));
 }
 
 } // namespace ui

@@ -1,0 +1,185 @@
+#include "UiTestSupport.h"
+
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/ImageControl.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/PopupMenu.h"
+
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::At;
+using uitest::W;
+
+// Records the notifications a control gets, in order.
+class Probe : public ui::ImageControl {
+public:
+    explicit Probe(ui::Control* parent, std::vector<std::string>& log, std::string name)
+        : ui::ImageControl(parent)
+        , log_(log) {
+        SetName(std::move(name));
+    }
+    void Click() override { log_.push_back(Name() + " click"); }
+    void DoubleClick() override { log_.push_back(Name() + " double"); }
+    void MouseDown(const ui::MouseEvent& e) override { log_.push_back(Name() + " down " + Pos(e)); }
+    void MouseMove(const ui::MouseEvent& e) override {
+        if (e.shift.left)
+            log_.push_back(Name() + " move " + Pos(e));
+    }
+    void MouseUp(const ui::MouseEvent& e) override { log_.push_back(Name() + " up " + Pos(e)); }
+
+private:
+    static std::string Pos(const ui::MouseEvent& e) {
+        return std::to_string(e.pos.x) + "," + std::to_string(e.pos.y);
+    }
+    std::vector<std::string>& log_;
+};
+
+class ControlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window.SetBounds(gfx::Rect::FromSize(40, 40, 200, 100));
+        a.SetBounds(gfx::Rect::FromSize(10, 10, 40, 20));
+        b.SetBounds(gfx::Rect::FromSize(100, 10, 40, 20));
+        uitest::ShowAndWait(window);
+    }
+
+    ui::Window window;
+    std::vector<std::string> log;
+    Probe a{&window, log, "a"};
+    Probe b{&window, log, "b"};
+};
+
+TEST_F(ControlTest, ClickIsAPressAndReleaseInsideAndComesBeforeTheUp) {
+    uitest::Press(a, At(5, 5), Qt::LeftButton);
+    uitest::Release(a, At(6, 7), Qt::LeftButton);
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a move 6,7", "a click", "a up 6,7"}));
+}
+
+TEST_F(ControlTest, ReleaseOutsideGivesNoClick) {
+    uitest::Press(a, At(5, 5), Qt::LeftButton);
+    uitest::Release(a, At(45, 5), Qt::LeftButton);
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a move 45,5", "a up 45,5"}));
+}
+
+TEST_F(ControlTest, RightButtonGivesNoClick) {
+    uitest::Click(a, At(5, 5), Qt::RightButton);
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a up 5,5"}));
+}
+
+TEST_F(ControlTest, PressedControlKeepsTheMouseUntilRelease) {
+    uitest::Press(a, At(5, 5), Qt::LeftButton);
+    // Over b now, and beyond a's left edge: both moves still go to a, in a's pixels.
+    uitest::Move(b, At(5, 5));
+    uitest::Move(window, At(2, 12));
+    uitest::Release(window, At(2, 12), Qt::LeftButton);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a down 5,5", "a move 95,5", "a move -8,2", "a up -8,2"}));
+}
+
+TEST_F(ControlTest, QuickSecondPressIsAClickUnlessTheControlTakesDoubleClicks) {
+    uitest::DoubleClick(a, At(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a click", "a up 5,5", "a down 5,5",
+                                             "a click", "a up 5,5"}));
+    log.clear();
+    a.SetDoubleClicks(true);
+    uitest::DoubleClick(a, At(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a click", "a up 5,5", "a double",
+                                             "a down 5,5", "a up 5,5"}));
+}
+
+TEST_F(ControlTest, RightClickOpensTheContextMenuAtThePointer) {
+    ui::PopupMenu menu;
+    menu.Add("Item");
+    a.SetContextMenu(&menu);
+    bool wasOpen = false;
+    QTimer::singleShot(0, [&] {
+        wasOpen = menu.IsOpen();
+        menu.CloseMenu();
+    });
+    uitest::Click(a, At(5, 5), Qt::RightButton);
+    EXPECT_TRUE(wasOpen);
+    EXPECT_FALSE(menu.IsOpen());
+}
+
+TEST_F(ControlTest, WindowedControlsLieAbovePictureControlsMadeLater) {
+    ui::CustomControl windowed(&window);
+    windowed.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
+    ui::ImageControl first(&window);
+    first.SetBounds(gfx::Rect::FromSize(0, 50, 30, 30));
+    ui::ImageControl second(&window);
+    second.SetBounds(gfx::Rect::FromSize(0, 50, 40, 40));
+    EXPECT_EQ(W(window).childAt(5, 55), &W(windowed));
+    EXPECT_EQ(W(window).childAt(25, 55), &W(second));
+    EXPECT_EQ(W(window).childAt(35, 85), &W(second));
+}
+
+TEST(ControlOwnership, ChildrenGoWithTheirParentAndLeaveItWhenDestroyedFirst) {
+    struct Tracked : ui::ImageControl {
+        Tracked(ui::Control* parent, int& alive)
+            : ui::ImageControl(parent)
+            , alive_(alive) {
+            ++alive_;
+        }
+        ~Tracked() override { --alive_; }
+        int& alive_;
+    };
+    int alive = 0;
+    auto* parent = new Tracked(nullptr, alive);
+    auto* early = new Tracked(parent, alive);
+    new Tracked(new Tracked(parent, alive), alive);
+    EXPECT_EQ(alive, 4);
+    delete early;
+    EXPECT_EQ(parent->Children().size(), 1u);
+    delete parent;
+    EXPECT_EQ(alive, 0);
+}
+
+class PaintTest : public ControlTest {};
+
+TEST_F(PaintTest, ImageControlShowsItsPictureAtItsOwnSize) {
+    ui::ImageControl image(&window);
+    image.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
+    image.SetPicture(gfx::Bitmap(4, 3, 0x123456));
+    image.Repaint();
+    const QImage shot = W(window).grab().toImage();
+    EXPECT_EQ(shot.pixel(3, 52) & 0xFFFFFF, 0x123456u);
+    EXPECT_NE(shot.pixel(4, 52) & 0xFFFFFF, 0x123456u);
+    EXPECT_NE(shot.pixel(3, 53) & 0xFFFFFF, 0x123456u);
+}
+
+TEST_F(PaintTest, RepaintLaterWaitsForTheEventLoopAndRepaintNowDoesNot) {
+    ui::PaintBox box(&window);
+    box.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
+    uitest::Flush();
+    int paints = 0;
+    box.OnPaint = [&](ui::PaintBox&, ui::TextCanvas& canvas) {
+        ++paints;
+        canvas.SetBrushColor(gfx::RGB(0, 255, 0));
+        canvas.FillRect(box.ClientRect());
+    };
+    box.Invalidate();
+    EXPECT_EQ(paints, 0);
+    uitest::Flush();
+    EXPECT_EQ(paints, 1);
+    box.Repaint();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(W(window).grab().toImage().pixel(10, 60) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(PaintTest, DrawingOnAPaintBoxOutsidePaintingStaysAfterExposure) {
+    ui::PaintBox box(&window);
+    box.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
+    box.Repaint();
+    box.Canvas().SetBrushColor(gfx::RGB(255, 0, 0));
+    box.Canvas().FillRect({0, 0, 5, 5});
+    box.Invalidate();
+    uitest::Flush();
+    EXPECT_EQ(W(window).grab().toImage().pixel(2, 52) & 0xFFFFFF, 0xFF0000u);
+}
+
+} // namespace
