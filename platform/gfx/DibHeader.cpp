@@ -162,11 +162,10 @@ DibChannel ChannelFromMask(std::uint32_t mask, const char* name) {
     return c;
 }
 
-// Reads the masks and returns how many bytes of them follow the header (0 when they sit inside
-// it or are the defaults).
-std::uint32_t ReadMasks(std::span<const std::uint8_t> info, const RawFields& f, DibHeader& h) {
+// The masks of 16- and 32-bit pixels: the defaults, or those inside the header or right after
+// a 40-byte one.
+void ReadMasks(std::span<const std::uint8_t> info, const RawFields& f, DibHeader& h) {
     std::uint32_t masks[3];
-    std::uint32_t trailing = 0;
     if (h.compression != DibCompression::BitFields) {
         if (h.bitCount == 16) {
             masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
@@ -174,22 +173,20 @@ std::uint32_t ReadMasks(std::span<const std::uint8_t> info, const RawFields& f, 
             masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
         }
     } else {
-        if (h.headerSize == kInfoHeader) {
-            trailing = f.compression == kBiAlphaBitFields ? 16 : 12;
-            if (info.size() < kInfoHeader + trailing)
-                Fail("bit-field masks missing after the info header");
-        }
+        const std::size_t maskBytes = f.compression == kBiAlphaBitFields ? 16 : 12;
+        if (h.headerSize == kInfoHeader && info.size() < kInfoHeader + maskBytes)
+            Fail("bit-field masks missing after the info header");
         for (int i = 0; i < 3; ++i)
             masks[i] = U32(info, kInfoHeader + 4 * i);
     }
     h.channels[0] = ChannelFromMask(masks[0], "red");
     h.channels[1] = ChannelFromMask(masks[1], "green");
     h.channels[2] = ChannelFromMask(masks[2], "blue");
-    return trailing;
 }
 
-void ReadPalette(std::span<const std::uint8_t> info, const RawFields& f, std::size_t tableStart,
-                 DibHeader& h) {
+// The colour table right after the header; entries it lacks stay black.
+void ReadPalette(std::span<const std::uint8_t> info, const RawFields& f, DibHeader& h) {
+    const std::size_t tableStart = h.headerSize;
     const std::uint32_t capacity = 1u << h.bitCount;
     const std::uint32_t wanted = f.colorsUsed == 0 ? capacity : std::min(f.colorsUsed, capacity);
     const std::size_t entrySize = h.headerSize == kCoreHeader ? 3 : 4;
@@ -230,11 +227,10 @@ DibHeader ParseDibHeader(std::span<const std::uint8_t> info, std::int64_t maxPix
         Fail("run-length encoded pixels must be stored bottom row first");
     h.stride = (f.width * f.bitCount + 31) / 32 * 4;
 
-    std::size_t tableStart = h.headerSize;
-    if (h.bitCount == 16 || h.bitCount == 32)
-        tableStart += ReadMasks(info, f, h);
     if (h.bitCount <= 8)
-        ReadPalette(info, f, tableStart, h);
+        ReadPalette(info, f, h);
+    else if (h.bitCount != 24)
+        ReadMasks(info, f, h);
     return h;
 }
 
