@@ -21,14 +21,29 @@
 
 namespace quibtest {
 
-// The test program's one application object.
+inline std::unique_ptr<ui::Application>& AppHolder() {
+    static std::unique_ptr<ui::Application> app;
+    return app;
+}
+
+// The test program's one application object, made on first use.
 inline ui::Application& App() {
     static int argc = 1;
     static char name[] = "skin-controls-test";
     static char* argv[] = {name, nullptr};
-    static ui::Application app(argc, argv);
-    return app;
+    if (!AppHolder())
+        AppHolder() = std::make_unique<ui::Application>(argc, argv);
+    return *AppHolder();
 }
+
+// Ends the application after the last test, while Qt is still whole (a static application
+// would be destroyed after Qt's own statics at exit).
+class AppEnvironment : public testing::Environment {
+public:
+    void TearDown() override { AppHolder().reset(); }
+};
+inline testing::Environment* const kAppEnvironment =
+    testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // A folder of its own for one test's pictures, removed afterwards.
 class TempDir {
