@@ -52,6 +52,12 @@ struct Picture {
         : pixels(static_cast<std::size_t>(stride ? stride : width) * height, fill) {
         view = {width, height, stride ? stride : width, pixels.data()};
     }
+    // view points into pixels: a move keeps the buffer, a copy would not.
+    Picture(Picture&&) = default;
+    Picture& operator=(Picture&&) = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
     std::uint32_t At(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * view.stride + x];
     }
