@@ -1,0 +1,122 @@
+// The C entry points: each forwards to the one Library.
+#include "platform/audio/LastError.h"
+#include "platform/audio/Library.h"
+#include "platform/audio/quibaudio.h"
+#include "platform/audio/quibaudio_null.h"
+
+using quibaudio::Library;
+using quibaudio::OpenerKind;
+
+extern "C" {
+
+int BASS_GetDevice(void) {
+    return Library::Instance().GetDevice();
+}
+QuibBool BASS_Init(int device, uint32_t, uint32_t, void*, const void*) {
+    return Library::Instance().Init(device);
+}
+QuibBool BASS_Start(void) {
+    return Library::Instance().Start();
+}
+QuibBool BassVideo_Init(void) {
+    return Library::Instance().Start();
+}
+QuibBool BASS_Free(void) {
+    return Library::Instance().Free();
+}
+
+QuibHandle BASS_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset, QuibBytes length,
+                                 uint32_t) {
+    return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Any);
+}
+QuibHandle BASS_AAC_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                     QuibBytes length, uint32_t) {
+    return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Aac);
+}
+QuibHandle BASS_MP4_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                     QuibBytes length, uint32_t) {
+    return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Mp4);
+}
+QuibHandle BASS_WMA_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
+                                     QuibBytes length, uint32_t) {
+    return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Wma);
+}
+QuibBool BASS_StreamFree(QuibHandle h) {
+    return Library::Instance().FreeStream(h);
+}
+
+QuibBool BASS_ChannelPlay(QuibHandle h, QuibBool restart) {
+    return Library::Instance().Play(h, restart != 0);
+}
+QuibBool BASS_ChannelStop(QuibHandle h) {
+    return Library::Instance().Stop(h);
+}
+uint32_t BASS_ChannelIsActive(QuibHandle h) {
+    return Library::Instance().IsActive(h);
+}
+QuibBytes BASS_ChannelGetPosition(QuibHandle h, uint32_t mode) {
+    return Library::Instance().Position(h, mode);
+}
+QuibBytes BASS_ChannelGetLength(QuibHandle h, uint32_t mode) {
+    return Library::Instance().Length(h, mode);
+}
+QuibBool BASS_ChannelSetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
+    return Library::Instance().SetPosition(h, pos, mode);
+}
+double BASS_ChannelBytes2Seconds(QuibHandle h, int64_t bytes) {
+    return Library::Instance().Bytes2Seconds(h, bytes);
+}
+QuibBool BASS_ChannelGetAttribute(QuibHandle h, uint32_t attrib, float* value) {
+    return Library::Instance().GetAttribute(h, attrib, value);
+}
+QuibBool BASS_ChannelSetAttribute(QuibHandle h, uint32_t attrib, float value) {
+    return Library::Instance().SetAttribute(h, attrib, value);
+}
+float BASS_GetVolume(void) {
+    return Library::Instance().GetVolume();
+}
+QuibBool BASS_SetVolume(float volume) {
+    return Library::Instance().SetVolume(volume);
+}
+QuibSyncHandle BASS_ChannelSetSync(QuibHandle h, uint32_t type, QuibBytes, QuibSyncProc* proc,
+                                   void* user) {
+    return Library::Instance().SetSync(h, type, proc, user);
+}
+uint32_t BASS_ChannelGetLevel(QuibHandle h) {
+    return Library::Instance().Level(h);
+}
+uint32_t BASS_ChannelGetData(QuibHandle h, void* buffer, uint32_t length) {
+    return Library::Instance().Data(h, buffer, length);
+}
+QuibBool BASS_ChannelGetInfo(QuibHandle h, QuibChannelInfo* info) {
+    return Library::Instance().Info(h, info);
+}
+QuibBytes BASS_StreamGetFilePosition(QuibHandle h, uint32_t mode) {
+    return Library::Instance().FilePosition(h, mode);
+}
+const char* QuibAudio_LastError(void) {
+    return quibaudio::LastError();
+}
+
+QuibBool QuibNull_SetManualClock(QuibBool manual) {
+    return Library::Instance().NullSetManualClock(manual != 0);
+}
+uint32_t QuibNull_Render(uint32_t frames) {
+    return Library::Instance().NullRender(frames);
+}
+QuibBool QuibNull_WaitSyncs(void) {
+    return Library::Instance().NullWaitSyncs();
+}
+QuibBool QuibNull_SetLatency(uint32_t frames) {
+    return Library::Instance().NullSetLatency(frames);
+}
+QuibBool QuibNull_StartCapture(uint32_t max_frames) {
+    return Library::Instance().NullStartCapture(max_frames);
+}
+uint32_t QuibNull_TakeCapture(float* out, uint32_t max_frames) {
+    return Library::Instance().NullTakeCapture(out, max_frames);
+}
+uint64_t QuibAudio_MixedFrames(void) {
+    return Library::Instance().MixedFrames();
+}
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quibaudio {
+
+// Decoded audio converted to the output format (44 100 Hz stereo floats),
+// with the stream frames it came from.
+struct Chunk {
+    uint64_t epoch = 0;       // the seek generation that produced it
+    uint64_t nativeStart = 0; // first stream frame
+    uint32_t nativeFrames = 0;
+    uint32_t outFrames = 0;
+    bool last = false; // the stream ends after this chunk
+    std::vector<float> samples;
+};
+
+// A fixed ring of chunks from one producer (the stream's decoder thread) to
+// one consumer (the mixer). Lock-free: neither side ever waits for the other.
+class ChunkQueue {
+public:
+    ChunkQueue(size_t slots, size_t frameCapacity)
+        : slots_(slots) {
+        for (Chunk& c : slots_)
+            c.samples.resize(frameCapacity * 2);
+    }
+    size_t FrameCapacity() const { return slots_[0].samples.size() / 2; }
+
+    // Producer: a free chunk to fill, or nullptr when the ring is full.
+    Chunk* BeginWrite() {
+        const size_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail - head_.load(std::memory_order_acquire) == slots_.size())
+            return nullptr;
+        return &slots_[tail % slots_.size()];
+    }
+    void CommitWrite() { tail_.fetch_add(1, std::memory_order_release); }
+
+    // Consumer: the i-th filled chunk from the oldest, or nullptr.
+    Chunk* Peek(size_t i = 0) {
+        const size_t head = head_.load(std::memory_order_relaxed);
+        if (tail_.load(std::memory_order_acquire) - head <= i)
+            return nullptr;
+        return &slots_[(head + i) % slots_.size()];
+    }
+    void Pop() { head_.fetch_add(1, std::memory_order_release); }
+    bool Full() const {
+        return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire) ==
+               slots_.size();
+    }
+
+private:
+    std::vector<Chunk> slots_;
+    std::atomic<size_t> head_{0};
+    std::atomic<size_t> tail_{0};
+};
+
+} // namespace quibaudio

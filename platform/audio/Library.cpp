@@ -1,0 +1,495 @@
+#include "platform/audio/Library.h"
+
+#include "platform/audio/LastError.h"
+#include "platform/audio/SdlOutput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace quibaudio {
+
+namespace {
+
+constexpr std::chrono::milliseconds kDataWait{250};
+constexpr uint32_t kLevelMilliseconds = 20;
+
+bool Fail(std::string text) {
+    SetLastError(std::move(text));
+    return false;
+}
+
+int DeviceFromEnvironment() {
+    const char* value = std::getenv("QUIB_AUDIO_DEVICE");
+    if (!value || !*value)
+        return QUIB_DEVICE_DEFAULT;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return (*end == '\0' && n >= -1 && n < 1000) ? int(n) : QUIB_DEVICE_DEFAULT;
+}
+
+} // namespace
+
+Library& Library::Instance() {
+    static Library library;
+    return library;
+}
+
+Stream* Library::Find(QuibHandle h) {
+    auto it = streams_.find(h);
+    if (it == streams_.end()) {
+        SetLastError("no stream with handle " + std::to_string(h));
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+NullOutput* Library::Null() {
+    if (!device_ || !device_->null) {
+        SetLastError("the null output is not in use");
+        return nullptr;
+    }
+    return device_->null;
+}
+
+int Library::GetDevice() {
+    std::lock_guard lock(api_);
+    return device_ ? device_->number : DeviceFromEnvironment();
+}
+
+bool Library::Init(int number) {
+    std::lock_guard lock(api_);
+    ClearLastError();
+    if (device_)
+        return Fail("the audio library is already initialised");
+    if (!std::getenv("QUIB_AUDIO_LOG"))
+        av_log_set_level(AV_LOG_QUIET);
+    auto device = std::make_unique<Device>();
+    device->number = number;
+    device->syncs = std::make_unique<SyncDispatcher>([this](QuibHandle h) { RunSyncs(h); });
+    SyncDispatcher* syncs = device->syncs.get();
+    device->mixer =
+        std::make_unique<Mixer>(device->clock, [syncs](Stream* s) { syncs->Post(s->handle); });
+    if (number == QUIB_DEVICE_NULL) {
+        auto null = std::make_unique<NullOutput>(*device->mixer, device->clock);
+        device->null = null.get();
+        device->output = std::move(null);
+    } else {
+        device->output = std::make_unique<SdlOutput>(*device->mixer, device->clock, number);
+    }
+    if (!device->output->Start()) {
+        std::fprintf(stderr,
+                     "quibaudio: cannot open the sound output: %s; set QUIB_AUDIO_DEVICE=0 to "
+                     "run without sound\n",
+                     LastError());
+        return false;
+    }
+    device_ = std::move(device);
+    return true;
+}
+
+bool Library::Start() {
+    std::lock_guard lock(api_);
+    return device_ ? true : Fail("the audio library is not initialised");
+}
+
+bool Library::Free() {
+    std::unique_ptr<Device> device;
+    std::map<QuibHandle, std::unique_ptr<Stream>> streams;
+    {
+        std::lock_guard lock(api_);
+        if (!device_)
+            return Fail("the audio library is not initialised");
+        device = std::move(device_);
+        streams = std::move(streams_);
+    }
+    // Outside the API lock: a running end callback may still call in (and
+    // find the library released) while the threads are stopped.
+    device->output.reset();
+    for (auto& [handle, stream] : streams)
+        stream->Shutdown();
+    streams.clear();
+    device.reset();
+    return true;
+}
+
+QuibHandle Library::CreateStream(bool mem, const void* file, QuibBytes offset, QuibBytes length,
+                                 OpenerKind kind) {
+    ClearLastError();
+    if (mem || !file || offset != 0 || length != 0) {
+        SetLastError("only whole files can be opened (not memory, offset or length)");
+        return 0;
+    }
+    {
+        std::lock_guard lock(api_);
+        if (!device_) {
+            SetLastError("the audio library is not initialised");
+            return 0;
+        }
+    }
+    std::string error;
+    std::unique_ptr<Stream> stream = Stream::Open(static_cast<const char*>(file), kind, error);
+    if (!stream) {
+        SetLastError(error);
+        return 0;
+    }
+    std::lock_guard lock(api_);
+    if (!device_) {
+        SetLastError("the audio library was released while the file was opened");
+        return 0;
+    }
+    const QuibHandle h = nextHandle_++;
+    if (nextHandle_ == 0)
+        nextHandle_ = 1;
+    stream->handle = h;
+    {
+        auto held = device_->mixer->Lock();
+        device_->mixer->Add(stream.get(), held);
+    }
+    streams_.emplace(h, std::move(stream));
+    return h;
+}
+
+bool Library::FreeStream(QuibHandle h) {
+    std::unique_ptr<Stream> stream;
+    {
+        std::lock_guard lock(api_);
+        auto it = streams_.find(h);
+        if (it == streams_.end())
+            return Fail("no stream with handle " + std::to_string(h));
+        {
+            auto held = device_->mixer->Lock();
+            device_->mixer->Remove(it->second.get(), held);
+        }
+        stream = std::move(it->second);
+        streams_.erase(it);
+    }
+    stream->Shutdown();
+    return true;
+}
+
+bool Library::Play(QuibHandle h, bool restart) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    Mixer& mixer = *device_->mixer;
+    bool seek = false;
+    uint64_t epoch = 0;
+    {
+        auto held = mixer.Lock();
+        MixState& m = s->mix;
+        if ((m.playing || m.endPending) && !restart)
+            return true;
+        if (restart || m.ended) {
+            mixer.Reposition(*s, 0, held);
+            seek = true;
+        }
+        m.playing = true;
+        m.markCount = 0;
+        epoch = m.epoch;
+    }
+    if (seek)
+        s->RequestSeek(epoch, 0);
+    else
+        s->EnsureDecoding();
+    return true;
+}
+
+bool Library::Stop(QuibHandle h) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    Mixer& mixer = *device_->mixer;
+    bool seek = false;
+    uint64_t epoch = 0;
+    uint64_t frame = 0;
+    {
+        auto held = mixer.Lock();
+        MixState& m = s->mix;
+        if (!m.playing && !m.endPending)
+            return true;
+        frame = mixer.HeardFrame(*s, held);
+        m.playing = false;
+        if (frame != m.frame || m.endPending) {
+            // The output still held frames past the heard one: play them again
+            // on resume.
+            mixer.Reposition(*s, frame, held);
+            seek = true;
+        }
+        m.markCount = 0;
+        epoch = m.epoch;
+    }
+    if (seek)
+        s->RequestSeek(epoch, frame);
+    return true;
+}
+
+uint32_t Library::IsActive(QuibHandle h) {
+    std::lock_guard lock(api_);
+    auto it = streams_.find(h);
+    if (it == streams_.end())
+        return QUIB_ACTIVE_STOPPED;
+    auto held = device_->mixer->Lock();
+    const MixState& m = it->second->mix;
+    return m.playing || m.endPending ? QUIB_ACTIVE_PLAYING : QUIB_ACTIVE_STOPPED;
+}
+
+uint64_t Library::HeardFrame(Stream& s, uint64_t* epoch) {
+    auto held = device_->mixer->Lock();
+    if (epoch)
+        *epoch = s.mix.epoch;
+    return device_->mixer->HeardFrame(s, held);
+}
+
+QuibBytes Library::Position(QuibHandle h, uint32_t mode) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s || mode != QUIB_POS_BYTE)
+        return s ? (Fail("unknown position mode"), QUIB_BYTES_ERROR) : QUIB_BYTES_ERROR;
+    return HeardFrame(*s, nullptr) * s->BytesPerFrame();
+}
+
+QuibBytes Library::Length(QuibHandle h, uint32_t mode) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return QUIB_BYTES_ERROR;
+    if (mode != QUIB_POS_BYTE) {
+        Fail("unknown length mode");
+        return QUIB_BYTES_ERROR;
+    }
+    auto held = device_->mixer->Lock();
+    const uint64_t frames = s->mix.lengthKnown ? s->mix.exactLength : s->Facts().lengthFrames;
+    return frames * s->BytesPerFrame();
+}
+
+bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    if (mode != QUIB_POS_BYTE)
+        return Fail("unknown position mode");
+    const uint64_t frame = pos / s->BytesPerFrame();
+    uint64_t epoch = 0;
+    {
+        auto held = device_->mixer->Lock();
+        const uint64_t length = s->mix.lengthKnown ? s->mix.exactLength : s->Facts().lengthFrames;
+        if (frame > length)
+            return Fail("position " + std::to_string(pos) + " beyond the length " +
+                        std::to_string(length * s->BytesPerFrame()));
+        device_->mixer->Reposition(*s, frame, held);
+        epoch = s->mix.epoch;
+    }
+    s->RequestSeek(epoch, frame);
+    return true;
+}
+
+double Library::Bytes2Seconds(QuibHandle h, int64_t bytes) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return -1.0;
+    return double(bytes) / (double(s->Facts().sampleRate) * s->BytesPerFrame());
+}
+
+bool Library::GetAttribute(QuibHandle h, uint32_t attrib, float* value) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    if (attrib != QUIB_ATTRIB_VOL || !value)
+        return Fail("unknown attribute " + std::to_string(attrib));
+    auto held = device_->mixer->Lock();
+    *value = s->mix.volume;
+    return true;
+}
+
+bool Library::SetAttribute(QuibHandle h, uint32_t attrib, float value) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    if (attrib != QUIB_ATTRIB_VOL)
+        return Fail("unknown attribute " + std::to_string(attrib));
+    if (!(value >= 0.0f) || !std::isfinite(value))
+        return Fail("a volume must be 0 or more");
+    auto held = device_->mixer->Lock();
+    device_->mixer->SetVolume(*s, value, held);
+    return true;
+}
+
+float Library::GetVolume() {
+    std::lock_guard lock(api_);
+    if (!device_)
+        return Fail("the audio library is not initialised"), -1.0f;
+    auto held = device_->mixer->Lock();
+    return device_->mixer->MasterVolume(held);
+}
+
+bool Library::SetVolume(float volume) {
+    std::lock_guard lock(api_);
+    if (!device_)
+        return Fail("the audio library is not initialised");
+    if (!(volume >= 0.0f && volume <= 1.0f))
+        return Fail("the master volume must be within 0..1");
+    auto held = device_->mixer->Lock();
+    device_->mixer->SetMasterVolume(volume, held);
+    return true;
+}
+
+QuibSyncHandle Library::SetSync(QuibHandle h, uint32_t type, QuibSyncProc* proc, void* user) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return 0;
+    if (type != QUIB_SYNC_END || !proc) {
+        SetLastError("only end syncs with a callback are supported");
+        return 0;
+    }
+    const QuibSyncHandle sync = nextSync_++;
+    s->syncs.push_back({sync, proc, user});
+    return sync;
+}
+
+void Library::RunSyncs(QuibHandle h) {
+    std::vector<SyncEntry> syncs;
+    {
+        std::lock_guard lock(api_);
+        auto it = streams_.find(h);
+        if (it == streams_.end())
+            return; // freed before its end was reported
+        syncs = it->second->syncs;
+    }
+    for (const SyncEntry& e : syncs)
+        e.proc(e.handle, h, 0, e.user);
+}
+
+uint32_t Library::Level(QuibHandle h) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return QUIB_DWORD_ERROR;
+    {
+        auto held = device_->mixer->Lock();
+        if (!s->mix.playing && !s->mix.endPending)
+            return Fail("the stream is not playing"), QUIB_DWORD_ERROR;
+    }
+    uint64_t epoch = 0;
+    const uint64_t from = HeardFrame(*s, &epoch);
+    const int channels = s->Facts().channels;
+    const size_t frames = size_t(s->Facts().sampleRate) * kLevelMilliseconds / 1000;
+    scratch_.resize(frames * channels);
+    s->History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
+    uint32_t peak[2] = {0, 0};
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < std::min(channels, 2); ++c) {
+            const int v = scratch_[f * channels + c];
+            peak[c] = std::max<uint32_t>(peak[c], uint32_t(v < 0 ? -v : v));
+        }
+    }
+    if (channels == 1)
+        peak[1] = peak[0];
+    return peak[0] | peak[1] << 16;
+}
+
+uint32_t Library::Data(QuibHandle h, void* buffer, uint32_t length) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return QUIB_DWORD_ERROR;
+    if (!buffer)
+        return Fail("no buffer"), QUIB_DWORD_ERROR;
+    const bool fft = length == QUIB_DATA_FFT1024;
+    if (!fft && (length & 0x80000000u))
+        return Fail("unknown data request " + std::to_string(length)), QUIB_DWORD_ERROR;
+    if (fft && !fft_.Ok())
+        return Fail("the FFT could not be set up"), QUIB_DWORD_ERROR;
+    s->EnsureDecoding();
+    uint64_t epoch = 0;
+    const uint64_t from = HeardFrame(*s, &epoch);
+    const int channels = s->Facts().channels;
+    const size_t samples = fft ? size_t(Fft::kSize) * channels : length / 2;
+    const size_t frames = (samples + channels - 1) / channels;
+    scratch_.resize(frames * channels);
+    s->History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
+    if (fft) {
+        fft_.Spectrum(scratch_.data(), channels, static_cast<float*>(buffer));
+        return Fft::kBins * sizeof(float);
+    }
+    std::memcpy(buffer, scratch_.data(), samples * 2);
+    return uint32_t(samples * 2);
+}
+
+bool Library::Info(QuibHandle h, QuibChannelInfo* info) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return false;
+    if (!info)
+        return Fail("no information block");
+    *info = s->Facts().info;
+    return true;
+}
+
+QuibBytes Library::FilePosition(QuibHandle h, uint32_t mode) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return QUIB_BYTES_ERROR;
+    if (mode != QUIB_FILEPOS_END)
+        return Fail("unknown file position mode"), QUIB_BYTES_ERROR;
+    return s->Facts().fileBytes;
+}
+
+bool Library::NullSetManualClock(bool manual) {
+    std::lock_guard lock(api_);
+    NullOutput* null = Null();
+    return null ? (null->SetManualClock(manual), true) : false;
+}
+
+uint32_t Library::NullRender(uint32_t frames) {
+    std::lock_guard lock(api_);
+    NullOutput* null = Null();
+    return null ? null->Render(frames) : 0;
+}
+
+bool Library::NullWaitSyncs() {
+    SyncDispatcher* syncs = nullptr;
+    {
+        std::lock_guard lock(api_);
+        if (!Null())
+            return false;
+        syncs = device_->syncs.get();
+    }
+    syncs->WaitIdle();
+    return true;
+}
+
+bool Library::NullSetLatency(uint32_t frames) {
+    std::lock_guard lock(api_);
+    NullOutput* null = Null();
+    return null ? (null->SetLatency(frames), true) : false;
+}
+
+bool Library::NullStartCapture(uint32_t maxFrames) {
+    std::lock_guard lock(api_);
+    NullOutput* null = Null();
+    return null ? (null->StartCapture(maxFrames), true) : false;
+}
+
+uint32_t Library::NullTakeCapture(float* out, uint32_t maxFrames) {
+    std::lock_guard lock(api_);
+    NullOutput* null = Null();
+    return null && out ? null->TakeCapture(out, maxFrames) : 0;
+}
+
+uint64_t Library::MixedFrames() {
+    std::lock_guard lock(api_);
+    return device_ ? device_->clock.Mixed() : 0;
+}
+
+} // namespace quibaudio

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/audio/Fft.h"
+#include "platform/audio/MediaFile.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/NullOutput.h"
+#include "platform/audio/OutputClock.h"
+#include "platform/audio/Stream.h"
+#include "platform/audio/SyncDispatcher.h"
+#include "platform/audio/quibaudio.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quibaudio {
+
+// The state behind the C API: the device, the open streams and their
+// handles. Every public method takes the API lock `api_` for its whole run
+// and may be called from any thread; none calls user code with a lock held
+// (end callbacks run on the SyncDispatcher's thread after the lock is
+// released). Lock order: api_, then the mixer's lock, then a stream's own
+// locks; the output and decoder threads never take api_.
+class Library {
+public:
+    static Library& Instance();
+
+    int GetDevice();
+    bool Init(int device);
+    bool Start();
+    bool Free();
+
+    QuibHandle CreateStream(bool mem, const void* file, QuibBytes offset, QuibBytes length,
+                            OpenerKind kind);
+    bool FreeStream(QuibHandle h);
+    bool Play(QuibHandle h, bool restart);
+    bool Stop(QuibHandle h);
+    uint32_t IsActive(QuibHandle h);
+    QuibBytes Position(QuibHandle h, uint32_t mode);
+    QuibBytes Length(QuibHandle h, uint32_t mode);
+    bool SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode);
+    double Bytes2Seconds(QuibHandle h, int64_t bytes);
+    bool GetAttribute(QuibHandle h, uint32_t attrib, float* value);
+    bool SetAttribute(QuibHandle h, uint32_t attrib, float value);
+    float GetVolume();
+    bool SetVolume(float volume);
+    QuibSyncHandle SetSync(QuibHandle h, uint32_t type, QuibSyncProc* proc, void* user);
+    uint32_t Level(QuibHandle h);
+    uint32_t Data(QuibHandle h, void* buffer, uint32_t length);
+    bool Info(QuibHandle h, QuibChannelInfo* info);
+    QuibBytes FilePosition(QuibHandle h, uint32_t mode);
+
+    // Test controls of the null output.
+    bool NullSetManualClock(bool manual);
+    uint32_t NullRender(uint32_t frames);
+    bool NullWaitSyncs();
+    bool NullSetLatency(uint32_t frames);
+    bool NullStartCapture(uint32_t maxFrames);
+    uint32_t NullTakeCapture(float* out, uint32_t maxFrames);
+    uint64_t MixedFrames();
+
+private:
+    struct Device {
+        int number = 0;
+        OutputClock clock;
+        std::unique_ptr<SyncDispatcher> syncs;
+        std::unique_ptr<Mixer> mixer;
+        std::unique_ptr<Output> output;
+        NullOutput* null = nullptr; // the output, when it is the null device
+    };
+
+    Stream* Find(QuibHandle h);
+    NullOutput* Null();
+    void RunSyncs(QuibHandle h);
+    uint64_t HeardFrame(Stream& s, uint64_t* epoch);
+
+    std::mutex api_;
+    std::unique_ptr<Device> device_;
+    std::map<QuibHandle, std::unique_ptr<Stream>> streams_;
+    QuibHandle nextHandle_ = 1;
+    QuibSyncHandle nextSync_ = 1;
+    Fft fft_;
+    std::vector<int16_t> scratch_;
+};
+
+} // namespace quibaudio

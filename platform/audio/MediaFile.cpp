@@ -1,0 +1,397 @@
+#include "platform/audio/MediaFile.h"
+
+#include "platform/audio/Mp3Header.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace quibaudio {
+
+namespace {
+
+constexpr std::chrono::milliseconds kOpenDeadline{5000};
+constexpr int64_t kProbeBytes = 2 << 20;
+constexpr int64_t kAnalyzeMicroseconds = 2 * AV_TIME_BASE;
+constexpr size_t kHeadBytes = 64 * 1024;
+
+// Demuxers that open other files or URLs named inside the file (playlists,
+// manifests, concatenation lists, image sequences) or run scripts. A media
+// file is data: none of these may read it.
+constexpr std::array kRefusedDemuxers = {
+    "hls",        "applehttp",  "concat",   "dash",        "imf",
+    "image2",     "image2pipe", "sdp",      "rtsp",        "rtp",
+    "sap",        "lavfi",      "avisynth", "vapoursynth", "webm_dash_manifest",
+    "ffmetadata", "tee"};
+
+bool IsRefusedDemuxer(std::string_view name) {
+    for (std::string_view refused : kRefusedDemuxers)
+        if (name == refused)
+            return true;
+    return false;
+}
+
+// The comma-separated names of every demuxer this library lets FFmpeg use.
+const std::string& DemuxerWhitelist() {
+    static const std::string list = [] {
+        std::string names;
+        void* it = nullptr;
+        while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
+            // A demuxer's name may itself be a list ("mov,mp4,m4a,...").
+            std::string_view all = f->name;
+            bool refused = false;
+            for (size_t start = 0; start <= all.size();) {
+                size_t comma = all.find(',', start);
+                if (comma == std::string_view::npos)
+                    comma = all.size();
+                refused = refused || IsRefusedDemuxer(all.substr(start, comma - start));
+                start = comma + 1;
+            }
+            if (!refused) {
+                if (!names.empty())
+                    names += ',';
+                names += all;
+            }
+        }
+        return names;
+    }();
+    return list;
+}
+
+uint32_t CodecType(AVCodecID id, std::string_view demuxer) {
+    if (demuxer == "libopenmpt" || demuxer == "libmodplug")
+        return QUIB_CTYPE_MOD;
+    if (const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+        d && std::string_view(d->name).starts_with("pcm_"))
+        return QUIB_CTYPE_PCM;
+    switch (id) {
+    case AV_CODEC_ID_MP1:
+        return QUIB_CTYPE_MP1;
+    case AV_CODEC_ID_MP2:
+        return QUIB_CTYPE_MP2;
+    case AV_CODEC_ID_MP3:
+        return QUIB_CTYPE_MP3;
+    case AV_CODEC_ID_VORBIS:
+        return QUIB_CTYPE_VORBIS;
+    case AV_CODEC_ID_OPUS:
+        return QUIB_CTYPE_OPUS;
+    case AV_CODEC_ID_FLAC:
+        return QUIB_CTYPE_FLAC;
+    case AV_CODEC_ID_AAC:
+    case AV_CODEC_ID_AAC_LATM:
+        return QUIB_CTYPE_AAC;
+    case AV_CODEC_ID_ALAC:
+        return QUIB_CTYPE_ALAC;
+    case AV_CODEC_ID_WMAV1:
+    case AV_CODEC_ID_WMAV2:
+    case AV_CODEC_ID_WMAPRO:
+    case AV_CODEC_ID_WMALOSSLESS:
+    case AV_CODEC_ID_WMAVOICE:
+        return QUIB_CTYPE_WMA;
+    case AV_CODEC_ID_MUSEPACK7:
+    case AV_CODEC_ID_MUSEPACK8:
+        return QUIB_CTYPE_MPC;
+    default:
+        return QUIB_CTYPE_OTHER;
+    }
+}
+
+bool IsWmaCodec(AVCodecID id) {
+    return id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO ||
+           id == AV_CODEC_ID_WMALOSSLESS || id == AV_CODEC_ID_WMAVOICE;
+}
+
+bool HasVideo(const AVFormatContext* f) {
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* s = f->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    }
+    return false;
+}
+
+// Raw streams whose timestamps FFmpeg estimates; the decoder counts their
+// packets itself.
+bool IsRawDemuxer(std::string_view name) {
+    return name == "mp3" || name == "aac" || name == "ac3" || name == "eac3" || name == "dts" ||
+           name == "truehd" || name == "loas";
+}
+
+// The first bytes of the file and its size, read through FFmpeg's file
+// protocol like everything else.
+struct FileHead {
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> tail; // the last 128 bytes, for an ID3v1 tag
+    uint64_t size = 0;
+};
+
+FileHead ReadFileHead(AVFormatContext* format) {
+    FileHead head;
+    AVIOContext* pb = format->pb;
+    if (!pb)
+        return head;
+    const int64_t size = avio_size(pb);
+    const int64_t resume = avio_tell(pb);
+    head.size = size > 0 ? uint64_t(size) : 0;
+    head.bytes.resize(kHeadBytes);
+    if (avio_seek(pb, 0, SEEK_SET) >= 0) {
+        const int got = avio_read(pb, head.bytes.data(), int(head.bytes.size()));
+        head.bytes.resize(got > 0 ? size_t(got) : 0);
+    } else {
+        head.bytes.clear();
+    }
+    if (size >= 128 && avio_seek(pb, size - 128, SEEK_SET) >= 0) {
+        head.tail.resize(128);
+        if (avio_read(pb, head.tail.data(), 128) != 128)
+            head.tail.clear();
+    }
+    avio_seek(pb, resume, SEEK_SET);
+    return head;
+}
+
+// Length and trims of an MP3 file from its first frame's headers.
+void ReadMp3Facts(const FileHead& head, MediaFacts& facts) {
+    std::span<const uint8_t> bytes(head.bytes);
+    size_t at = Id3v2TagSize(bytes);
+    std::optional<Mp3FrameHeader> first;
+    for (; at + 4 <= bytes.size(); ++at) {
+        first = ParseMp3FrameHeader(bytes.subspan(at));
+        if (!first)
+            continue;
+        const size_t next = at + first->frameBytes;
+        if (next + 4 > bytes.size() || ParseMp3FrameHeader(bytes.subspan(next)))
+            break;
+        first.reset();
+    }
+    facts.leadingTrim = kMp3DecoderDelay;
+    if (!first)
+        return;
+    const std::span<const uint8_t> frame = bytes.subspan(at);
+    if (auto info = ParseMp3InfoHeader(frame, *first); info && info->frames > 0) {
+        const uint64_t raw = uint64_t(info->frames) * first->samplesPerFrame;
+        const uint64_t lead =
+            info->hasLame ? info->encoderDelay + kMp3DecoderDelay : kMp3DecoderDelay;
+        const uint64_t trimmed =
+            info->hasLame ? info->encoderDelay + info->encoderPadding : kMp3DecoderDelay;
+        facts.leadingTrim = uint32_t(std::min<uint64_t>(lead, raw));
+        facts.lengthFrames = raw > trimmed ? std::min(raw - trimmed, raw - facts.leadingTrim) : 0;
+        facts.lengthExact = true;
+        facts.info.padding = uint32_t(raw - facts.leadingTrim - facts.lengthFrames);
+        return;
+    }
+    // No info header: constant bit rate if the first frames agree.
+    size_t probe = at;
+    bool constant = true;
+    for (int i = 0; i < 8 && probe + 4 <= bytes.size(); ++i) {
+        auto h = ParseMp3FrameHeader(bytes.subspan(probe));
+        if (!h)
+            break;
+        constant = constant && h->bitrateKbps == first->bitrateKbps;
+        probe += h->frameBytes;
+    }
+    if (!constant)
+        return; // left to the container's estimate
+    uint64_t audio = head.size > at ? head.size - at : 0;
+    if (head.tail.size() == 128 && std::memcmp(head.tail.data(), "TAG", 3) == 0 && audio >= 128)
+        audio -= 128;
+    facts.lengthFrames = Mp3CbrLengthFrames(audio, *first);
+}
+
+} // namespace
+
+std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, OpenerKind kind,
+                                           std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = "cannot open \"" + path + "\": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "\"" + path + "\" is not a regular file";
+        return nullptr;
+    }
+    std::unique_ptr<MediaFile> file(new MediaFile());
+    if (!file->OpenContainer(path, error) || !file->OpenDecoder(kind, error))
+        return nullptr;
+    file->ReadFacts(path);
+    return file;
+}
+
+MediaFile::~MediaFile() = default;
+
+void MediaFile::ArmDeadline(std::chrono::milliseconds limit) {
+    const auto at = std::chrono::steady_clock::now() + limit;
+    deadlineNs_ =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+int MediaFile::InterruptCallback(void* opaque) {
+    auto* self = static_cast<MediaFile*>(opaque);
+    if (self->abort_)
+        return 1;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    return now > self->deadlineNs_ ? 1 : 0;
+}
+
+bool MediaFile::OpenContainer(const std::string& path, std::string& error) {
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        error = "out of memory";
+        return false;
+    }
+    raw->interrupt_callback = {&MediaFile::InterruptCallback, this};
+    raw->probesize = kProbeBytes;
+    raw->max_analyze_duration = kAnalyzeMicroseconds;
+    raw->format_whitelist = av_strdup(DemuxerWhitelist().c_str());
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ArmDeadline(kOpenDeadline);
+    // The path is a file name, never a URL: "file:" keeps FFmpeg from reading
+    // "name:rest" as protocol "name".
+    const int rc = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        error = "cannot open \"" + path + "\": " + AvErrorText(rc);
+        return false; // avformat_open_input freed the context
+    }
+    format_.reset(raw);
+    return true;
+}
+
+bool MediaFile::OpenDecoder(OpenerKind kind, std::string& error) {
+    AVFormatContext* f = format_.get();
+    const std::string_view demuxer = f->iformat->name;
+    int index = av_find_best_stream(f, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const bool needInfo = index < 0 || f->streams[index]->codecpar->sample_rate <= 0 ||
+                          f->streams[index]->codecpar->ch_layout.nb_channels <= 0 ||
+                          (demuxer != "mp3" && f->streams[index]->duration == AV_NOPTS_VALUE &&
+                           f->duration == AV_NOPTS_VALUE);
+    if (needInfo) {
+        ArmDeadline(kOpenDeadline);
+        if (const int rc = avformat_find_stream_info(f, nullptr); rc < 0) {
+            error = "cannot read the stream information: " + AvErrorText(rc);
+            return false;
+        }
+        index = av_find_best_stream(f, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    }
+    if (index < 0) {
+        error = "the file has no audio stream";
+        return false;
+    }
+    streamIndex_ = index;
+    for (unsigned i = 0; i < f->nb_streams; ++i)
+        f->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    const AVCodecParameters* par = f->streams[index]->codecpar;
+    const bool isMp4 = std::string_view(demuxer).find("mp4") != std::string_view::npos;
+    switch (kind) {
+    case OpenerKind::Any:
+        break;
+    case OpenerKind::Aac:
+        if (demuxer != "aac") {
+            error = "not an ADTS AAC file (container " + std::string(demuxer) + ")";
+            return false;
+        }
+        break;
+    case OpenerKind::Mp4:
+        if (!isMp4 || (par->codec_id != AV_CODEC_ID_AAC && par->codec_id != AV_CODEC_ID_ALAC)) {
+            error = "not an MP4 file with AAC or ALAC audio";
+            return false;
+        }
+        break;
+    case OpenerKind::Wma:
+        if (demuxer != "asf" || !IsWmaCodec(par->codec_id)) {
+            error = "not an ASF file with WMA audio";
+            return false;
+        }
+        break;
+    }
+    if (par->ch_layout.nb_channels < 1 || par->ch_layout.nb_channels > kMaxChannels) {
+        error = std::to_string(par->ch_layout.nb_channels) + " channels, at most " +
+                std::to_string(kMaxChannels) + " are played";
+        return false;
+    }
+    if (par->sample_rate < kMinSampleRate || par->sample_rate > kMaxSampleRate) {
+        error = "sample rate " + std::to_string(par->sample_rate) + " Hz outside " +
+                std::to_string(kMinSampleRate) + ".." + std::to_string(kMaxSampleRate);
+        return false;
+    }
+    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+    if (!decoder) {
+        error = std::string("no decoder for ") + avcodec_get_name(par->codec_id);
+        return false;
+    }
+    codec_.reset(avcodec_alloc_context3(decoder));
+    if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0) {
+        error = "cannot set up the decoder";
+        return false;
+    }
+    codec_->pkt_timebase = f->streams[index]->time_base;
+    codec_->thread_count = 1;
+    // The decoder reports leading and trailing samples to drop instead of
+    // dropping them, so that seeking and straight decoding trim alike.
+    codec_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
+    if (const int rc = avcodec_open2(codec_.get(), decoder, nullptr); rc < 0) {
+        error = std::string("cannot open the ") + decoder->name + " decoder: " + AvErrorText(rc);
+        return false;
+    }
+    return true;
+}
+
+void MediaFile::ReadFacts(const std::string&) {
+    AVFormatContext* f = format_.get();
+    AVStream* st = f->streams[streamIndex_];
+    const AVCodecParameters* par = st->codecpar;
+    const std::string_view demuxer = f->iformat->name;
+    facts_.sampleRate = par->sample_rate;
+    facts_.channels = par->ch_layout.nb_channels;
+    QuibChannelInfo& info = facts_.info;
+    info.freq = uint32_t(par->sample_rate);
+    info.chans = uint32_t(par->ch_layout.nb_channels);
+    info.ctype = CodecType(par->codec_id, demuxer);
+    if (info.ctype == QUIB_CTYPE_PCM)
+        info.origres = uint32_t(av_get_bits_per_sample(par->codec_id));
+    else if (info.ctype == QUIB_CTYPE_FLAC || info.ctype == QUIB_CTYPE_ALAC)
+        info.origres = uint32_t(par->bits_per_raw_sample);
+    const int64_t bitrate = par->bit_rate > 0 ? par->bit_rate : f->bit_rate;
+    info.bitrate = bitrate > 0 && bitrate < INT32_MAX ? uint32_t(bitrate) : 0;
+    if (HasVideo(f))
+        info.flags |= QUIB_INFO_VIDEO_CONTAINER;
+
+    const FileHead head = ReadFileHead(f);
+    facts_.fileBytes = head.size;
+    const AVRational perSample{1, par->sample_rate};
+    const bool sampleTimestamps = av_cmp_q(st->time_base, perSample) == 0;
+    facts_.timeline =
+        IsRawDemuxer(demuxer) || !sampleTimestamps ? Timeline::PacketIndex : Timeline::Timestamps;
+    facts_.byteSeek = IsRawDemuxer(demuxer);
+    if (demuxer == "mp3")
+        ReadMp3Facts(head, facts_);
+    if (facts_.lengthFrames == 0) {
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            facts_.lengthFrames = uint64_t(av_rescale_q(st->duration, st->time_base, perSample));
+        else if (f->duration != AV_NOPTS_VALUE && f->duration > 0)
+            facts_.lengthFrames =
+                uint64_t(av_rescale_q(f->duration, AVRational{1, AV_TIME_BASE}, perSample));
+        else if (info.bitrate > 0)
+            facts_.lengthFrames =
+                uint64_t(double(head.size) * 8.0 / info.bitrate * par->sample_rate);
+        // An MP4 edit list gives the exact playing length; the decoder ends there.
+        facts_.lengthExact = std::string_view(demuxer).find("mp4") != std::string_view::npos &&
+                             st->duration != AV_NOPTS_VALUE;
+        if (demuxer == "mp3" || (!sampleTimestamps && demuxer != "asf" && demuxer != "aac"))
+            info.flags |= QUIB_INFO_LENGTH_ESTIMATED;
+    }
+    info.delay = facts_.leadingTrim;
+}
+
+} // namespace quibaudio

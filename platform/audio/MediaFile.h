@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/audio/FfmpegTypes.h"
+#include "platform/audio/quibaudio.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quibaudio {
+
+// Which opener asked: the add-on openers take only their own formats.
+enum class OpenerKind { Any, Aac, Mp4, Wma };
+
+inline constexpr int kMaxChannels = 8;
+inline constexpr int kMinSampleRate = 1000;
+inline constexpr int kMaxSampleRate = 384000;
+
+// How the decoder learns which frame a decoded block starts at.
+enum class Timeline {
+    Timestamps, // the container's timestamps count samples exactly
+    PacketIndex // the decoder counts packet durations itself from the start
+};
+
+// The facts read from the headers when a file is opened.
+struct MediaFacts {
+    int sampleRate = 0;
+    int channels = 0;
+    QuibChannelInfo info{};
+    uint64_t lengthFrames = 0; // from the headers
+    bool lengthExact = false;  // the decoder trims its output to lengthFrames
+    uint32_t leadingTrim = 0;  // frames the decoder drops at the start (MP3 delay)
+    Timeline timeline = Timeline::Timestamps;
+    bool byteSeek = false; // packet index positions by byte (raw streams), else by timestamp
+    uint64_t fileBytes = 0;
+};
+
+// An opened media file: demuxer and decoder for its audio stream. Made on
+// the calling thread by Open; afterwards used by one thread at a time (the
+// stream's decoder thread), except RequestAbort, which any thread may call.
+class MediaFile {
+public:
+    // nullptr with `error` set when the file cannot be opened by this opener.
+    static std::unique_ptr<MediaFile> Open(const std::string& path, OpenerKind kind,
+                                           std::string& error);
+    ~MediaFile();
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
+
+    const MediaFacts& Facts() const { return facts_; }
+    AVFormatContext* Format() { return format_.get(); }
+    AVCodecContext* Codec() { return codec_.get(); }
+    AVStream* Stream() { return format_->streams[streamIndex_]; }
+    int StreamIndex() const { return streamIndex_; }
+
+    // Bounds the next blocking demuxer call: it gives up after this long.
+    void ArmDeadline(std::chrono::milliseconds limit);
+    // Makes every blocking call return at once, now and later.
+    void RequestAbort() { abort_ = true; }
+
+private:
+    MediaFile() = default;
+    static int InterruptCallback(void* self);
+    bool OpenContainer(const std::string& path, std::string& error);
+    bool OpenDecoder(OpenerKind kind, std::string& error);
+    void ReadFacts(const std::string& path);
+
+    FormatContextPtr format_;
+    CodecContextPtr codec_;
+    int streamIndex_ = -1;
+    MediaFacts facts_;
+    std::atomic<bool> abort_{false};
+    std::atomic<int64_t> deadlineNs_{0};
+};
+
+} // namespace quibaudio

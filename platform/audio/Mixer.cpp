@@ -1,0 +1,171 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+
+namespace quibaudio {
+
+Mixer::Mixer(OutputClock& clock, EndHandler onEnd)
+    : clock_(clock)
+    , onEnd_(std::move(onEnd)) {
+    streams_.reserve(64);
+}
+
+void Mixer::Add(Stream* stream, const std::unique_lock<std::mutex>&) {
+    streams_.push_back(stream);
+}
+
+void Mixer::Remove(Stream* stream, const std::unique_lock<std::mutex>&) {
+    std::erase(streams_, stream);
+}
+
+uint64_t Mixer::HeardFrame(const Stream& s, const std::unique_lock<std::mutex>&) const {
+    const MixState& m = s.mix;
+    if (m.markCount == 0)
+        return m.frame;
+    const uint64_t heard = clock_.HeardFrame();
+    size_t i = m.markCount;
+    while (i > 0 && m.marks[i - 1].output > heard)
+        --i;
+    if (i == 0)
+        return m.marks[0].frame;
+    const PositionMark& mark = m.marks[i - 1];
+    const uint64_t limit = i < m.markCount ? m.marks[i].frame : m.frame;
+    const uint64_t advanced =
+        mark.frame + (heard - mark.output) * uint64_t(s.Facts().sampleRate) / kOutputRate;
+    return std::min(advanced, limit);
+}
+
+void Mixer::Reposition(Stream& s, uint64_t frame, const std::unique_lock<std::mutex>&) {
+    MixState& m = s.mix;
+    ++m.epoch;
+    m.frame = frame;
+    m.chunkOffset = 0;
+    m.markCount = 0;
+    m.ended = false;
+    m.endPending = false;
+}
+
+void Mixer::SetVolume(Stream& s, float volume, const std::unique_lock<std::mutex>&) {
+    MixState& m = s.mix;
+    m.volume = volume;
+    m.gainStep = (volume - m.gain) / float(kRampFrames);
+    m.rampLeft = kRampFrames;
+}
+
+void Mixer::SetMasterVolume(float volume, const std::unique_lock<std::mutex>&) {
+    master_ = volume;
+    masterStep_ = (master_ - masterGain_) / float(kRampFrames);
+    masterRampLeft_ = kRampFrames;
+}
+
+void Mixer::DropStaleChunks(Stream& s) {
+    while (Chunk* c = s.Queue().Peek()) {
+        if (c->epoch == s.mix.epoch)
+            break;
+        s.Queue().Pop();
+    }
+}
+
+bool Mixer::Ready(uint32_t frames, const std::unique_lock<std::mutex>&) {
+    for (Stream* s : streams_) {
+        if (!s->mix.playing)
+            continue;
+        DropStaleChunks(*s);
+        uint64_t available = 0;
+        bool last = false;
+        for (size_t i = 0; Chunk* c = s->Queue().Peek(i); ++i) {
+            available += c->outFrames - (i == 0 ? s->mix.chunkOffset : 0);
+            last = last || c->last;
+        }
+        if (available < frames && !last && !s->Queue().Full())
+            return false;
+    }
+    return true;
+}
+
+void Mixer::AddMark(MixState& m, uint64_t output) {
+    if (m.markCount == m.marks.size()) {
+        std::move(m.marks.begin() + 1, m.marks.end(), m.marks.begin());
+        --m.markCount;
+    }
+    m.marks[m.markCount++] = {output, m.frame};
+}
+
+void Mixer::MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutput) {
+    MixState& m = s.mix;
+    AddMark(m, firstOutput);
+    uint32_t written = 0;
+    while (written < frames) {
+        Chunk* c = s.Queue().Peek();
+        if (!c || c->epoch != m.epoch)
+            break; // the decoder is behind: this stream is silent for now
+        const uint32_t take = std::min(c->outFrames - m.chunkOffset, frames - written);
+        const float* src = c->samples.data() + size_t(m.chunkOffset) * 2;
+        float* dst = out + size_t(written) * 2;
+        for (uint32_t i = 0; i < take; ++i) {
+            if (m.rampLeft > 0) {
+                m.gain = --m.rampLeft == 0 ? m.volume : m.gain + m.gainStep;
+            }
+            dst[2 * i] += src[2 * i] * m.gain;
+            dst[2 * i + 1] += src[2 * i + 1] * m.gain;
+        }
+        m.chunkOffset += take;
+        written += take;
+        if (m.chunkOffset < c->outFrames) {
+            m.frame = c->nativeStart + uint64_t(m.chunkOffset) * c->nativeFrames / c->outFrames;
+            continue;
+        }
+        m.frame = c->nativeStart + c->nativeFrames;
+        const bool last = c->last;
+        s.Queue().Pop();
+        m.chunkOffset = 0;
+        if (last) {
+            m.playing = false;
+            m.ended = true;
+            m.endPending = true;
+            m.endOutputFrame = firstOutput + written;
+            m.lengthKnown = true;
+            m.exactLength = m.frame;
+            AddMark(m, m.endOutputFrame);
+            break;
+        }
+    }
+    if (written > 0 && m.markCount > 0 && m.marks[m.markCount - 1].output == firstOutput &&
+        written < frames && !m.ended) {
+        AddMark(m, firstOutput + written); // an underrun: the position stands still
+    }
+}
+
+void Mixer::ApplyMaster(float* out, uint32_t frames) {
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (masterRampLeft_ > 0)
+            masterGain_ = --masterRampLeft_ == 0 ? master_ : masterGain_ + masterStep_;
+        out[2 * i] *= masterGain_;
+        out[2 * i + 1] *= masterGain_;
+    }
+}
+
+void Mixer::Render(float* out, uint32_t frames) {
+    std::fill(out, out + size_t(frames) * 2, 0.0f);
+    {
+        std::lock_guard lock(mutex_);
+        const uint64_t first = mixed_;
+        for (Stream* s : streams_) {
+            DropStaleChunks(*s);
+            if (s->mix.playing)
+                MixStream(*s, out, frames, first);
+        }
+        ApplyMaster(out, frames);
+        mixed_ += frames;
+        clock_.OnMixed(mixed_);
+        const uint64_t heard = clock_.HeardFrame();
+        for (Stream* s : streams_) {
+            if (s->mix.endPending && heard >= s->mix.endOutputFrame) {
+                s->mix.endPending = false;
+                onEnd_(s);
+            }
+        }
+    }
+}
+
+} // namespace quibaudio

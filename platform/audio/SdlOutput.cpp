@@ -1,0 +1,71 @@
+#include "platform/audio/SdlOutput.h"
+
+#include "platform/audio/LastError.h"
+#include "platform/audio/Mixer.h"
+
+namespace quibaudio {
+
+namespace {
+constexpr Uint16 kBufferFrames = 1024;
+}
+
+SdlAudioLease::SdlAudioLease()
+    : ok_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+
+SdlAudioLease::~SdlAudioLease() {
+    if (ok_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlOutput::SdlOutput(Mixer& mixer, OutputClock& clock, int device)
+    : mixer_(mixer)
+    , clock_(clock)
+    , device_(device) {}
+
+SdlOutput::~SdlOutput() {
+    if (id_ != 0)
+        SDL_CloseAudioDevice(id_); // returns once the callback no longer runs
+}
+
+bool SdlOutput::Start() {
+    if (!lease_.Ok()) {
+        SetLastError(std::string("SDL audio: ") + SDL_GetError());
+        return false;
+    }
+    const char* name = nullptr;
+    if (device_ >= 1) {
+        const int count = SDL_GetNumAudioDevices(0);
+        if (device_ > count) {
+            SetLastError("no audio output device " + std::to_string(device_) + " (there are " +
+                         std::to_string(std::max(count, 0)) + ")");
+            return false;
+        }
+        name = SDL_GetAudioDeviceName(device_ - 1, 0);
+    }
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = &SdlOutput::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    if (id_ == 0) {
+        SetLastError(std::string("SDL audio: ") + SDL_GetError());
+        return false;
+    }
+    // Right after a callback the device holds about two buffers (the one
+    // just written and the one playing), at least one.
+    clock_.Configure(2u * have.samples, have.samples, true);
+    SDL_PauseAudioDevice(id_, 0);
+    return true;
+}
+
+void SdlOutput::Callback(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<SdlOutput*>(self);
+    const auto frames = uint32_t(bytes) / (sizeof(float) * kOutputChannels);
+    out->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+}
+
+} // namespace quibaudio

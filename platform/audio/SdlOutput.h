@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/audio/Output.h"
+#include "platform/audio/OutputClock.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace quibaudio {
+
+// Keeps SDL's audio subsystem initialised for as long as it lives.
+class SdlAudioLease {
+public:
+    SdlAudioLease();
+    ~SdlAudioLease();
+    SdlAudioLease(const SdlAudioLease&) = delete;
+    SdlAudioLease& operator=(const SdlAudioLease&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+// A real output through SDL2 at 44 100 Hz stereo floats. SDL's audio thread
+// calls the mixer; it never waits for a disk, a decoder or the UI thread
+// (the mixer's lock is held by API calls only for constant-time work).
+class SdlOutput : public Output {
+public:
+    // device: -1 the default output, n >= 1 the n-th output SDL lists.
+    SdlOutput(Mixer& mixer, OutputClock& clock, int device);
+    ~SdlOutput() override;
+    bool Start() override;
+
+private:
+    static void Callback(void* self, Uint8* stream, int bytes);
+
+    Mixer& mixer_;
+    OutputClock& clock_;
+    int device_;
+    SdlAudioLease lease_;
+    SDL_AudioDeviceID id_ = 0;
+};
+
+} // namespace quibaudio

@@ -1,0 +1,188 @@
+#include "platform/audio/Stream.h"
+
+#include "platform/audio/OutputClock.h"
+
+#include <algorithm>
+
+namespace quibaudio {
+
+namespace {
+
+constexpr size_t kQueueSlots = 16;
+constexpr size_t kChunkFrames = 2048;
+// Output frames one chunk is filled with, at most; half the chunk leaves room
+// for the resampler's delay.
+constexpr size_t kSliceOutFrames = kChunkFrames / 2;
+constexpr size_t kHistorySeconds = 1;
+constexpr std::chrono::milliseconds kFullQueuePoll{5};
+
+} // namespace
+
+std::unique_ptr<Stream> Stream::Open(const std::string& path, OpenerKind kind, std::string& error) {
+    std::unique_ptr<MediaFile> file = MediaFile::Open(path, kind, error);
+    if (!file)
+        return nullptr;
+    return std::unique_ptr<Stream>(new Stream(std::move(file)));
+}
+
+Stream::Stream(std::unique_ptr<MediaFile> file)
+    : facts_(file->Facts())
+    , decoder_(std::make_unique<Decoder>(std::move(file)))
+    , queue_(kQueueSlots, kChunkFrames)
+    , history_(facts_.channels, size_t(facts_.sampleRate) * kHistorySeconds) {
+    if (facts_.lengthExact) {
+        mix.lengthKnown = true;
+        mix.exactLength = facts_.lengthFrames;
+    }
+}
+
+Stream::~Stream() {
+    Shutdown();
+}
+
+void Stream::EnsureDecoding() {
+    std::lock_guard lock(control_);
+    if (!thread_.joinable() && !quit_)
+        thread_ = std::thread(&Stream::DecodeLoop, this);
+}
+
+void Stream::RequestSeek(uint64_t epoch, uint64_t frame) {
+    {
+        std::lock_guard lock(control_);
+        requestEpoch_ = epoch;
+        requestFrame_ = frame;
+    }
+    wake_.notify_all();
+    EnsureDecoding();
+}
+
+void Stream::Shutdown() {
+    {
+        std::lock_guard lock(control_);
+        quit_ = true;
+    }
+    decoder_->File().RequestAbort();
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool Stream::Interrupted(uint64_t epoch) {
+    std::lock_guard lock(control_);
+    return quit_ || requestEpoch_ != epoch;
+}
+
+bool Stream::SetUpResampler() {
+    AVChannelLayout in{};
+    av_channel_layout_default(&in, facts_.channels);
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* swr = nullptr;
+    int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kOutputRate, &in, AV_SAMPLE_FMT_S16,
+                                 facts_.sampleRate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    toOutput_.reset(swr);
+    if (rc < 0)
+        return false;
+    if (facts_.channels == 1) {
+        // A mono stream plays at full level on both sides (the resampler's
+        // default would put it 3 dB down as a centre channel).
+        const double both[2] = {1.0, 1.0};
+        rc = swr_set_matrix(swr, both, 1);
+    }
+    return rc >= 0 && swr_init(swr) >= 0;
+}
+
+Chunk* Stream::WaitForChunk(uint64_t epoch) {
+    for (;;) {
+        if (Interrupted(epoch))
+            return nullptr;
+        if (Chunk* c = queue_.BeginWrite())
+            return c;
+        std::unique_lock lock(control_);
+        wake_.wait_for(lock, kFullQueuePoll, [&] { return quit_ || requestEpoch_ != epoch; });
+    }
+}
+
+bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
+    const size_t channels = size_t(facts_.channels);
+    const size_t frames = block.samples.size() / channels;
+    const size_t slice =
+        std::max<size_t>(1, kSliceOutFrames * size_t(facts_.sampleRate) / kOutputRate);
+    for (size_t at = 0; at < frames; at += slice) {
+        const size_t n = std::min(slice, frames - at);
+        Chunk* c = WaitForChunk(epoch);
+        if (!c)
+            return false;
+        const auto* in = reinterpret_cast<const uint8_t*>(block.samples.data() + at * channels);
+        auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
+        const int got =
+            swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), &in, int(n));
+        c->epoch = epoch;
+        c->nativeStart = block.start + at;
+        c->nativeFrames = uint32_t(n);
+        c->outFrames = uint32_t(std::max(got, 0));
+        c->last = false;
+        queue_.CommitWrite();
+    }
+    return true;
+}
+
+bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
+    Chunk* c = WaitForChunk(epoch);
+    if (!c)
+        return false;
+    auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
+    const int got = swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), nullptr, 0);
+    c->epoch = epoch;
+    c->nativeStart = endFrame;
+    c->nativeFrames = 0;
+    c->outFrames = uint32_t(std::max(got, 0));
+    c->last = true;
+    queue_.CommitWrite();
+    return true;
+}
+
+void Stream::DecodeLoop() {
+    uint64_t epoch = 0;
+    uint64_t next = 0;
+    bool atEnd = false;
+    bool fresh = true; // the decoder still stands at frame 0
+    SetUpResampler();
+    history_.Reset(0, 0);
+    DecodedBlock block;
+    for (;;) {
+        {
+            std::unique_lock lock(control_);
+            if (!quit_ && atEnd && requestEpoch_ == epoch)
+                wake_.wait(lock, [&] { return quit_ || requestEpoch_ != epoch; });
+            if (quit_)
+                return;
+            if (requestEpoch_ != epoch) {
+                epoch = requestEpoch_;
+                next = requestFrame_;
+                lock.unlock();
+                if (!(fresh && next == 0))
+                    decoder_->Seek(next);
+                fresh = next == 0 && fresh;
+                SetUpResampler();
+                history_.Reset(epoch, next);
+                atEnd = false;
+                continue;
+            }
+        }
+        if (!decoder_->Next(block)) {
+            history_.MarkEnd(epoch);
+            atEnd = EmitEnd(epoch, next);
+            continue;
+        }
+        fresh = false;
+        const size_t frames = block.samples.size() / size_t(facts_.channels);
+        if (block.start != next)
+            history_.Reset(epoch, block.start); // a gap left by damaged data
+        history_.Append(epoch, block.start, block.samples.data(), frames);
+        next = block.start + frames;
+        EmitBlock(block, epoch);
+    }
+}
+
+} // namespace quibaudio

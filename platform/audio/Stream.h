@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/audio/ChunkQueue.h"
+#include "platform/audio/Decoder.h"
+#include "platform/audio/FfmpegTypes.h"
+#include "platform/audio/SampleHistory.h"
+#include "platform/audio/quibaudio.h"
+
+#include <array>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quibaudio {
+
+// Where the output was when a stream frame was mixed: output frame
+// `output` carried stream frame `frame`.
+struct PositionMark {
+    uint64_t output = 0;
+    uint64_t frame = 0;
+};
+
+// The mixer's view of a stream. Guarded by the mixer's lock: the output
+// thread reads and advances it while mixing, API calls change it.
+struct MixState {
+    bool playing = false;
+    bool ended = false;      // the mixer has taken the last frame
+    bool endPending = false; // ... and the listener has not heard it yet
+    uint64_t endOutputFrame = 0;
+    uint64_t epoch = 0; // chunks of older generations are dropped
+    uint64_t frame = 0; // the next stream frame to mix
+    uint32_t chunkOffset = 0;
+    bool lengthKnown = false;
+    uint64_t exactLength = 0;
+    float volume = 1.0f; // the attribute
+    float gain = 1.0f;   // what is applied now, ramping towards volume
+    float gainStep = 0.0f;
+    uint32_t rampLeft = 0;
+    std::array<PositionMark, 32> marks{};
+    size_t markCount = 0; // marks[0 .. markCount) in output order
+};
+
+struct SyncEntry {
+    QuibSyncHandle handle;
+    QuibSyncProc* proc;
+    void* user;
+};
+
+// One open stream: its decoder thread keeps `queue` (for the mixer) and
+// `history` (for API queries) filled a few hundred milliseconds ahead.
+//
+// Threads: created and destroyed by API calls; the decoder thread owns the
+// Decoder and the resampler; RequestSeek and Shutdown hand it work through
+// `control_`. The mixer consumes `queue` and `mix` (under the mixer lock).
+class Stream {
+public:
+    static std::unique_ptr<Stream> Open(const std::string& path, OpenerKind kind,
+                                        std::string& error);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    const MediaFacts& Facts() const { return facts_; }
+    uint32_t BytesPerFrame() const { return uint32_t(facts_.channels) * 2; }
+
+    // API thread: the decoder starts producing frames from `frame` of
+    // generation `epoch`; starts the decoder thread on first use.
+    void RequestSeek(uint64_t epoch, uint64_t frame);
+    // API thread: starts the decoder thread if it has not run yet.
+    void EnsureDecoding();
+    // API thread: stops and joins the decoder thread. The mixer must no
+    // longer reference the stream.
+    void Shutdown();
+
+    ChunkQueue& Queue() { return queue_; }
+    SampleHistory& History() { return history_; }
+    QuibHandle handle = 0;        // set once by the library before the stream is shared
+    MixState mix;                 // guarded by the mixer's lock
+    std::vector<SyncEntry> syncs; // guarded by the library's API lock
+
+private:
+    Stream(std::unique_ptr<MediaFile> file);
+    void DecodeLoop();
+    bool SetUpResampler();
+    // Resamples a block into chunks; false when a seek or shutdown cut it short.
+    bool EmitBlock(const DecodedBlock& block, uint64_t epoch);
+    bool EmitEnd(uint64_t epoch, uint64_t endFrame);
+    Chunk* WaitForChunk(uint64_t epoch);
+    bool Interrupted(uint64_t epoch);
+
+    MediaFacts facts_;
+    std::unique_ptr<Decoder> decoder_;
+    ChunkQueue queue_;
+    SampleHistory history_;
+    SwrPtr toOutput_;
+    std::vector<int16_t> silence_;
+
+    std::mutex control_;
+    std::condition_variable wake_;
+    uint64_t requestEpoch_ = 0;
+    uint64_t requestFrame_ = 0;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+} // namespace quibaudio

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Makes the audio test fixtures in OUTDIR with the ffmpeg command-line tool.
+# Names say what each file is: tone-440-2s.mp3 is a 440 Hz tone of 2 s.
+# Usage: make-media.sh OUTDIR
+set -eu
+out=${1:?usage: make-media.sh OUTDIR}
+mkdir -p "$out"
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+
+tone="sine=frequency=440:sample_rate=44100:duration=2"
+stereo_tone="-f lavfi -i $tone -ac 2"
+chirp="aevalsrc=0.8*sin(2*PI*(200+2000*t)*t)|0.8*sin(2*PI*(300+1500*t)*t):s=44100:d=2"
+video="testsrc=size=64x48:rate=10:duration=2"
+
+ff $stereo_tone -c:a pcm_s16le "$out/tone-440-2s.wav"
+ff $stereo_tone -c:a libmp3lame -b:a 128k "$out/tone-440-2s.mp3"
+ff $stereo_tone -c:a libmp3lame -b:a 128k -write_xing 0 "$out/tone-440-2s-noxing.mp3"
+ff $stereo_tone -c:a libvorbis -q:a 4 "$out/tone-440-2s.ogg"
+ff $stereo_tone -c:a wmav2 -b:a 128k "$out/tone-440-2s.wma"
+ff $stereo_tone -c:a aac -aac_pns 0 -b:a 128k -f adts "$out/tone-440-2s.aac"
+ff $stereo_tone -c:a aac -aac_pns 0 -b:a 128k "$out/tone-440-2s.m4a"
+ff -f lavfi -i "$video" $stereo_tone -c:v mpeg4 -c:a aac -aac_pns 0 -b:a 128k -shortest "$out/tone-440-2s.mp4"
+ff -f lavfi -i "$video" $stereo_tone -c:v mpeg4 -c:a libmp3lame -b:a 128k -shortest "$out/tone-440-2s.avi"
+ff -f lavfi -i "$video" -c:v mpeg4 "$out/video-only.mp4"
+ff -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=1" -c:a pcm_s16le "$out/tone-440-1s-mono-22050.wav"
+ff -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -ac 2 -c:a flac "$out/tone-440-1s-48k.flac"
+
+ff -f lavfi -i "$chirp" -c:a pcm_s16le "$out/chirp-2s.wav"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 128k -write_xing 0 "$out/chirp-2s-cbr.mp3"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 2 "$out/chirp-2s-vbr.mp3"
+ff -f lavfi -i "$chirp" -c:a libvorbis -q:a 4 "$out/chirp-2s.ogg"
+ff -f lavfi -i "$chirp" -c:a aac -aac_pns 0 -b:a 128k "$out/chirp-2s.m4a"
+ff -f lavfi -i "$chirp" -c:a wmav2 -b:a 128k "$out/chirp-2s.wma"
+
+# A full-scale sine exactly on FFT bin 40 of 1024 at 44 100 Hz: the left
+# channel at full scale, the right at half.
+bin40="sin(2*PI*40*44100/1024*t)"
+ff -f lavfi -i "aevalsrc=$bin40|0.5*$bin40:s=44100:d=1" -c:a pcm_s16le "$out/sine-bin40-1s.wav"
+
+ff -f lavfi -i "aevalsrc=$bin40:s=44100:d=1" -c:a pcm_s16le "$out/sine-bin40-mono-1s.wav"
+
+printf 'not audio at all\n' > "$out/not-audio.mp3"
+touch "$out/.stamp"
