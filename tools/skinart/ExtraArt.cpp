@@ -1,6 +1,7 @@
 #include "tools/skinart/ExtraArt.h"
 
 #include "tools/skinart/Art.h"
+#include "tools/skinart/Logo.h"
 #include "tools/skinart/Palette.h"
 #include "tools/skinart/PixelFont.h"
 
@@ -79,15 +80,17 @@ Bitmap Splash() {
     Bitmap splash(kW, kH, pal::kOutline);
     FillVerticalGradient(splash, {1, 1, kW - 1, kH - 1}, pal::kChassisTop, pal::kChassisBottom);
     HLine(splash, 1, kW - 1, 1, pal::kChassisRim);
-    const int logoW = PixelFont::DotsWidth("QUIB", 7);
-    PixelFont::DrawDots(splash, (kW - logoW) / 2, 26, "QUIB", pal::kAccent, 7, 6);
+    constexpr int kPitch = 5;
+    DrawLogo(splash, (kW - LogoWidth(kPitch)) / 2, 18, kPitch, 4, pal::kAccent, true);
     const int tagW = PixelFont::TextWidth("MEDIA PLAYER", 2, 2);
-    PixelFont::Draw(splash, (kW - tagW) / 2, 72, "MEDIA PLAYER", pal::kInk, 2, 2);
-    // An equaliser skyline along the bottom edge.
-    for (int i = 0; i < 39; ++i) {
-        const int h = 4 + (i * 37 + 11) % 17;
-        const Rect bar{8 + i * 8, kH - 8 - h, 8 + i * 8 + 6, kH - 8};
-        FillVerticalGradient(splash, bar, pal::kAccentDeep, Rgb(64, 30, 30));
+    PixelFont::Draw(splash, (kW - tagW) / 2, 62, "MEDIA PLAYER", pal::kInk, 2, 2);
+    // A spectrum along the bottom edge, falling off towards the high bands.
+    for (int i = 0; i < 38; ++i) {
+        const int h = std::max(3, 18 - i * i / 90 + (i * 13) % 9 - 4);
+        const int left = 9 + i * 8;
+        const Rect bar{left, kH - 10 - h, left + 6, kH - 10};
+        FillVerticalGradient(splash, bar, pal::kAccent, Rgb(72, 30, 30));
+        HLine(splash, left, left + 6, bar.top - 3, pal::kAccentBright);
     }
     PixelFont::Draw(splash, 8, 8, "LOADING...", pal::kLabel);
     return splash;

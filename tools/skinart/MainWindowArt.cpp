@@ -3,6 +3,7 @@
 #include "tools/skinart/Art.h"
 #include "tools/skinart/Icons.h"
 #include "tools/skinart/Key.h"
+#include "tools/skinart/Logo.h"
 #include "tools/skinart/Palette.h"
 #include "tools/skinart/PixelFont.h"
 
@@ -78,11 +79,9 @@ void DrawGlass(Bitmap& face) {
     PixelFont::Draw(face, kBitInfoX + kKHzOffset, kBitInfoY + 9, "KHZ", pal::kLabel);
 }
 
-// The bottom of the face: the name engraved into the chassis and a speaker grille.
+// The bottom of the face: the name and a speaker grille.
 void DrawChin(Bitmap& face) {
-    const int x = 14, y = 114;
-    PixelFont::Draw(face, x, y + 1, "QUIB", pal::kGrooveLight, 2);
-    PixelFont::Draw(face, x, y, "QUIB", pal::kGroove, 2);
+    DrawLogo(face, 14, 111, 3, 2, Mix(pal::kAccentDeep, pal::kChassisBottom, 1, 3), false);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 44; ++col) {
             const int hx = 150 + 3 * col + (row % 2) * 1, hy = 110 + 3 * row;

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         ok &= WritePng(PlaylistMockup(skin, false), outDir / "playlist-normal.png", 2);
         ok &= WritePng(PlaylistMockup(skin, true), outDir / "playlist-active.png", 2);
         ok &= WritePng(MenuMockup(skin), outDir / "menu.png", 3);
+        ok &= WritePng(OnDesktop(skin.Get("splash.bmp")), outDir / "splash.png", 2);
         return ok ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quib-skinpreview: %s\n", e.what());
