@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 using namespace quib;
@@ -19,15 +20,30 @@ namespace fs = std::filesystem;
 
 const fs::path kMedia = fs::path(QUIB_BINARY_DIR) / "test-media" / "playback";
 
+// Test processes run in parallel: every fixture is written under a private name and
+// renamed into place, so no process ever reads a half-written file.
+fs::path PrivateName(const fs::path& out) {
+    return out.parent_path() /
+           (out.stem().string() + "." + std::to_string(getpid()) + out.extension().string());
+}
+
 // Short tones made once per run with the ffmpeg tool.
 void MakeTone(const std::string& name, double seconds, const std::string& codecArgs) {
     const fs::path out = kMedia / name;
     if (fs::exists(out))
         return;
+    const fs::path scratch = PrivateName(out);
     const std::string command =
         "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
-        std::to_string(seconds) + " -ac 2 " + codecArgs + " '" + out.string() + "'";
+        std::to_string(seconds) + " -ac 2 " + codecArgs + " '" + scratch.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::rename(scratch, out);
+}
+
+void CopyFixture(const std::string& from, const std::string& to) {
+    const fs::path scratch = PrivateName(kMedia / to);
+    fs::copy_file(kMedia / from, scratch, fs::copy_options::overwrite_existing);
+    fs::rename(scratch, kMedia / to);
 }
 
 class AudioEnvironment : public ::testing::Environment {
