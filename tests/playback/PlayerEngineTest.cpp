@@ -58,9 +58,9 @@ public:
         MakeTone("tone.aac", 1, "-c:a aac -f adts");
         MakeTone("tone.mp4", 1, "-c:a aac");
         MakeTone("tone.m4a", 1, "-c:a aac");
-        fs::copy_file(kMedia / "tone.wma", kMedia / "caps.WMA",
-                      fs::copy_options::overwrite_existing);
-        std::ofstream(kMedia / "garbage.mp3") << "this is not audio at all";
+        CopyFixture("tone.wma", "caps.WMA");
+        std::ofstream(PrivateName(kMedia / "garbage.mp3")) << "this is not audio at all";
+        fs::rename(PrivateName(kMedia / "garbage.mp3"), kMedia / "garbage.mp3");
         ASSERT_TRUE(BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr));
         // Streams only move when a test renders frames.
         ASSERT_TRUE(QuibNull_SetManualClock(1));
