@@ -24,7 +24,12 @@ Control::~Control() {
         app->ControlGone(this);
     widget_->Orphan();
     DetachFromParent();
-    widget_.reset();
+    if (widget_->Busy()) {
+        // Destroyed by its own handler: Qt is still inside the widget's event, so the widget
+        // goes when that event is over.
+        widget_->hide();
+        widget_.release()->deleteLater();
+    }
 }
 
 void Control::AttachTo(Control* parent) {

@@ -65,6 +65,20 @@ std::vector<std::string> LocalPaths(const QMimeData* mime) {
     return paths;
 }
 
+class BusyGuard {
+public:
+    explicit BusyGuard(int& depth)
+        : depth_(depth) {
+        ++depth_;
+    }
+    ~BusyGuard() { --depth_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
 } // namespace
 
 int MessageEventType() {
@@ -87,6 +101,9 @@ ControlWidget::ControlWidget(Control& owner, bool topLevel)
 }
 
 bool ControlWidget::event(QEvent* e) {
+    if (e->type() == QEvent::DeferredDelete)
+        return QWidget::event(e); // deletes this
+    const BusyGuard busy(busy_);
     if (e->type() == MessageEventType()) {
         if (!orphaned_)
             if (auto* window = dynamic_cast<Window*>(&owner_))
@@ -130,6 +147,8 @@ void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {
         clickArmed_ = false;
         m.shift.doubleClick = true;
         owner_.DoubleClick();
+        if (orphaned_)
+            return;
     } else {
         clickArmed_ = true;
     }
@@ -160,8 +179,12 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
         clickArmed_ = false;
         if (inside)
             owner_.Click();
+        if (orphaned_)
+            return;
     }
     owner_.MouseUp(m);
+    if (orphaned_)
+        return;
     if (m.button == MouseButton::Right && rightArmed_) {
         rightArmed_ = false;
         if (inside && owner_.ContextMenu())
@@ -195,7 +218,8 @@ void ControlWidget::wheelEvent(QWheelEvent* e) {
     w.steps = steps;
     w.pos = PixelOf(e->position());
     w.shift = ToShiftState(e->modifiers(), e->buttons());
-    e->setAccepted(owner_.MouseWheel(w));
+    const bool handled = owner_.MouseWheel(w);
+    e->setAccepted(handled || orphaned_);
 }
 
 void ControlWidget::keyPressEvent(QKeyEvent* e) {
@@ -205,7 +229,8 @@ void ControlWidget::keyPressEvent(QKeyEvent* e) {
     k.key = ToKey(e->key());
     k.text = ToStdString(e->text());
     k.shift = ToShiftState(e->modifiers(), Qt::NoButton);
-    e->setAccepted(owner_.KeyDown(k));
+    const bool handled = owner_.KeyDown(k);
+    e->setAccepted(handled || orphaned_);
 }
 
 void ControlWidget::dragEnterEvent(QDragEnterEvent* e) {

@@ -17,6 +17,8 @@ public:
     bool TopLevel() const { return topLevel_; }
     // The control is being destroyed: from now on no event reaches it.
     void Orphan() { orphaned_ = true; }
+    // Inside one of its own event handlers (a handler may destroy the control).
+    bool Busy() const { return busy_ > 0; }
 
 protected:
     bool event(QEvent* e) override;
@@ -43,6 +45,7 @@ private:
     Control& owner_;
     bool topLevel_;
     bool orphaned_ = false;
+    int busy_ = 0;
     bool clickArmed_ = false;
     bool rightArmed_ = false;
     int wheelRemainder_ = 0;

@@ -139,6 +139,18 @@ TEST(ControlOwnership, ChildrenGoWithTheirParentAndLeaveItWhenDestroyedFirst) {
     EXPECT_EQ(alive, 0);
 }
 
+TEST_F(ControlTest, HandlerMayDestroyItsOwnControl) {
+    auto* doomed = new ui::ImageControl(&window);
+    doomed->SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
+    bool upAfterClick = false;
+    doomed->OnClick = [&](ui::Control& c) { delete &c; };
+    doomed->OnMouseUp = [&](ui::Control&, const ui::MouseEvent&) { upAfterClick = true; };
+    uitest::Click(*doomed, At(5, 5));
+    uitest::Flush();
+    EXPECT_FALSE(upAfterClick);
+    EXPECT_EQ(window.Children().size(), 2u);
+}
+
 class PaintTest : public ControlTest {};
 
 TEST_F(PaintTest, ImageControlShowsItsPictureAtItsOwnSize) {
