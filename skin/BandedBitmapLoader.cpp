@@ -95,8 +95,10 @@ void DrawStoredRow(std::span<std::uint8_t> info, const PixelLayout& layout,
                 static_cast<std::size_t>(layout.width) * sizeof(gfx::Pixel));
 }
 
+// Draws the bands from the top; `rowsDrawn` counts the rows done, so that a caller can tell
+// which rows hold pixels when a band fails.
 void DrawBands(ReadOnlyFile& file, std::vector<std::uint8_t>& info, const PixelLayout& layout,
-               gfx::Bitmap& bitmap, std::int64_t bandBudget) {
+               gfx::Bitmap& bitmap, std::int64_t bandBudget, int& rowsDrawn) {
     const int bandHeight = BandHeight(layout.stride, layout.height, bandBudget);
     const auto stride = static_cast<std::size_t>(layout.stride);
     std::vector<std::uint8_t> stored(stride * static_cast<std::size_t>(bandHeight));
@@ -114,6 +116,30 @@ void DrawBands(ReadOnlyFile& file, std::vector<std::uint8_t>& info, const PixelL
             DrawStoredRow(info, layout, bytes.subspan(stride * static_cast<std::size_t>(i), stride),
                           bitmap, y, file.Path());
         }
+        rowsDrawn = y1;
+    }
+}
+
+// An empty bitmap is not cleared first, since the bands write every pixel; if they stop
+// early, the rows they did not reach are cleared as a resize would have left them.
+void DrawIntoBitmap(ReadOnlyFile& file, std::vector<std::uint8_t>& info, const PixelLayout& layout,
+                    gfx::Bitmap& bitmap, std::int64_t bandBudget) {
+    const bool fresh = bitmap.Empty();
+    if (fresh) {
+        bitmap = gfx::Bitmap::Uninitialized(layout.width, layout.height);
+    } else {
+        bitmap.SetSize(layout.width, layout.height);
+    }
+    int rowsDrawn = 0;
+    try {
+        DrawBands(file, info, layout, bitmap, bandBudget, rowsDrawn);
+    } catch (const SkinFileError&) {
+        if (fresh) {
+            auto rest = bitmap.Pixels().subspan(static_cast<std::size_t>(rowsDrawn) *
+                                                static_cast<std::size_t>(layout.width));
+            std::fill(rest.begin(), rest.end(), gfx::Pixel{0});
+        }
+        throw;
     }
 }
 
@@ -179,8 +205,7 @@ void LoadBitmapBanded(const std::string& fileName, gfx::Bitmap& bitmap, std::int
     if (!Drawable(info, layout, static_cast<int>(bitCount))) {
         return;
     }
-    bitmap.SetSize(layout.width, layout.height);
-    DrawBands(file, info, layout, bitmap, bandBudget);
+    DrawIntoBitmap(file, info, layout, bitmap, bandBudget);
 }
 
 } // namespace quib

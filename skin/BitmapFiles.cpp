@@ -4,22 +4,18 @@
 #include "skin/ReadOnlyFile.h"
 #include "skin/SkinFileError.h"
 
-#include <vector>
 
 namespace quib {
 
 gfx::Bitmap LoadBitmapFile(const std::string& path) {
+    // Opened here first so that a missing or unreadable file is told apart from a bad one.
     ReadOnlyFile file = ReadOnlyFile::Open(path);
     if (file.Size() > kMaxBitmapFileBytes) {
         throw InvalidBitmapError(path + ": " + std::to_string(file.Size()) +
                                  " bytes, more than any BMP the loader accepts");
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
-    if (file.Read(bytes) != bytes.size()) {
-        throw FileReadError(path + ": the file shrank while it was read");
-    }
     try {
-        return gfx::DecodeBmp(bytes);
+        return gfx::ReadBmpFile(path);
     } catch (const gfx::BmpError& error) {
         throw InvalidBitmapError(path + ": " + error.what());
     }

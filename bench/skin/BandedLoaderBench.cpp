@@ -99,6 +99,7 @@ int main() {
     }
 
     const double whole = MedianMilliseconds([&] { quib::LoadBitmapFile(path); });
+    const double codec = MedianMilliseconds([&] { gfx::ReadBmpFile(path); });
     const double banded = MedianMilliseconds([&] {
         gfx::Bitmap bitmap;
         quib::LoadBitmapBanded(path, bitmap);
@@ -116,7 +117,8 @@ int main() {
 
     std::printf("4096 x 4096 24-bit BMP (%zu bytes), median of %d runs\n", stride * kSide + 54,
                 kRuns);
-    std::printf("  whole-file load   %8.2f ms\n", whole);
+    std::printf("  whole-file load   %8.2f ms   (the codec's own ReadBmpFile: %.2f ms)\n", whole,
+                codec);
     std::printf("  LoadBitmapBanded  %8.2f ms   ratio %.2f (goal <= 1.30)\n", banded,
                 banded / whole);
     std::printf("  band: %d rows, %zu bytes of stored rows\n", rows, stride * rows);

@@ -204,6 +204,16 @@ TEST_F(BandedLoaderTest, ShortPixelDataKeepsTheNewSizeAndTheBandsDrawnSoFar) {
         }
     }
 
+    // Into an empty bitmap, the rows no band reached are black.
+    gfx::Bitmap fresh;
+    EXPECT_THROW(LoadBitmapBanded(Write(fiveRows), fresh, 2 * stride), FileReadError);
+    ASSERT_EQ(fresh.Height(), 10);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(fresh.At(x, y), y < 4 ? whole.At(x, y) : 0u) << x << "," << y;
+        }
+    }
+
     // Stored bottom row first, the top band lies at the end of the data: nothing is drawn.
     BmpLayout bottomUp = layout;
     bottomUp.topDown = false;
