@@ -40,6 +40,8 @@ void BlendFrames(const gfx::Bitmap& from, const gfx::Bitmap& to, int step, gfx::
 }
 
 void FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to, const FadeHooks& hooks) {
+    if (from.Width() != to.Width() || from.Height() != to.Height())
+        throw std::invalid_argument("fade frames differ in size");
     gfx::Bitmap work(from.Width(), from.Height());
     hooks.draw(from);
     for (int step = 1; step <= kFadeSteps; ++step) {

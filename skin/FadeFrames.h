@@ -26,7 +26,8 @@ struct FadeHooks {
 
 // Draws `from`, the 249 blend steps towards `to` with the message queue pumped before and
 // after each, and finally `to`. Nothing paces it but the work itself; it stops stepping
-// early when the application terminates, still ending on `to`.
+// early when the application terminates, still ending on `to`. Throws std::invalid_argument,
+// before drawing anything, when the frames differ in size.
 void FadeFrames(const gfx::Bitmap& from, const gfx::Bitmap& to, const FadeHooks& hooks);
 
 } // namespace quib

@@ -1,6 +1,8 @@
 #include "skin/QuibEffectMenu.h"
 
 #include "ControlTestSupport.h"
+#include "platform/ui/MenuWidget.h"
+#include "platform/ui/Timer.h"
 #include "skin/QuibMenuItem.h"
 #include "skin/QuibPopup.h"
 
@@ -118,4 +120,46 @@ TEST_F(QuibEffectMenuTest, AMissingPictureLeavesTheEntryUndrawnUntilItAppears) {
     dir.Write("menu.bmp", MenuPicture());
     painter.DrawItem(entry, canvas, {0, 0, 120, 18}, false);
     EXPECT_EQ(surface.At(0, 0), kNormal);
+}
+
+TEST_F(QuibEffectMenuTest, TheEntryUnderTheMouseShowsTheHighlightedRow) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    TQuibPopup popup;
+    popup.Add("Файлы");
+    popup.Add("-");
+    popup.Add("Папку");
+    painter.Attach(&popup, nullptr);
+
+    // The menu runs its own loop; a timer inside it moves the mouse and looks at the menu.
+    std::vector<gfx::Pixel> firstEntry;
+    int step = 0;
+    const auto pixelOfFirst = [&] {
+        QWidget* menu = popup.OpenWidget();
+        const gfx::Rect r = popup.ItemRect(0);
+        return static_cast<gfx::Pixel>(menu->grab().toImage().pixel(r.left + 1, r.top + 1)) &
+               0xFFFFFF;
+    };
+    const auto centre = [&](int i) {
+        const gfx::Rect r = popup.ItemRect(i);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    ui::Timer script(30, [&](ui::Timer& t) {
+        if (!popup.IsOpen())
+            return;
+        switch (step++) {
+        case 0:
+            QTest::mouseMove(popup.OpenWidget(), centre(0));
+            break;
+        case 1:
+            firstEntry.push_back(pixelOfFirst());
+            QTest::mouseMove(popup.OpenWidget(), centre(2));
+            break;
+        default:
+            firstEntry.push_back(pixelOfFirst());
+            t.SetEnabled(false);
+            popup.CloseMenu();
+        }
+    });
+    popup.Popup({200, 200});
+    EXPECT_EQ(firstEntry, (std::vector<gfx::Pixel>{kLit, kNormal}));
 }
