@@ -1,5 +1,6 @@
 #include "tags/FileSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,21 +27,48 @@ bool TFileSource::Open(const std::string& fileName) {
         ::close(fd_);
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(st.st_size);
+    block_.clear();
+    blockStart_ = 0;
     return true;
+}
+
+namespace {
+constexpr std::size_t kBlockSize = 8192;
 }
 
 std::size_t TFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) {
     std::size_t done = 0;
-    while (fd_ >= 0 && done < buffer.size() && offset + done < size_) {
-        ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
-                            static_cast<off_t>(offset + done));
+    if (buffer.size() >= kBlockSize) {
+        done = ReadFromFile(offset, buffer.data(), buffer.size());
+    } else {
+        const bool cached = offset >= blockStart_ && offset - blockStart_ <= block_.size() &&
+                            buffer.size() <= block_.size() - (offset - blockStart_);
+        if (!cached && offset < size_) {
+            block_.resize(kBlockSize);
+            block_.resize(ReadFromFile(offset, block_.data(), kBlockSize));
+            blockStart_ = offset;
+        }
+        if (offset >= blockStart_ && offset - blockStart_ < block_.size()) {
+            const std::size_t at = static_cast<std::size_t>(offset - blockStart_);
+            done = std::min(buffer.size(), block_.size() - at);
+            std::memcpy(buffer.data(), block_.data() + at, done);
+        }
+    }
+    std::memset(buffer.data() + done, 0, buffer.size() - done);
+    return done;
+}
+
+std::size_t TFileSource::ReadFromFile(std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t count) {
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < count && offset + done < size_) {
+        ssize_t n = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);
     }
-    std::memset(buffer.data() + done, 0, buffer.size() - done);
     return done;
 }
 

@@ -3,10 +3,12 @@
 #include "tags/ByteSource.h"
 
 #include <string>
+#include <vector>
 
 namespace quib {
 
-// A read-only view of a regular file; owns the descriptor.
+// A read-only view of a regular file; owns the descriptor. Small reads are
+// served from a read-ahead block, as the header walks make many of them.
 class TFileSource final : public TByteSource {
 public:
     TFileSource() = default;
@@ -22,8 +24,12 @@ public:
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override;
 
 private:
+    std::size_t ReadFromFile(std::uint64_t offset, std::uint8_t* buffer, std::size_t count);
+
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> block_;
+    std::uint64_t blockStart_ = 0;
 };
 
 } // namespace quib

@@ -1,7 +1,7 @@
 // AddTrack over 1000 copies of a 30 s file of each tagged kind, against the
 // bare open-measure-free of the audio library on the same files in the same
-// run. Warm cache: every pass runs once before it is timed; the best of five
-// timed rounds counts.
+// run. Warm cache: every pass runs once before it is timed; the best of seven
+// alternating rounds counts.
 
 #include "playlist/AddTrack.h"
 #include "playlist/TrackText.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 1000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 QuibHandle Open(const std::string& path, const std::string& extension) {
     if (extension == ".wma")
@@ -55,16 +55,16 @@ int AddAll(const std::vector<std::string>& files) {
     return model.Count();
 }
 
-double BestSeconds(const std::function<int()>& pass, int expected, bool& ok) {
-    ok = pass() == expected;
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+struct TBest {
+    double Seconds = 1e300;
+    bool Ok = true;
+
+    void Time(const std::function<int()>& pass, int expected) {
         auto start = Clock::now();
-        ok = pass() == expected && ok;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        Ok = pass() == expected && Ok;
+        Seconds = std::min(Seconds, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return best;
-}
+};
 
 std::vector<std::string> Copies(const fs::path& source, const fs::path& folder) {
     fs::create_directories(folder);
@@ -93,13 +93,21 @@ int main() {
         const fs::path source = media / (std::string("bench.") + kind);
         const auto files = Copies(source, scratch / kind);
         const std::string extension = quib::FileExtension(files.front());
-        bool bareOk = false, addOk = false;
-        const double bare =
-            BestSeconds([&] { return BareMeasure(files, extension); }, kFiles, bareOk);
-        const double add = BestSeconds([&] { return AddAll(files); }, kFiles, addOk);
-        std::printf("%-5s %14.0f %14.0f %9.1f%%%s\n", kind, kFiles / add, kFiles / bare,
-                    (add - bare) / bare * 100, bareOk && addOk ? "" : "  (some files failed)");
-        allOk = allOk && bareOk && addOk;
+        auto bare = [&] { return BareMeasure(files, extension); };
+        auto add = [&] { return AddAll(files); };
+        bare();
+        add();
+        // Rounds alternate so that both sides see the same machine load.
+        TBest bareBest, addBest;
+        for (int round = 0; round < kRounds; ++round) {
+            bareBest.Time(bare, kFiles);
+            addBest.Time(add, kFiles);
+        }
+        std::printf("%-5s %14.0f %14.0f %9.1f%%%s\n", kind, kFiles / addBest.Seconds,
+                    kFiles / bareBest.Seconds,
+                    (addBest.Seconds - bareBest.Seconds) / bareBest.Seconds * 100,
+                    bareBest.Ok && addBest.Ok ? "" : "  (some files failed)");
+        allOk = allOk && bareBest.Ok && addBest.Ok;
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -4,6 +4,7 @@
 #include "playlist/TrackText.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ void PrintLine(const std::vector<std::string>& fields) {
 std::string WhyNotAdded(const std::string& path) {
     if (path.empty())
         return "empty path";
-    if (!quib::FileExists(path))
-        return "no such file";
+    if (!quib::FileExists(path)) {
+        std::error_code error;
+        return std::filesystem::exists(path, error) ? "not a regular file" : "no such file";
+    }
     std::string why = "the audio library cannot open it";
     const char* detail = QuibAudio_LastError();
     if (detail && *detail)
