@@ -76,10 +76,12 @@ int RoundRectCoverage(const Rect& r, int radius, int x, int y) {
     return covered;
 }
 
-void FillRoundRect(Bitmap& bmp, const Rect& r, int radius, Pixel top, Pixel bottom, Edge edge) {
-    const int span = std::max(r.Height() - 1, 1);
+void FillRoundRect(Bitmap& bmp, const Rect& r, int radius, Pixel top, Pixel bottom, Edge edge,
+                   int gradientRows) {
+    const int rows = gradientRows > 0 ? gradientRows : r.Height();
+    const int span = std::max(rows - 1, 1);
     for (int y = r.top; y < r.bottom; ++y) {
-        const Pixel color = Mix(top, bottom, y - r.top, span);
+        const Pixel color = Mix(top, bottom, std::min(y - r.top, span), span);
         for (int x = r.left; x < r.right; ++x) {
             if (edge == Edge::Hard) {
                 if (InsideRounded(r, radius, 8 * x + 4, 8 * y + 4))

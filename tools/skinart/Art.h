@@ -47,9 +47,11 @@ enum class Edge {
     Smooth, // partly covered pixels are blended with what lies beneath
 };
 
-// Fills r with rounded corners of the given radius; each row takes the colour of
-// a top-to-bottom gradient (pass the same colour twice for a flat fill).
-void FillRoundRect(Bitmap& bmp, const Rect& r, int radius, Pixel top, Pixel bottom, Edge edge);
+// Fills r with rounded corners of the given radius; each row takes the colour of a
+// top-to-bottom gradient (pass the same colour twice for a flat fill) that runs over the
+// first `gradientRows` rows (all of them when 0), the rows below keeping `bottom`.
+void FillRoundRect(Bitmap& bmp, const Rect& r, int radius, Pixel top, Pixel bottom, Edge edge,
+                   int gradientRows = 0);
 // Covered part of pixel (x, y) of a rounded rectangle, in sixteenths.
 int RoundRectCoverage(const Rect& r, int radius, int x, int y);
 

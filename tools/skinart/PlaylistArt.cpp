@@ -35,14 +35,12 @@ constexpr Pixel kTrack = Rgb(18, 18, 21);
 constexpr Pixel kListBack = Rgb(0, 0, 0);
 
 Bitmap TopDock() {
+    // Only the top corners are round: the shape runs on below the picture into the side bars,
+    // and its gradient ends on the last row in the side bars' colour.
     Bitmap dock(kW, kDockH, pal::kKey);
     FillRoundRect(dock, {0, 0, kW, kDockH + 8}, 6, pal::kOutline, pal::kOutline, Edge::Hard);
-    FillRoundRect(dock, {1, 1, kW - 1, kDockH + 8}, 5, pal::kChassisTop, kFrame, Edge::Smooth);
-    // The gradient above ran over 26 rows; the last row must meet the side bars exactly.
-    FillVerticalGradient(dock, {1, 6, kW - 1, kDockH}, Mix(pal::kChassisTop, kFrame, 5, 25),
-                         kFrame);
-    FillRoundRect(dock, {1, 1, kW - 1, 12}, 5, pal::kChassisTop,
-                  Mix(pal::kChassisTop, kFrame, 5, 25), Edge::Smooth);
+    FillRoundRect(dock, {1, 1, kW - 1, kDockH + 8}, 5, pal::kChassisTop, kFrame, Edge::Smooth,
+                  kDockH - 1);
     HLine(dock, 6, kW - 6, 1, pal::kChassisRim);
     const int titleW = PixelFont::TextWidth("QUIB PLAYLIST");
     const int x = (kW - titleW) / 2;
@@ -70,18 +68,15 @@ Bitmap TabRow() {
 
 Bitmap Tab(bool active) {
     Bitmap tab(kTabW, kTabRowH, kFrame);
-    const Rect body{0, active ? 0 : 2, kTabW - 2, kTabRowH + 4};
     if (active) {
-        FillRoundRect(tab, body, 3, kTabActiveTop, kBezel, Edge::Smooth);
-        // The gradient must end in the panel colour on the last row, where the tab meets the list
-        // frame.
-        FillVerticalGradient(tab, {0, 3, kTabW - 2, kTabRowH}, Mix(kTabActiveTop, kBezel, 3, 20),
-                             kBezel);
-        FillRoundRect(tab, {0, 0, kTabW - 2, 6}, 3, pal::kAccent, pal::kAccent, Edge::Smooth);
-        FillRect(tab, {0, 2, kTabW - 2, 6}, Mix(kTabActiveTop, kBezel, 2, 20));
-        HLine(tab, 2, kTabW - 4, 1, pal::kAccentDeep);
+        // A lit edge on top; the body ends in the panel colour on the last row, where the tab
+        // meets the frame around the list.
+        const Rect body{0, 0, kTabW - 2, kTabRowH + 4};
+        FillRoundRect(tab, body, 3, pal::kAccent, pal::kAccent, Edge::Smooth);
+        FillVerticalGradient(tab, {0, 2, body.right, kTabRowH}, kTabActiveTop, kBezel);
     } else {
-        FillRoundRect(tab, body, 3, kTabIdleTop, kTabIdleBottom, Edge::Smooth);
+        FillRoundRect(tab, {0, 2, kTabW - 2, kTabRowH + 4}, 3, kTabIdleTop, kTabIdleBottom,
+                      Edge::Smooth);
         HLine(tab, 0, kTabW - 2, kTabRowH - 1, kBezelLow);
     }
     return tab;
