@@ -99,7 +99,8 @@ Chunk* Stream::WaitForChunk(uint64_t epoch) {
         if (Chunk* c = queue_.BeginWrite())
             return c;
         std::unique_lock lock(control_);
-        wake_.wait_for(lock, kFullQueuePoll, [&] { return quit_ || requestEpoch_ != epoch; });
+        wake_.wait_for(lock, kFullQueuePoll,
+                       [&] { return quit_ || requestEpoch_ != epoch || !queue_.Full(); });
     }
 }
 

@@ -76,6 +76,9 @@ public:
     void Shutdown();
 
     ChunkQueue& Queue() { return queue_; }
+    // Output thread: chunks were taken from the queue; wakes the decoder if
+    // it waits for room (no lock; a missed wake-up costs one short poll).
+    void NotifyRoom() { wake_.notify_one(); }
     SampleHistory& History() { return history_; }
     QuibHandle handle = 0;        // set once by the library before the stream is shared
     MixState mix;                 // guarded by the mixer's lock
