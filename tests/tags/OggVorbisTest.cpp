@@ -35,6 +35,8 @@ struct OggFixture {
     std::size_t Audio = 20000;
     std::uint64_t Granule = 180ull * 44100;
     std::size_t TrailingJunk = 0;
+    std::size_t LastPageData = 100;
+    bool CutLastPage = false; // keep only its first 10 bytes (up to the granule's low half)
     Bytes Prefix;
 
     Bytes Build() const {
@@ -64,8 +66,12 @@ struct OggFixture {
         file.Append(Prefix).Append(PageHeader(0, {30})).Append(id);
         file.Append(PageHeader(0, {255, 255, 17})).Append(comments);
         file.Append(PageHeader(4096, {255})).Fill(Audio, 0x55);
-        file.Append(PageHeader(Granule, {100})).Fill(100, 0x66);
-        file.Fill(TrailingJunk, 0x77);
+        Bytes last = PageHeader(Granule, {static_cast<std::uint8_t>(LastPageData)});
+        last.Fill(LastPageData, 0x66);
+        if (CutLastPage)
+            last = Bytes().Append(
+                std::vector<std::uint8_t>(last.Data().begin(), last.Data().begin() + 10));
+        file.Append(last).Fill(TrailingJunk, 0x77);
         return file;
     }
 };
@@ -124,6 +130,26 @@ TEST(OggVorbis, FallsBackToTheNominalRateWithoutAUsableLastPage) {
         EXPECT_DOUBLE_EQ(ogg.Duration(), expected);
         EXPECT_EQ(ogg.BitRate(), 128)
             << "size / duration / 125 is the nominal rate times channels / 2";
+    }
+}
+
+TEST(OggVorbis, LastPageIsSearchedFrom10To12060BytesBeforeTheEnd) {
+    struct Case {
+        bool cut;
+        std::size_t junk;
+        bool found;
+    };
+    // The last page starts 128 bytes before the junk, or 10 when cut.
+    const Case cases[] = {
+        {true, 0, true},       {true, 1, true},  {false, 11932, true},
+        {false, 11933, false}, {false, 0, true},
+    };
+    for (const auto& c : cases) {
+        OggFixture f;
+        f.CutLastPage = c.cut;
+        f.TrailingJunk = c.junk;
+        f.Audio = 30000; // keeps the audio page out of reach
+        EXPECT_EQ(Read(f.Build()).Samples, c.found ? 180 * 44100 : 0) << c.cut << " " << c.junk;
     }
 }
 
