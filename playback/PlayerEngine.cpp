@@ -1,26 +1,12 @@
 #include "playback/PlayerEngine.h"
 
+#include "playlist/TrackText.h"
+
 #include <cmath>
-#include <filesystem>
 
 namespace quib {
 
 namespace {
-
-bool FileExists(const std::string& fileName) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(fileName, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-// From the last dot of the file name to its end, dot included; "" without one.
-std::string ExtensionOf(const std::string& fileName) {
-    const auto slash = fileName.find_last_of('/');
-    const auto dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return fileName.substr(dot);
-}
 
 // To the nearest whole number, halves to the even neighbour.
 int RoundPercent(float volume) {
@@ -67,7 +53,7 @@ bool PlayerEngine::InitAudio() {
 bool PlayerEngine::PlayFile(const std::string& fileName) {
     if (!FileExists(fileName))
         return false;
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = FileExtension(fileName);
     if (extension == ".wma")
         return PlayWmaFile(fileName);
     if (extension == ".aac" || extension == ".mp4")
@@ -101,7 +87,7 @@ bool PlayerEngine::PlayAacFile(const std::string& fileName) {
     // A fade that already runs goes on; the current stream is cut without one.
     if (player_.Channel != 0 && !ReleaseCurrentStream())
         return false;
-    return OpenAndPlay(ExtensionOf(fileName) == ".mp4" ? Opener::Mp4 : Opener::Aac, fileName);
+    return OpenAndPlay(FileExtension(fileName) == ".mp4" ? Opener::Mp4 : Opener::Aac, fileName);
 }
 
 bool PlayerEngine::PlayWmaFile(const std::string& fileName) {
