@@ -154,10 +154,12 @@ void ListBox::PaintRequested() {
 }
 
 void ListBox::Paint(TextCanvas& canvas) {
-    canvas.SetBrushColor(Color());
-    canvas.FillRect(ClientRect());
-    for (int i = topIndex_; i < Count() && (i - topIndex_) * itemHeight_ < Height(); ++i)
+    int i = topIndex_;
+    for (; i < Count() && (i - topIndex_) * itemHeight_ < Height(); ++i)
         DrawRow(canvas, i);
+    // Rows erase their own rectangles; only the space below the last one is left.
+    canvas.SetBrushColor(Color());
+    canvas.FillRect({0, (i - topIndex_) * itemHeight_, Width(), Height()});
 }
 
 void ListBox::DrawRow(TextCanvas& canvas, int index) {

@@ -57,10 +57,11 @@ void ClearAlpha(gfx::Bitmap& b, QRect area) {
     }
 }
 
-QRect TextArea(const QFontMetrics& fm, const QString& s, int x, int top) {
-    const QRect cell(x, top, fm.horizontalAdvance(s), fm.height());
-    const QRect ink = fm.boundingRect(s).translated(x, top + fm.ascent());
-    return (cell | ink).adjusted(-2, -2, 2, 2);
+// Glyphs may overhang their advance a little (italics, antialiasing); half a cell height on
+// both sides covers that without measuring the ink.
+QRect TextArea(const QFontMetrics& fm, int advance, int x, int top) {
+    const int margin = fm.height() / 2 + 2;
+    return QRect(x - margin, top - 2, advance + 2 * margin, fm.height() + 4);
 }
 
 } // namespace
@@ -108,12 +109,13 @@ void TextCanvas::TextOut(int x, int y, std::string_view text) {
     QImage image = WrapBitmap(Target());
     QPainter painter(&image);
     painter.setFont(engine.FontFor(font_));
+    const int advance = fm.horizontalAdvance(s);
     if (!transparent_)
-        painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(BrushColor()));
+        painter.fillRect(QRect(x, y, advance, fm.height()), ToQColor(BrushColor()));
     painter.setPen(ToQColor(textColor_));
     painter.drawText(QPoint(x, y + fm.ascent()), s);
     painter.end();
-    ClearAlpha(Target(), TextArea(fm, s, x, y));
+    ClearAlpha(Target(), TextArea(fm, advance, x, y));
 }
 
 void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRectOptions options) {
@@ -125,8 +127,10 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
     QString s = ToQString(text);
     if (options.prefix)
         s = StripPrefix(s, underlineAt);
-    if (options.endEllipsis && fm.horizontalAdvance(s) > r.Width()) {
+    int advance = fm.horizontalAdvance(s);
+    if (options.endEllipsis && advance > r.Width()) {
         s = ElideEnd(s, fm, r.Width());
+        advance = fm.horizontalAdvance(s);
         if (underlineAt >= s.size() - 3)
             underlineAt = -1;
     }
@@ -137,8 +141,7 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
         painter.setClipRect(ToQRect(r));
     painter.setFont(engine.FontFor(font_));
     if (!transparent_)
-        painter.fillRect(QRect(r.left, top, fm.horizontalAdvance(s), fm.height()),
-                         ToQColor(BrushColor()));
+        painter.fillRect(QRect(r.left, top, advance, fm.height()), ToQColor(BrushColor()));
     painter.setPen(ToQColor(textColor_));
     painter.drawText(QPoint(r.left, top + fm.ascent()), s);
     if (underlineAt >= 0) {
@@ -149,7 +152,7 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
         painter.fillRect(QRect(x, y, width, std::max(1, fm.lineWidth())), ToQColor(textColor_));
     }
     painter.end();
-    ClearAlpha(Target(), TextArea(fm, s, r.left, top));
+    ClearAlpha(Target(), TextArea(fm, advance, r.left, top));
 }
 
 } // namespace ui

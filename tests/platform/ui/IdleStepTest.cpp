@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/ui/ImageControl.h"
+#include "platform/ui/Timer.h"
 
 #include <string>
 #include <vector>
@@ -84,6 +85,18 @@ TEST_F(IdleStepTest, PointerMovesDuringAPumpingHandlerAreDeliveredAfterIt) {
     App().RunIdleStep();
     EXPECT_EQ(log, (std::vector<std::string>{"leave panel", "enter a", "enter a done", "leave a",
                                              "enter b"}));
+}
+
+// Ends the process's main loop for good: ctest runs every case in a process of its own.
+TEST_F(IdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
+    ui::Timer mover(10, [&](ui::Timer& self) {
+        self.SetEnabled(false);
+        uitest::Move(window, At(20, 15));
+    });
+    ui::Timer giveUp(2000, [&](ui::Timer&) { App().Terminate(); });
+    a.duringEnter = [&] { App().Terminate(); };
+    App().Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"leave panel", "enter a"}));
 }
 
 TEST_F(IdleStepTest, QuickEnterAndLeaveBetweenIdleStepsDeliverNothing) {

@@ -2,6 +2,9 @@
 
 #include "platform/gfx/KeyShape.h"
 #include "platform/ui/ImageControl.h"
+#include "platform/ui/RubberBand.h"
+
+#include <QApplication>
 
 #include <QRegion>
 
@@ -77,6 +80,25 @@ TEST(WindowShape, PictureOfTheKeyColourOnlyLeavesNothing) {
     EXPECT_TRUE((mask & QRegion(0, 0, 6, 4)).isEmpty());
 }
 
+TEST(RubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
+    ui::RubberBand band;
+    band.Show(gfx::Rect::FromSize(30, 40, 300, 200));
+    ASSERT_TRUE(band.Visible());
+    QWidget* outline = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->geometry() == QRect(30, 40, 300, 200))
+            outline = w;
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(outline->mask().contains(QPoint(299, 100)));
+    EXPECT_FALSE(outline->mask().contains(QPoint(150, 100)));
+    band.Show(gfx::Rect::FromSize(30, 40, 320, 210));
+    EXPECT_EQ(outline->geometry(), QRect(30, 40, 320, 210));
+    band.Hide();
+    EXPECT_FALSE(band.Visible());
+}
+
+// Ends the process's main loop for good: ctest runs every case in a process of its own.
 TEST(WindowClose, MainWindowEndsTheProgramOthersHide) {
     ui::Window main;
     ui::Window other;
