@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test test-audio bench fuzz format clean
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUIB_AUDIO_DEVICE=0 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The mixed output heard on a real (PulseAudio null-sink) output.
+test-audio: build
+	@scripts/test-audio.sh $(BUILD)
 
 bench: build
 	@scripts/bench.sh $(BUILD)

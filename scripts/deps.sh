@@ -13,6 +13,7 @@ packages=(
   ffmpeg
   clang-14 libclang-rt-14-dev
   xvfb xauth
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core
 )
 
