@@ -39,7 +39,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-class ControlTest : public testing::Test {
+class UiControlTest : public testing::Test {
 protected:
     void SetUp() override {
         window.SetBounds(gfx::Rect::FromSize(40, 40, 200, 100));
@@ -54,24 +54,24 @@ protected:
     Probe b{&window, log, "b"};
 };
 
-TEST_F(ControlTest, ClickIsAPressAndReleaseInsideAndComesBeforeTheUp) {
+TEST_F(UiControlTest, ClickIsAPressAndReleaseInsideAndComesBeforeTheUp) {
     uitest::Press(a, At(5, 5), Qt::LeftButton);
     uitest::Release(a, At(6, 7), Qt::LeftButton);
     EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a move 6,7", "a click", "a up 6,7"}));
 }
 
-TEST_F(ControlTest, ReleaseOutsideGivesNoClick) {
+TEST_F(UiControlTest, ReleaseOutsideGivesNoClick) {
     uitest::Press(a, At(5, 5), Qt::LeftButton);
     uitest::Release(a, At(45, 5), Qt::LeftButton);
     EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a move 45,5", "a up 45,5"}));
 }
 
-TEST_F(ControlTest, RightButtonGivesNoClick) {
+TEST_F(UiControlTest, RightButtonGivesNoClick) {
     uitest::Click(a, At(5, 5), Qt::RightButton);
     EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a up 5,5"}));
 }
 
-TEST_F(ControlTest, PressedControlKeepsTheMouseUntilRelease) {
+TEST_F(UiControlTest, PressedControlKeepsTheMouseUntilRelease) {
     uitest::Press(a, At(5, 5), Qt::LeftButton);
     // Over b now, and beyond a's left edge: both moves still go to a, in a's pixels.
     uitest::Move(b, At(5, 5));
@@ -81,7 +81,7 @@ TEST_F(ControlTest, PressedControlKeepsTheMouseUntilRelease) {
               (std::vector<std::string>{"a down 5,5", "a move 95,5", "a move -8,2", "a up -8,2"}));
 }
 
-TEST_F(ControlTest, QuickSecondPressIsAClickUnlessTheControlTakesDoubleClicks) {
+TEST_F(UiControlTest, QuickSecondPressIsAClickUnlessTheControlTakesDoubleClicks) {
     uitest::DoubleClick(a, At(5, 5));
     EXPECT_EQ(log, (std::vector<std::string>{"a down 5,5", "a click", "a up 5,5", "a down 5,5",
                                              "a click", "a up 5,5"}));
@@ -92,7 +92,7 @@ TEST_F(ControlTest, QuickSecondPressIsAClickUnlessTheControlTakesDoubleClicks) {
                                              "a down 5,5", "a up 5,5"}));
 }
 
-TEST_F(ControlTest, RightClickOpensTheContextMenuAtThePointer) {
+TEST_F(UiControlTest, RightClickOpensTheContextMenuAtThePointer) {
     ui::PopupMenu menu;
     menu.Add("Item");
     a.SetContextMenu(&menu);
@@ -106,7 +106,7 @@ TEST_F(ControlTest, RightClickOpensTheContextMenuAtThePointer) {
     EXPECT_FALSE(menu.IsOpen());
 }
 
-TEST_F(ControlTest, WindowedControlsLieAbovePictureControlsMadeLater) {
+TEST_F(UiControlTest, WindowedControlsLieAbovePictureControlsMadeLater) {
     ui::CustomControl windowed(&window);
     windowed.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
     ui::ImageControl first(&window);
@@ -118,7 +118,7 @@ TEST_F(ControlTest, WindowedControlsLieAbovePictureControlsMadeLater) {
     EXPECT_EQ(W(window).childAt(35, 85), &W(second));
 }
 
-TEST(ControlOwnership, ChildrenGoWithTheirParentAndLeaveItWhenDestroyedFirst) {
+TEST(UiControlOwnership, ChildrenGoWithTheirParentAndLeaveItWhenDestroyedFirst) {
     struct Tracked : ui::ImageControl {
         Tracked(ui::Control* parent, int& alive)
             : ui::ImageControl(parent)
@@ -139,7 +139,7 @@ TEST(ControlOwnership, ChildrenGoWithTheirParentAndLeaveItWhenDestroyedFirst) {
     EXPECT_EQ(alive, 0);
 }
 
-TEST_F(ControlTest, HandlerMayDestroyItsOwnControl) {
+TEST_F(UiControlTest, HandlerMayDestroyItsOwnControl) {
     auto* doomed = new ui::ImageControl(&window);
     doomed->SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
     bool upAfterClick = false;
@@ -151,9 +151,9 @@ TEST_F(ControlTest, HandlerMayDestroyItsOwnControl) {
     EXPECT_EQ(window.Children().size(), 2u);
 }
 
-class PaintTest : public ControlTest {};
+class UiPaintTest : public UiControlTest {};
 
-TEST_F(PaintTest, ImageControlShowsItsPictureAtItsOwnSize) {
+TEST_F(UiPaintTest, ImageControlShowsItsPictureAtItsOwnSize) {
     ui::ImageControl image(&window);
     image.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
     image.SetPicture(gfx::Bitmap(4, 3, 0x123456));
@@ -164,7 +164,7 @@ TEST_F(PaintTest, ImageControlShowsItsPictureAtItsOwnSize) {
     EXPECT_NE(shot.pixel(3, 53) & 0xFFFFFF, 0x123456u);
 }
 
-TEST_F(PaintTest, RepaintLaterWaitsForTheEventLoopAndRepaintNowDoesNot) {
+TEST_F(UiPaintTest, RepaintLaterWaitsForTheEventLoopAndRepaintNowDoesNot) {
     ui::PaintBox box(&window);
     box.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
     uitest::Flush();
@@ -183,7 +183,7 @@ TEST_F(PaintTest, RepaintLaterWaitsForTheEventLoopAndRepaintNowDoesNot) {
     EXPECT_EQ(W(window).grab().toImage().pixel(10, 60) & 0xFFFFFF, 0x00FF00u);
 }
 
-TEST_F(PaintTest, DrawingOnAPaintBoxOutsidePaintingStaysAfterExposure) {
+TEST_F(UiPaintTest, DrawingOnAPaintBoxOutsidePaintingStaysAfterExposure) {
     ui::PaintBox box(&window);
     box.SetBounds(gfx::Rect::FromSize(0, 50, 20, 20));
     box.Repaint();

@@ -19,7 +19,7 @@ QMimeData* UriList(const QByteArray& text) {
     return mime;
 }
 
-TEST(FileDrop, RegisteredControlGetsTheLocalPathsInOrder) {
+TEST(UiFileDrop, RegisteredControlGetsTheLocalPathsInOrder) {
     ui::Window window;
     ui::ImageControl target(&window);
     target.SetBounds(gfx::Rect::FromSize(0, 0, 50, 50));
@@ -49,7 +49,7 @@ TEST(FileDrop, RegisteredControlGetsTheLocalPathsInOrder) {
     EXPECT_TRUE(W(target).acceptDrops());
 }
 
-TEST(FileDrop, DragWithoutFilesIsRefused) {
+TEST(UiFileDrop, DragWithoutFilesIsRefused) {
     ui::Window window;
     ui::ImageControl target(&window);
     target.SetDropTarget(true);

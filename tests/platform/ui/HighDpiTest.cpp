@@ -12,7 +12,7 @@ using uitest::At;
 using uitest::W;
 
 // The program runs with QT_SCALE_FACTOR=2: a screen of twice the density.
-TEST(HighDpi, SkinPixelsBecomeWholeBlocksAndMousePositionsStayInSkinPixels) {
+TEST(UiHighDpi, SkinPixelsBecomeWholeBlocksAndMousePositionsStayInSkinPixels) {
     ASSERT_EQ(App().ScaleFactor(), 2);
     ui::Window window;
     window.SetBounds(gfx::Rect::FromSize(10, 10, 20, 10));
@@ -40,7 +40,7 @@ TEST(HighDpi, SkinPixelsBecomeWholeBlocksAndMousePositionsStayInSkinPixels) {
     EXPECT_EQ(pressed, (gfx::Point{3, 1}));
 }
 
-TEST(HighDpi, ShapeIsInSkinPixels) {
+TEST(UiHighDpi, ShapeIsInSkinPixels) {
     gfx::Bitmap face(4, 2, 0x808080);
     face.Set(0, 0, 0xFF00FF);
     ui::Window window;

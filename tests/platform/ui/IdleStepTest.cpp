@@ -31,7 +31,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-class IdleStepTest : public testing::Test {
+class UiIdleStepTest : public testing::Test {
 protected:
     void SetUp() override {
         window.SetBounds(gfx::Rect::FromSize(40, 40, 200, 100));
@@ -51,7 +51,7 @@ protected:
     Hover b{&panel, log, "b"};
 };
 
-TEST_F(IdleStepTest, EnterAndLeaveArriveOnlyInTheIdleStep) {
+TEST_F(UiIdleStepTest, EnterAndLeaveArriveOnlyInTheIdleStep) {
     uitest::Move(window, At(20, 15));
     App().ProcessMessages();
     EXPECT_TRUE(log.empty());
@@ -73,7 +73,7 @@ TEST_F(IdleStepTest, EnterAndLeaveArriveOnlyInTheIdleStep) {
 
 // A fade pumps messages while it runs; the pointer moving on meanwhile must not start another
 // fade inside it: the leave and the next enter come after the first handler has returned.
-TEST_F(IdleStepTest, PointerMovesDuringAPumpingHandlerAreDeliveredAfterIt) {
+TEST_F(UiIdleStepTest, PointerMovesDuringAPumpingHandlerAreDeliveredAfterIt) {
     a.duringEnter = [&] {
         uitest::Move(window, At(110, 15));
         App().ProcessMessages();
@@ -88,7 +88,7 @@ TEST_F(IdleStepTest, PointerMovesDuringAPumpingHandlerAreDeliveredAfterIt) {
 }
 
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
-TEST_F(IdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
+TEST_F(UiIdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
     ui::Timer mover(10, [&](ui::Timer& self) {
         self.SetEnabled(false);
         uitest::Move(window, At(20, 15));
@@ -99,14 +99,14 @@ TEST_F(IdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
     EXPECT_EQ(log, (std::vector<std::string>{"leave panel", "enter a"}));
 }
 
-TEST_F(IdleStepTest, QuickEnterAndLeaveBetweenIdleStepsDeliverNothing) {
+TEST_F(UiIdleStepTest, QuickEnterAndLeaveBetweenIdleStepsDeliverNothing) {
     uitest::Move(window, At(20, 15));
     uitest::Move(window, At(180, 80));
     App().RunIdleStep();
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(IdleStepTest, DestroyedControlGetsNoLeave) {
+TEST_F(UiIdleStepTest, DestroyedControlGetsNoLeave) {
     auto* doomed = new Hover(&panel, log, "doomed");
     doomed->SetBounds(gfx::Rect::FromSize(60, 50, 20, 20));
     uitest::Flush();

@@ -20,7 +20,7 @@ struct Drawn {
     ui::RowState state;
 };
 
-class ListBoxTest : public testing::Test {
+class UiListBoxTest : public testing::Test {
 protected:
     void SetUp() override {
         window.SetBounds(gfx::Rect::FromSize(40, 40, 200, 200));
@@ -48,7 +48,7 @@ protected:
     std::vector<Drawn> drawn;
 };
 
-TEST_F(ListBoxTest, ScrollInformationHasTheClassicForm) {
+TEST_F(UiListBoxTest, ScrollInformationHasTheClassicForm) {
     EXPECT_EQ(list.VerticalScrollInfo(), (ui::ScrollInfo{0, 29, 9, 0}));
     list.ScrollLineDown();
     list.ScrollLineDown();
@@ -65,7 +65,7 @@ TEST_F(ListBoxTest, ScrollInformationHasTheClassicForm) {
     EXPECT_EQ(list.VerticalScrollInfo(), (ui::ScrollInfo{0, 2, 9, 0}));
 }
 
-TEST_F(ListBoxTest, RowsMapToPointsAndBack) {
+TEST_F(UiListBoxTest, RowsMapToPointsAndBack) {
     list.SetTopIndex(2);
     EXPECT_EQ(list.ItemAtPos({5, 0}, true), 2);
     EXPECT_EQ(list.ItemAtPos({5, 94}, true), 11);
@@ -78,7 +78,7 @@ TEST_F(ListBoxTest, RowsMapToPointsAndBack) {
     EXPECT_EQ(list.ItemAtPos({5, 60}, false), 4);
 }
 
-TEST_F(ListBoxTest, PressSelectsTheRowUnderThePointer) {
+TEST_F(UiListBoxTest, PressSelectsTheRowUnderThePointer) {
     int selects = 0;
     list.OnSelect = [&](ui::ListBox&) { ++selects; };
     list.SetTopIndex(2);
@@ -89,7 +89,7 @@ TEST_F(ListBoxTest, PressSelectsTheRowUnderThePointer) {
     EXPECT_EQ(selects, 1); // the same row again is no change
 }
 
-TEST_F(ListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
+TEST_F(UiListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
     struct Case {
         int from;
         Qt::Key key;
@@ -112,7 +112,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
     }
 }
 
-TEST_F(ListBoxTest, PaintDrawsEveryVisibleRowWithItsState) {
+TEST_F(UiListBoxTest, PaintDrawsEveryVisibleRowWithItsState) {
     list.SetItemIndex(3);
     list.SetTopIndex(1);
     list.Repaint();
@@ -128,7 +128,7 @@ TEST_F(ListBoxTest, PaintDrawsEveryVisibleRowWithItsState) {
     EXPECT_EQ(drawn[2].state, (ui::RowState{true, true}));
 }
 
-TEST_F(ListBoxTest, InvalidatingOneRowRedrawsOnlyThatRowOnItsErasedRectangle) {
+TEST_F(UiListBoxTest, InvalidatingOneRowRedrawsOnlyThatRowOnItsErasedRectangle) {
     list.Repaint();
     list.DrawNow([&](ui::TextCanvas& c) {
         c.SetBrushColor(gfx::RGB(255, 255, 255));
@@ -142,7 +142,7 @@ TEST_F(ListBoxTest, InvalidatingOneRowRedrawsOnlyThatRowOnItsErasedRectangle) {
     EXPECT_EQ(list.Surface().At(50, 35), 0xFFFFFFu); // row 3 kept what was drawn outside
 }
 
-TEST_F(ListBoxTest, DrawingOutsidePaintingShowsAtOnce) {
+TEST_F(UiListBoxTest, DrawingOutsidePaintingShowsAtOnce) {
     list.DrawNow([&](ui::TextCanvas& c) {
         c.SetPenColor(gfx::RGB(255, 255, 255));
         c.MoveTo(0, 21);
@@ -152,10 +152,10 @@ TEST_F(ListBoxTest, DrawingOutsidePaintingShowsAtOnce) {
     EXPECT_EQ(W(window).grab().toImage().pixel(50, 21) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-class ListDragTest : public ListBoxTest {
+class UiListDragTest : public UiListBoxTest {
 protected:
     void SetUp() override {
-        ListBoxTest::SetUp();
+        UiListBoxTest::SetUp();
         list.OnDragOver = [this](ui::ListBox&, gfx::Point p, bool& accept) {
             overs.push_back(p);
             accept = acceptDrops;
@@ -169,7 +169,7 @@ protected:
     bool acceptDrops = true;
 };
 
-TEST_F(ListDragTest, SelectedRowIsDraggedPastTheThresholdAndDropped) {
+TEST_F(UiListDragTest, SelectedRowIsDraggedPastTheThresholdAndDropped) {
     uitest::Press(list, At(5, 25), Qt::LeftButton);
     uitest::Move(list, At(6, 26)); // within the threshold
     EXPECT_TRUE(overs.empty());
@@ -183,7 +183,7 @@ TEST_F(ListDragTest, SelectedRowIsDraggedPastTheThresholdAndDropped) {
     EXPECT_FALSE(list.Dragging());
 }
 
-TEST_F(ListDragTest, NoDropOutsideTheListOrWhenRefused) {
+TEST_F(UiListDragTest, NoDropOutsideTheListOrWhenRefused) {
     uitest::Press(list, At(5, 25), Qt::LeftButton);
     uitest::Move(list, At(5, 55));
     uitest::Move(list, At(150, 55));
@@ -198,14 +198,14 @@ TEST_F(ListDragTest, NoDropOutsideTheListOrWhenRefused) {
     EXPECT_TRUE(drops.empty());
 }
 
-TEST_F(ListDragTest, PlainClickIsAClickAndNoDrag) {
+TEST_F(UiListDragTest, PlainClickIsAClickAndNoDrag) {
     uitest::Click(list, At(5, 25), Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(overs.empty());
     EXPECT_TRUE(drops.empty());
 }
 
-TEST_F(ListBoxTest, DoubleClickReachesTheHandler) {
+TEST_F(UiListBoxTest, DoubleClickReachesTheHandler) {
     int doubles = 0;
     list.OnDoubleClick = [&](ui::Control&) { ++doubles; };
     uitest::DoubleClick(list, At(5, 25));
@@ -213,7 +213,7 @@ TEST_F(ListBoxTest, DoubleClickReachesTheHandler) {
     EXPECT_EQ(list.ItemIndex(), 2);
 }
 
-TEST_F(ListBoxTest, WheelGoesToTheWindowNotToTheList) {
+TEST_F(UiListBoxTest, WheelGoesToTheWindowNotToTheList) {
     int steps = 0;
     window.OnMouseWheel = [&](ui::Control&, const ui::WheelEvent& e, bool&) { steps += e.steps; };
     QWheelEvent wheel(QPointF(5, 5), W(list).mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),

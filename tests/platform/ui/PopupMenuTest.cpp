@@ -13,9 +13,9 @@ namespace {
 
 using uitest::At;
 
-class PopupMenuTest : public testing::Test {
+class UiPopupMenuTest : public testing::Test {
 protected:
-    PopupMenuTest() {
+    UiPopupMenuTest() {
         for (const char* caption : {"Files", "-", "Folder", "Playlist"}) {
             ui::MenuItem& item = menu.Add(caption);
             item.OnClick = [this](ui::MenuItem& chosen) {
@@ -39,7 +39,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(PopupMenuTest, KeysHighlightPastSeparatorsAndEnterChoosesAfterClosing) {
+TEST_F(UiPopupMenuTest, KeysHighlightPastSeparatorsAndEnterChoosesAfterClosing) {
     std::vector<int> highlights;
     PopupAnd([&](QWidget& w) {
         QTest::keyClick(&w, Qt::Key_Down);
@@ -58,7 +58,7 @@ TEST_F(PopupMenuTest, KeysHighlightPastSeparatorsAndEnterChoosesAfterClosing) {
     EXPECT_FALSE(menu.IsOpen());
 }
 
-TEST_F(PopupMenuTest, EscapeAndAClickOutsideCloseWithoutChoosing) {
+TEST_F(UiPopupMenuTest, EscapeAndAClickOutsideCloseWithoutChoosing) {
     PopupAnd([&](QWidget& w) {
         QTest::keyClick(&w, Qt::Key_Down);
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -71,7 +71,7 @@ TEST_F(PopupMenuTest, EscapeAndAClickOutsideCloseWithoutChoosing) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(PopupMenuTest, MouseHighlightsEntriesAndAReleaseOnOneChoosesIt) {
+TEST_F(UiPopupMenuTest, MouseHighlightsEntriesAndAReleaseOnOneChoosesIt) {
     std::vector<int> highlights;
     PopupAnd([&](QWidget& w) {
         QTest::mouseMove(&w, At(5, menu.ItemRect(2).top + 1));
@@ -86,7 +86,7 @@ TEST_F(PopupMenuTest, MouseHighlightsEntriesAndAReleaseOnOneChoosesIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"Files"}));
 }
 
-TEST_F(PopupMenuTest, OwnerDrawnEntriesAreMeasuredAndDrawnByTheirHandlers) {
+TEST_F(UiPopupMenuTest, OwnerDrawnEntriesAreMeasuredAndDrawnByTheirHandlers) {
     struct Call {
         std::string caption;
         gfx::Rect rect;
@@ -122,7 +122,7 @@ TEST_F(PopupMenuTest, OwnerDrawnEntriesAreMeasuredAndDrawnByTheirHandlers) {
     EXPECT_EQ(shot.pixel(5, 19) & 0xFFFFFF, 0x0000FFu); // the separator drew over the overlap
 }
 
-TEST_F(PopupMenuTest, HandlerMayOpenTheMenuAgain) {
+TEST_F(UiPopupMenuTest, HandlerMayOpenTheMenuAgain) {
     int opened = 0;
     menu.Item(0).OnClick = [&](ui::MenuItem&) {
         if (++opened < 2)

@@ -14,7 +14,7 @@ struct PlatformCase {
     const char* expected; // nullptr: leave Qt's choice
 };
 
-TEST(QtPlatform, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
+TEST(UiQtPlatform, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     const PlatformCase cases[] = {
         {nullptr, "wayland", "wayland-0", ":0", "xcb"},
         {nullptr, nullptr, "wayland-0", ":0", "xcb"},
@@ -35,7 +35,7 @@ TEST(QtPlatform, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     }
 }
 
-TEST(FileFilterText, PairsBecomeQtFiltersWithSpaceSeparatedPatterns) {
+TEST(UiFileFilterText, PairsBecomeQtFiltersWithSpaceSeparatedPatterns) {
     EXPECT_EQ(ui::FileFilterText({{"Audio", "*.mp3;*.ogg"}, {"All files", "*.*"}}),
               "Audio (*.mp3 *.ogg);;All files (*.*)");
     EXPECT_EQ(ui::FileFilterText({}), "");

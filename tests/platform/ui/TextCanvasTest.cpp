@@ -20,9 +20,9 @@ gfx::Rect InkBox(const gfx::Bitmap& b, gfx::Pixel paper = kPaper) {
     return box.Empty() ? gfx::Rect{} : box;
 }
 
-class TextCanvasTest : public testing::Test {
+class UiTextCanvasTest : public testing::Test {
 protected:
-    TextCanvasTest() {
+    UiTextCanvasTest() {
         canvas.SetFont(ui::Font::Pixels("Tahoma", 12, 700));
         canvas.SetTextColor(gfx::RGB(255, 255, 255));
         canvas.SetTextTransparent(true);
@@ -31,7 +31,7 @@ protected:
     ui::TextCanvas canvas{paper};
 };
 
-TEST_F(TextCanvasTest, TextLandsInsideItsExtentInTheTextColour) {
+TEST_F(UiTextCanvasTest, TextLandsInsideItsExtentInTheTextColour) {
     canvas.TextOut(10, 5, "Quib - Media Player");
     const ui::TextExtent extent = canvas.Extent("Quib - Media Player");
     const gfx::Rect ink = InkBox(paper);
@@ -46,7 +46,7 @@ TEST_F(TextCanvasTest, TextLandsInsideItsExtentInTheTextColour) {
     EXPECT_TRUE(sawWhite);
 }
 
-TEST_F(TextCanvasTest, OpaqueTextFillsItsCellWithTheBrushTransparentTextDoesNot) {
+TEST_F(UiTextCanvasTest, OpaqueTextFillsItsCellWithTheBrushTransparentTextDoesNot) {
     canvas.SetTextTransparent(false);
     canvas.SetBrushColor(gfx::RGB(0, 0, 255));
     canvas.TextOut(0, 0, "ab");
@@ -62,7 +62,7 @@ TEST_F(TextCanvasTest, OpaqueTextFillsItsCellWithTheBrushTransparentTextDoesNot)
     EXPECT_EQ(other.At(0, 0), 0x00FF00u);
 }
 
-TEST_F(TextCanvasTest, CellHeightInPixelsAndAverageWidthAreKept) {
+TEST_F(UiTextCanvasTest, CellHeightInPixelsAndAverageWidthAreKept) {
     EXPECT_LE(canvas.TextHeight("W"), 12);
     EXPECT_GE(canvas.TextHeight("W"), 10);
     ui::Font narrow = ui::Font::Pixels("Tahoma", 12, 700);
@@ -75,7 +75,7 @@ TEST_F(TextCanvasTest, CellHeightInPixelsAndAverageWidthAreKept) {
     EXPECT_GT(canvas.TextWidth("abcdefghij"), narrowWidth * 3 / 2);
 }
 
-TEST_F(TextCanvasTest, MissingWindowsFacesFallBackToAFaceWithCyrillic) {
+TEST_F(UiTextCanvasTest, MissingWindowsFacesFallBackToAFaceWithCyrillic) {
     for (const char* face : {"Tahoma", "MS Sans Serif"}) {
         const QFontMetrics metrics(ui::ToQFont(ui::Font::Points(face, 8)));
         EXPECT_TRUE(metrics.inFontUcs4(0x0416)) << face; // Ж
@@ -85,7 +85,7 @@ TEST_F(TextCanvasTest, MissingWindowsFacesFallBackToAFaceWithCyrillic) {
     EXPECT_FALSE(InkBox(paper).Empty());
 }
 
-TEST_F(TextCanvasTest, TooLongLineEndsInAnEllipsisThatFitsTheRectangle) {
+TEST_F(UiTextCanvasTest, TooLongLineEndsInAnEllipsisThatFitsTheRectangle) {
     const gfx::Rect r{10, 0, 70, 40};
     canvas.TextInRect(r, "Автовыключение компьютера");
     const gfx::Rect ink = InkBox(paper);
@@ -107,7 +107,7 @@ TEST_F(TextCanvasTest, TooLongLineEndsInAnEllipsisThatFitsTheRectangle) {
             EXPECT_EQ(paper.At(x, y), kPaper) << "ink above the dots at " << x << "," << y;
 }
 
-TEST_F(TextCanvasTest, LineThatFitsIsLeftAlignedAndVerticallyCentred) {
+TEST_F(UiTextCanvasTest, LineThatFitsIsLeftAlignedAndVerticallyCentred) {
     canvas.TextInRect({20, 0, 200, 40}, "Files");
     gfx::Bitmap plain(200, 40, kPaper);
     ui::TextCanvas plainCanvas(plain);
@@ -118,7 +118,7 @@ TEST_F(TextCanvasTest, LineThatFitsIsLeftAlignedAndVerticallyCentred) {
     EXPECT_EQ(paper, plain);
 }
 
-TEST_F(TextCanvasTest, AmpersandUnderlinesTheNextLetterAndADoubledOneIsKept) {
+TEST_F(UiTextCanvasTest, AmpersandUnderlinesTheNextLetterAndADoubledOneIsKept) {
     canvas.TextInRect({0, 0, 200, 40}, "&File");
     gfx::Bitmap plain(200, 40, kPaper);
     ui::TextCanvas plainCanvas(plain);
@@ -147,7 +147,7 @@ TEST_F(TextCanvasTest, AmpersandUnderlinesTheNextLetterAndADoubledOneIsKept) {
     EXPECT_EQ(doubled, plain);
 }
 
-TEST(TextCanvasEdges, EmptyTargetsAndEmptyTextsDrawNothing) {
+TEST(UiTextCanvasEdges, EmptyTargetsAndEmptyTextsDrawNothing) {
     gfx::Bitmap empty;
     ui::TextCanvas canvas(empty);
     canvas.TextOut(0, 0, "x");

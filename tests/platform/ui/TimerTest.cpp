@@ -13,7 +13,7 @@ void PumpFor(int ms) {
         uitest::App().ProcessMessages();
 }
 
-TEST(Timer, TicksAtItsIntervalUntilDisabled) {
+TEST(UiTimer, TicksAtItsIntervalUntilDisabled) {
     int ticks = 0;
     ui::Timer timer(20, [&](ui::Timer&) { ++ticks; });
     EXPECT_TRUE(timer.Enabled());
@@ -27,7 +27,7 @@ TEST(Timer, TicksAtItsIntervalUntilDisabled) {
     EXPECT_EQ(ticks, stopped);
 }
 
-TEST(Timer, HandlerCanStopItsOwnTimer) {
+TEST(UiTimer, HandlerCanStopItsOwnTimer) {
     int ticks = 0;
     ui::Timer timer(5, [&](ui::Timer& self) {
         ++ticks;
@@ -37,7 +37,7 @@ TEST(Timer, HandlerCanStopItsOwnTimer) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST(Timer, DefaultTimerIsStoppedAndAZeroIntervalNeverFires) {
+TEST(UiTimer, DefaultTimerIsStoppedAndAZeroIntervalNeverFires) {
     int ticks = 0;
     ui::Timer timer;
     timer.SetHandler([&](ui::Timer&) { ++ticks; });

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST(WindowBounds, ProgramMovesPassTheHookBeforeTakingEffect) {
+TEST(UiWindowBounds, ProgramMovesPassTheHookBeforeTakingEffect) {
     SnappingWindow window;
     window.SetBounds(gfx::Rect::FromSize(7, 30, 100, 50));
     EXPECT_EQ(window.Bounds(), gfx::Rect::FromSize(0, 30, 100, 50));
@@ -43,7 +43,7 @@ TEST(WindowBounds, ProgramMovesPassTheHookBeforeTakingEffect) {
 
 // A move that the program did not ask for (the window manager, a system drag) goes through
 // the same hook, and the window ends where the hook says.
-TEST(WindowBounds, MovesFromOutsideTheProgramPassTheHookToo) {
+TEST(UiWindowBounds, MovesFromOutsideTheProgramPassTheHookToo) {
     SnappingWindow window;
     window.SetBounds(gfx::Rect::FromSize(50, 30, 100, 50));
     uitest::ShowAndWait(window);
@@ -56,7 +56,7 @@ TEST(WindowBounds, MovesFromOutsideTheProgramPassTheHookToo) {
     EXPECT_EQ(W(window).geometry(), QRect(0, 40, 100, 50));
 }
 
-TEST(WindowShape, KeyColouredPixelsAreCutOut) {
+TEST(UiWindowShape, KeyColouredPixelsAreCutOut) {
     constexpr gfx::Pixel key = 0xFF00FF;
     gfx::Bitmap face(6, 4, 0x808080);
     face.Set(0, 0, key);
@@ -71,7 +71,7 @@ TEST(WindowShape, KeyColouredPixelsAreCutOut) {
             EXPECT_EQ(mask.contains(QPoint(x, y)), face.At(x, y) != key) << x << "," << y;
 }
 
-TEST(WindowShape, PictureOfTheKeyColourOnlyLeavesNothing) {
+TEST(UiWindowShape, PictureOfTheKeyColourOnlyLeavesNothing) {
     ui::Window window;
     window.SetClientSize(6, 4);
     window.SetShape(gfx::KeyShape::Of(gfx::Bitmap(6, 4, 0xFF00FF), gfx::RGB(255, 0, 255)));
@@ -80,7 +80,7 @@ TEST(WindowShape, PictureOfTheKeyColourOnlyLeavesNothing) {
     EXPECT_TRUE((mask & QRegion(0, 0, 6, 4)).isEmpty());
 }
 
-TEST(RubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
+TEST(UiRubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
     ui::RubberBand band;
     band.Show(gfx::Rect::FromSize(30, 40, 300, 200));
     ASSERT_TRUE(band.Visible());
@@ -99,7 +99,7 @@ TEST(RubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
 }
 
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
-TEST(WindowClose, MainWindowEndsTheProgramOthersHide) {
+TEST(UiWindowClose, MainWindowEndsTheProgramOthersHide) {
     ui::Window main;
     ui::Window other;
     App().SetMainWindow(&main);
@@ -118,7 +118,7 @@ TEST(WindowClose, MainWindowEndsTheProgramOthersHide) {
     App().SetMainWindow(nullptr);
 }
 
-TEST(WindowMessages, PostsFromAnotherThreadArriveOnTheUiThreadInOrder) {
+TEST(UiWindowMessages, PostsFromAnotherThreadArriveOnTheUiThreadInOrder) {
     ui::Window window;
     std::vector<ui::Message> got;
     std::vector<std::thread::id> threads;
@@ -142,7 +142,7 @@ TEST(WindowMessages, PostsFromAnotherThreadArriveOnTheUiThreadInOrder) {
     }
 }
 
-TEST(WindowMessages, MessagesForADestroyedWindowAreDropped) {
+TEST(UiWindowMessages, MessagesForADestroyedWindowAreDropped) {
     auto window = std::make_unique<ui::Window>();
     int got = 0;
     window->OnMessage = [&](ui::Window&, const ui::Message&) { ++got; };
@@ -152,7 +152,7 @@ TEST(WindowMessages, MessagesForADestroyedWindowAreDropped) {
     EXPECT_EQ(got, 0);
 }
 
-TEST(WindowShow, ShowHandlerRunsWhenTheWindowAppears) {
+TEST(UiWindowShow, ShowHandlerRunsWhenTheWindowAppears) {
     ui::Window window;
     int shown = 0;
     window.OnShow = [&](ui::Window&) { ++shown; };
