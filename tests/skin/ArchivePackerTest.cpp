@@ -16,7 +16,7 @@ int RunPacker(const std::string& arguments) {
     return std::system((std::string(QMSH_PACK_PATH) + " " + arguments + " 2>/dev/null").c_str());
 }
 
-TEST(ArchivePacker, NamesEntriesByFileNameInCommandLineOrder) {
+TEST(SkinFilesPacker, NamesEntriesByFileNameInCommandLineOrder) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "art");
     const gfx::Bitmap splash(7, 5, 0xC0FFEE);
@@ -40,7 +40,7 @@ TEST(ArchivePacker, NamesEntriesByFileNameInCommandLineOrder) {
     EXPECT_EQ(second->name, "splash.bmp");
 }
 
-TEST(ArchivePacker, RefusesBadInputAndLeavesNoArchive) {
+TEST(SkinFilesPacker, RefusesBadInputAndLeavesNoArchive) {
     test::TempDir dir;
     const std::string archive = (dir.Path() / "QuibShell.qmsh").string();
     const std::string a = dir.Write("a.bin", std::vector<std::uint8_t>(10, 1));

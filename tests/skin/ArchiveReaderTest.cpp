@@ -51,7 +51,7 @@ Bytes Int32(std::int32_t value) {
     return out;
 }
 
-class ArchiveTest : public ::testing::Test {
+class SkinFilesArchive : public ::testing::Test {
 protected:
     std::string Write(const Bytes& archive) { return dir_.Write("QuibShell.qmsh", archive); }
 
@@ -64,7 +64,7 @@ private:
     test::TempDir dir_;
 };
 
-TEST_F(ArchiveTest, LoadsTheMatchInTheMiddleAndStillReadsEveryEntryToTheEnd) {
+TEST_F(SkinFilesArchive, LoadsTheMatchInTheMiddleAndStillReadsEveryEntryToTheEnd) {
     const Bytes archive = Archive(3, {Entry("logo.bmp", blue_), Entry("splash.bmp", red_),
                                       Entry("about.txt", Bytes(100, 'a'))});
     const std::string path = Write(archive);
@@ -86,7 +86,7 @@ TEST_F(ArchiveTest, LoadsTheMatchInTheMiddleAndStillReadsEveryEntryToTheEnd) {
     EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(archive.size()));
 }
 
-TEST_F(ArchiveTest, ADamagedEntryAfterTheMatchIsStillInflated) {
+TEST_F(SkinFilesArchive, ADamagedEntryAfterTheMatchIsStillInflated) {
     Bytes damaged = Entry("about.txt", Bytes(100, 'a'));
     damaged[damaged.size() - 1] ^= 0xFF; // the Adler-32 trailer
     int pumps = 0;
@@ -97,7 +97,7 @@ TEST_F(ArchiveTest, ADamagedEntryAfterTheMatchIsStillInflated) {
     EXPECT_EQ(pumps, 2); // the hook runs before each entry is inflated
 }
 
-TEST_F(ArchiveTest, NamesMatchOnlyByteForByte) {
+TEST_F(SkinFilesArchive, NamesMatchOnlyByteForByte) {
     for (const char* name :
          {"Splash.bmp", "SPLASH.BMP", "splash.bm", "splash.bmpx", "", "splash"}) {
         SCOPED_TRACE(name);
@@ -106,14 +106,14 @@ TEST_F(ArchiveTest, NamesMatchOnlyByteForByte) {
     }
 }
 
-TEST_F(ArchiveTest, TheLastOfSeveralMatchesWins) {
+TEST_F(SkinFilesArchive, TheLastOfSeveralMatchesWins) {
     LoadFromArchive(Write(Archive(3, {Entry("splash.bmp", red_), Entry("x", red_),
                                       Entry("splash.bmp", blue_)})),
                     "splash.bmp", bitmap_);
     EXPECT_EQ(bitmap_, gfx::DecodeBmp(blue_));
 }
 
-TEST_F(ArchiveTest, AnInvalidLaterMatchKeepsTheEarlierPicture) {
+TEST_F(SkinFilesArchive, AnInvalidLaterMatchKeepsTheEarlierPicture) {
     const Bytes notBmp(64, 'x');
     EXPECT_THROW(
         LoadFromArchive(Write(Archive(2, {Entry("splash.bmp", red_), Entry("splash.bmp", notBmp)})),
@@ -122,7 +122,7 @@ TEST_F(ArchiveTest, AnInvalidLaterMatchKeepsTheEarlierPicture) {
     EXPECT_EQ(bitmap_, gfx::DecodeBmp(red_));
 }
 
-TEST_F(ArchiveTest, StreamsLongerThanTheReadAheadBufferAreFollowedCorrectly) {
+TEST_F(SkinFilesArchive, StreamsLongerThanTheReadAheadBufferAreFollowedCorrectly) {
     const Bytes noise = test::RandomBytes(3 * kArchiveReadAheadBytes + 7, 5);
     const Bytes bigSplash = NoisyBmp(120, 100, 9);
     const Bytes first = Entry("noise.bin", noise);
@@ -134,7 +134,7 @@ TEST_F(ArchiveTest, StreamsLongerThanTheReadAheadBufferAreFollowedCorrectly) {
     EXPECT_EQ(bitmap_, gfx::DecodeBmp(bigSplash));
 }
 
-TEST_F(ArchiveTest, TheCountDecidesHowManyEntriesAreRead) {
+TEST_F(SkinFilesArchive, TheCountDecidesHowManyEntriesAreRead) {
     struct Case {
         std::int32_t count;
         bool loads;
@@ -153,7 +153,7 @@ TEST_F(ArchiveTest, TheCountDecidesHowManyEntriesAreRead) {
               static_cast<std::int32_t>(Entry("splash.bmp", red_).size() / 16));
 }
 
-TEST_F(ArchiveTest, AMalformedHeaderEndsTheScanQuietly) {
+TEST_F(SkinFilesArchive, AMalformedHeaderEndsTheScanQuietly) {
     const Bytes splash = Entry("splash.bmp", red_);
     struct Case {
         const char* what;
@@ -181,7 +181,7 @@ TEST_F(ArchiveTest, AMalformedHeaderEndsTheScanQuietly) {
     }
 }
 
-TEST_F(ArchiveTest, DamagedStreamsRaiseAndKeepTheEarlierMatch) {
+TEST_F(SkinFilesArchive, DamagedStreamsRaiseAndKeepTheEarlierMatch) {
     const Bytes stream = ZlibCompress(blue_);
     const auto size = static_cast<std::int32_t>(blue_.size());
     auto entry = [](std::int32_t declared, const Bytes& zlib) {
@@ -225,7 +225,7 @@ TEST_F(ArchiveTest, DamagedStreamsRaiseAndKeepTheEarlierMatch) {
     }
 }
 
-TEST_F(ArchiveTest, AMissingArchiveRaisesAnOpenError) {
+TEST_F(SkinFilesArchive, AMissingArchiveRaisesAnOpenError) {
     EXPECT_THROW(LoadFromArchive("/nonexistent/QuibShell.qmsh", "splash.bmp", bitmap_),
                  FileOpenError);
     EXPECT_EQ(bitmap_, before_);

@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using test::BmpLayout;
 
-TEST(BandHeight, RoundsTheBudgetPerRowHalfToEvenWithinTwoRowsAndTheHeight) {
+TEST(SkinFilesBandHeight, RoundsTheBudgetPerRowHalfToEvenWithinTwoRowsAndTheHeight) {
     struct Case {
         std::int64_t stride;
         int height;
@@ -37,14 +37,14 @@ TEST(BandHeight, RoundsTheBudgetPerRowHalfToEvenWithinTwoRowsAndTheHeight) {
     }
 }
 
-TEST(PlanBands, LastBandHoldsWhatIsLeftEvenASingleRow) {
+TEST(SkinFilesPlanBands, LastBandHoldsWhatIsLeftEvenASingleRow) {
     EXPECT_EQ(PlanBands(250, 114), (std::vector<Band>{{0, 114}, {114, 114}, {228, 22}}));
     EXPECT_EQ(PlanBands(229, 114), (std::vector<Band>{{0, 114}, {114, 114}, {228, 1}}));
     EXPECT_EQ(PlanBands(228, 114), (std::vector<Band>{{0, 114}, {114, 114}}));
     EXPECT_TRUE(PlanBands(0, 2).empty());
 }
 
-class BandedLoaderTest : public ::testing::Test {
+class SkinFilesBanded : public ::testing::Test {
 protected:
     std::string Write(const Bytes& bmp) { return dir_.Write("picture.bmp", bmp); }
 
@@ -94,7 +94,7 @@ std::vector<Variant> AcceptedVariants() {
     return variants;
 }
 
-TEST_F(BandedLoaderTest, GivesTheWholeFileResultForEveryAcceptedLayout) {
+TEST_F(SkinFilesBanded, GivesTheWholeFileResultForEveryAcceptedLayout) {
     for (const Variant& variant : AcceptedVariants()) {
         for (bool topDown : {false, true}) {
             for (std::int64_t budget : {kBandBudget, std::int64_t{1}, std::int64_t{300}}) {
@@ -111,7 +111,7 @@ TEST_F(BandedLoaderTest, GivesTheWholeFileResultForEveryAcceptedLayout) {
     }
 }
 
-TEST_F(BandedLoaderTest, RowOrderOfTheFileDoesNotChangeThePicture) {
+TEST_F(SkinFilesBanded, RowOrderOfTheFileDoesNotChangeThePicture) {
     BmpLayout layout{.width = 300, .height = 250, .seed = 77};
     LoadBitmapBanded(Write(test::MakeBmp(layout)), bitmap_);
     layout.topDown = true;
@@ -121,7 +121,7 @@ TEST_F(BandedLoaderTest, RowOrderOfTheFileDoesNotChangeThePicture) {
     EXPECT_EQ(bitmap_, topDown);
 }
 
-TEST_F(BandedLoaderTest, FilesItDoesNotDrawLeaveTheBitmapUnchanged) {
+TEST_F(SkinFilesBanded, FilesItDoesNotDrawLeaveTheBitmapUnchanged) {
     const Bytes good = test::MakeBmp({.width = 8, .height = 4});
     auto patched = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
         Bytes out = good;
@@ -156,7 +156,7 @@ TEST_F(BandedLoaderTest, FilesItDoesNotDrawLeaveTheBitmapUnchanged) {
     }
 }
 
-TEST_F(BandedLoaderTest, AGapBeforeThePixelDataIsSkipped) {
+TEST_F(SkinFilesBanded, AGapBeforeThePixelDataIsSkipped) {
     const Bytes packed = test::MakeBmp({.width = 7, .height = 5, .bitCount = 8});
     const std::uint32_t offset = test::PixelOffset(packed);
     const std::uint32_t gap = 100'000;
@@ -171,7 +171,7 @@ TEST_F(BandedLoaderTest, AGapBeforeThePixelDataIsSkipped) {
     EXPECT_EQ(bitmap_, gfx::DecodeBmp(packed));
 }
 
-TEST_F(BandedLoaderTest, HeightZeroSetsTheWidthAndReadsNoBand) {
+TEST_F(SkinFilesBanded, HeightZeroSetsTheWidthAndReadsNoBand) {
     Bytes file = test::MakeBmp({.width = 8, .height = 0});
     file.push_back(0); // one byte after the offset, as the header checks want
     LoadBitmapBanded(Write(file), bitmap_);
@@ -179,7 +179,7 @@ TEST_F(BandedLoaderTest, HeightZeroSetsTheWidthAndReadsNoBand) {
     EXPECT_EQ(bitmap_.Height(), 0);
 }
 
-TEST_F(BandedLoaderTest, AFileShorterThanItsHeadersRaisesAndLeavesTheBitmap) {
+TEST_F(SkinFilesBanded, AFileShorterThanItsHeadersRaisesAndLeavesTheBitmap) {
     const Bytes good = test::MakeBmp({.width = 8, .height = 4});
     EXPECT_THROW(LoadBitmapBanded(Write(Bytes(good.begin(), good.begin() + 13)), bitmap_),
                  FileReadError);
@@ -188,7 +188,7 @@ TEST_F(BandedLoaderTest, AFileShorterThanItsHeadersRaisesAndLeavesTheBitmap) {
     EXPECT_EQ(bitmap_, before_);
 }
 
-TEST_F(BandedLoaderTest, ShortPixelDataKeepsTheNewSizeAndTheBandsDrawnSoFar) {
+TEST_F(SkinFilesBanded, ShortPixelDataKeepsTheNewSizeAndTheBandsDrawnSoFar) {
     const std::int64_t stride = 12; // 3 pixels of 24 bits, padded to 12 bytes
     const BmpLayout layout{.width = 3, .height = 10, .topDown = true};
     const Bytes full = test::MakeBmp(layout);

@@ -11,7 +11,7 @@
 namespace quib {
 namespace {
 
-TEST(BitmapFiles, WholeFileLoadRaisesWhereTheImageLoaderGivesAnEmptyPicture) {
+TEST(SkinFilesWholeFile, WholeFileLoadRaisesWhereTheImageLoaderGivesAnEmptyPicture) {
     test::TempDir dir;
     const std::vector<std::uint8_t> bmp = gfx::EncodeBmp24(gfx::Bitmap(4, 3, 0x00FF00));
     const std::string good = dir.Write("main.bmp", bmp);

@@ -12,7 +12,7 @@ namespace {
 // Inputs the fuzz targets once failed on. "banded-*" files go through the banded loader,
 // "archive-*" files through the archive reader; either may refuse them with a SkinFileError,
 // but must neither crash nor raise anything else.
-TEST(LoaderRegressions, FilesTheFuzzersFoundLoadOrAreRefused) {
+TEST(SkinFilesRegressions, FilesTheFuzzersFoundLoadOrAreRefused) {
     const std::filesystem::path folder = std::filesystem::path(QUIB_SKIN_TESTS_DIR) / "regressions";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -7,7 +7,7 @@
 namespace quib {
 namespace {
 
-TEST(ProgramFolder, IsTheExecutablesFolderUntilOverridden) {
+TEST(SkinFilesProgramFolder, IsTheExecutablesFolderUntilOverridden) {
     const std::string folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
@@ -22,7 +22,7 @@ TEST(ProgramFolder, IsTheExecutablesFolderUntilOverridden) {
     EXPECT_EQ(SkinPath("menu.bmp"), "/srv/Skins/MainSkin/menu.bmp");
 }
 
-TEST(ProgramFolder, FolderOfKeepsEverythingUpToTheLastSlash) {
+TEST(SkinFilesProgramFolder, FolderOfKeepsEverythingUpToTheLastSlash) {
     EXPECT_EQ(FolderOf("/opt/quib/player"), "/opt/quib/");
     EXPECT_EQ(FolderOf("/player"), "/");
     EXPECT_EQ(FolderOf("player"), "./");
