@@ -1,0 +1,86 @@
+// End-to-end check of the real output, driven by scripts/test-audio.sh:
+//   AudioOutputCheck play FILE PLAY_MS QUIET_MS   plays FILE on the default
+//       output for PLAY_MS, stops it, then keeps the output open QUIET_MS;
+//   AudioOutputCheck analyse RAW PLAY_MS QUIET_MS  checks a recording (s16le,
+//       44 100 Hz stereo) of that: sound while playing, silence after stop.
+#include "platform/audio/quibaudio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int Play(const char* file, int playMs, int quietMs) {
+    if (!BASS_Init(QUIB_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr))
+        return 2;
+    const QuibHandle h = BASS_StreamCreateFile(0, file, 0, 0, 0);
+    if (!h || !BASS_ChannelPlay(h, 0)) {
+        std::fprintf(stderr, "cannot play %s: %s\n", file, QuibAudio_LastError());
+        return 2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
+    const double heard = BASS_ChannelBytes2Seconds(h, int64_t(BASS_ChannelGetPosition(h, 0)));
+    BASS_ChannelStop(h);
+    std::printf("position at stop: %.3f s after %d ms of play\n", heard, playMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(quietMs));
+    BASS_StreamFree(h);
+    BASS_Free();
+    return 0;
+}
+
+int Analyse(const char* raw, int playMs, int quietMs) {
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const size_t frames = bytes.size() / 4;
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+    constexpr size_t kWindow = 4410; // 100 ms
+    std::vector<int> peaks;
+    for (size_t w = 0; w + kWindow <= frames; w += kWindow) {
+        int peak = 0;
+        for (size_t i = w * 2; i < (w + kWindow) * 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        peaks.push_back(peak);
+    }
+    std::printf("recorded %.2f s; peak per 100 ms:", double(frames) / 44100);
+    for (int p : peaks)
+        std::printf(" %d", p);
+    std::printf("\n");
+    const auto loud = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p > 1000; });
+    if (loud == peaks.end()) {
+        std::printf("FAIL: nothing was heard\n");
+        return 1;
+    }
+    const auto lastLoud =
+        std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p > 1000; }).base();
+    const long loudWindows = long(lastLoud - loud);
+    const long tail = long(peaks.end() - lastLoud);
+    const bool silentAfter = std::all_of(lastLoud, peaks.end(), [](int p) { return p < 50; });
+    std::printf("sound for %ld00 ms (played %d ms), then %ld00 ms %s (waited %d ms)\n", loudWindows,
+                playMs, tail, silentAfter ? "silent" : "NOT silent", quietMs);
+    if (loudWindows < 3 || !silentAfter || tail * 100 < quietMs / 2) {
+        std::printf("FAIL\n");
+        return 1;
+    }
+    std::printf("OK\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s play|analyse FILE PLAY_MS QUIET_MS\n", argv[0]);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int playMs = std::atoi(argv[3]);
+    const int quietMs = std::atoi(argv[4]);
+    return mode == "play" ? Play(argv[2], playMs, quietMs) : Analyse(argv[2], playMs, quietMs);
+}
