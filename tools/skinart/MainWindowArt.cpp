@@ -25,7 +25,6 @@ constexpr Rect kSeekBar = Rect{9, 74, 9 + 274, 74 + 6};
 constexpr Rect kVolumeBar = Rect{7, 96, 7 + 100, 96 + 10};
 constexpr int kBitInfoX = 210, kBitInfoY = 37;
 constexpr int kKHzOffset = 45;
-constexpr int kTimeY = 57;
 
 struct ButtonSpec {
     const char* file;
@@ -111,9 +110,9 @@ Bitmap MainFace() {
 
 namespace {
 
-Bitmap InfoStrip(const Bitmap& face) {
-    Bitmap strip = Crop(face, kInfoStrip);
-    FillRect(strip, {0, 0, strip.Width(), strip.Height()}, pal::kGlass);
+// The info line's glass; its last row parts it from the screen below, where they meet.
+Bitmap InfoStrip() {
+    Bitmap strip(kInfoStrip.Width(), kInfoStrip.Height(), pal::kGlass);
     HLine(strip, kScreenGlass.left + 1 - kInfoStrip.left, strip.Width(), strip.Height() - 1,
           pal::kGlassGrid);
     return strip;
@@ -166,7 +165,7 @@ void AddMainWindowPictures(std::vector<Picture>& out) {
         out.push_back(
             {b.file, Place::Skin, b.frames, KeyStrip(under, b.body, b.content, b.frames)});
     }
-    out.push_back({"Infobar_skin.bmp", Place::Skin, 1, InfoStrip(face)});
+    out.push_back({"Infobar_skin.bmp", Place::Skin, 1, InfoStrip()});
     out.push_back({"Spectrum.bmp", Place::Skin, 1, VisBackground()});
     out.push_back({"SeekBar_skin.bmp", Place::Skin, 1, SeekBar(face, false)});
     out.push_back({"SeekBar_sel.bmp", Place::Skin, 1, SeekBar(face, true)});
