@@ -279,9 +279,9 @@ TEST(SkinArtTool, WritesOnePictureByNameAsTheBuildDid) {
     namespace fs = std::filesystem;
     const fs::path out = fs::temp_directory_path() / ("skinart-" + std::to_string(::getpid()));
     fs::create_directories(out);
-    const std::string tool = QUIB_SKINART_TOOL;
+    const std::string tool = "'" + std::string(QUIB_SKINART_TOOL) + "'";
     const std::string meter = (out / "VUMM.bmp").string();
-    ASSERT_EQ(std::system((tool + " --picture VUMM.bmp " + meter).c_str()), 0);
+    ASSERT_EQ(std::system((tool + " --picture VUMM.bmp '" + meter + "'").c_str()), 0);
     EXPECT_EQ(ReadBytes(meter), ReadBytes(std::string(QUIB_SKINART_DIR) + "VUMM.bmp"));
     EXPECT_NE(
         std::system(
