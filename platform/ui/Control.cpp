@@ -128,6 +128,13 @@ void Control::RequestPaint() {
     widget_->update();
 }
 
+void Control::PaintIfPending() {
+    if (!paintPending_)
+        return;
+    paintPending_ = false;
+    PaintRequested();
+}
+
 void Control::Invalidate() {
     ContentInvalidated();
     RequestPaint();

@@ -142,6 +142,8 @@ protected:
     virtual void ContentInvalidated() {}
     // Asks for PaintRequested at the next paint, without ContentInvalidated.
     void RequestPaint();
+    // Runs a requested PaintRequested now, so that drawing done next is not painted over.
+    void PaintIfPending();
     // Puts the retained picture on screen now without asking for new drawing.
     void Present();
 

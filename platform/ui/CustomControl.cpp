@@ -31,6 +31,7 @@ void CustomControl::PaintRequested() {
 void CustomControl::DrawNow(const std::function<void(TextCanvas&)>& draw) {
     if (surface_.Width() != Width() || surface_.Height() != Height())
         surface_.SetSize(Width(), Height());
+    PaintIfPending();
     draw(canvas_);
     Present();
 }

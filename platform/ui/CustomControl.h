@@ -9,7 +9,8 @@ namespace ui {
 
 // A windowed control that paints itself: Paint draws the whole control into a surface as
 // large as the control, which is kept between paints. Drawing on Canvas() outside Paint is
-// allowed; DrawNow does that and shows the result at once without calling Paint.
+// allowed; DrawNow does that and shows the result at once: a paint already requested is done
+// first, so it cannot cover what DrawNow draws.
 class CustomControl : public Control {
 public:
     explicit CustomControl(Control* parent);

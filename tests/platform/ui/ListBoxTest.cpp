@@ -142,12 +142,16 @@ TEST_F(UiListBoxTest, InvalidatingOneRowRedrawsOnlyThatRowOnItsErasedRectangle) 
     EXPECT_EQ(list.Surface().At(50, 35), 0xFFFFFFu); // row 3 kept what was drawn outside
 }
 
-TEST_F(UiListBoxTest, DrawingOutsidePaintingShowsAtOnce) {
+TEST_F(UiListBoxTest, DrawingOutsidePaintingShowsAtOnceAndOutlivesAPendingPaint) {
+    list.ScrollLineDown(); // a whole repaint is now due
     list.DrawNow([&](ui::TextCanvas& c) {
         c.SetPenColor(gfx::RGB(255, 255, 255));
         c.MoveTo(0, 21);
         c.LineTo(100, 21);
     });
+    EXPECT_EQ(W(window).grab().toImage().pixel(50, 21) & 0xFFFFFF, 0xFFFFFFu);
+    drawn.clear();
+    uitest::Flush();
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(W(window).grab().toImage().pixel(50, 21) & 0xFFFFFF, 0xFFFFFFu);
 }
