@@ -275,13 +275,19 @@ TEST(SkinFiles, StretchedPiecesLookTheSameAtAnyLength) {
     }
 }
 
+std::string Quoted(const std::string& path) {
+    std::string quoted(1, '\'');
+    quoted.append(path).push_back('\'');
+    return quoted;
+}
+
 TEST(SkinArtTool, WritesOnePictureByNameAsTheBuildDid) {
     namespace fs = std::filesystem;
     const fs::path out = fs::temp_directory_path() / ("skinart-" + std::to_string(::getpid()));
     fs::create_directories(out);
-    const std::string tool = "'" + std::string(QUIB_SKINART_TOOL) + "'";
+    const std::string tool = Quoted(QUIB_SKINART_TOOL);
     const std::string meter = (out / "VUMM.bmp").string();
-    ASSERT_EQ(std::system((tool + " --picture VUMM.bmp '" + meter + "'").c_str()), 0);
+    ASSERT_EQ(std::system((tool + " --picture VUMM.bmp " + Quoted(meter)).c_str()), 0);
     EXPECT_EQ(ReadBytes(meter), ReadBytes(std::string(QUIB_SKINART_DIR) + "VUMM.bmp"));
     EXPECT_NE(
         std::system(
