@@ -89,6 +89,8 @@ TEST_F(UiIdleStepTest, PointerMovesDuringAPumpingHandlerAreDeliveredAfterIt) {
 
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
 TEST_F(UiIdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
+    if (App().Terminated())
+        GTEST_SKIP() << "an earlier case in this process ended the main loop";
     ui::Timer mover(10, [&](ui::Timer& self) {
         self.SetEnabled(false);
         uitest::Move(window, At(20, 15));

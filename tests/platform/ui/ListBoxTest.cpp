@@ -121,6 +121,8 @@ TEST_F(UiListBoxTest, PaintDrawsEveryVisibleRowWithItsState) {
         EXPECT_EQ(d.rect, list.ItemRect(d.index));
         EXPECT_EQ(d.state.selected, d.index == 3);
     }
+    W(window).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W(window)));
     list.SetFocus();
     uitest::Flush();
     drawn.clear();

@@ -100,6 +100,8 @@ TEST(UiRubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
 
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
 TEST(UiWindowClose, MainWindowEndsTheProgramOthersHide) {
+    if (App().Terminated())
+        GTEST_SKIP() << "an earlier case in this process ended the main loop";
     ui::Window main;
     ui::Window other;
     App().SetMainWindow(&main);
