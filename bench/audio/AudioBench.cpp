@@ -47,15 +47,15 @@ int Run(const std::string& command) {
     return std::system(command.c_str());
 }
 
-// A 180 s stereo chirp-and-tone mix in each format.
-std::string LongFile(const std::string& ext, const std::string& codec) {
-    const std::string path = kMediaDir + "music-180s." + ext;
+// A stereo chirp-and-tone mix of `seconds` in the given format.
+std::string MusicFile(const std::string& ext, const std::string& codec, int seconds = 180) {
+    const std::string path = kMediaDir + "music-" + std::to_string(seconds) + "s." + ext;
     if (!Exists(path)) {
         Run("mkdir -p " + kMediaDir);
         Run("ffmpeg -nostdin -loglevel error -y -f lavfi -i "
             "\"aevalsrc=0.4*sin(2*PI*(200+20*t)*t)+0.2*sin(2*PI*3000*t)|"
-            "0.4*sin(2*PI*(300+15*t)*t):s=44100:d=180\" " +
-            codec + " " + path);
+            "0.4*sin(2*PI*(300+15*t)*t):s=44100:d=" +
+            std::to_string(seconds) + "\" " + codec + " " + path);
     }
     return path;
 }
@@ -89,20 +89,26 @@ void DecodeSpeed() {
                    {"wma", "-c:a wmav2 -b:a 192k"},
                    {"aac", "-c:a aac -b:a 192k -f adts"}};
     for (const auto& f : formats) {
-        const std::string path = LongFile(f.ext, f.codec);
-        double best[2] = {1e9, 1e9};
+        const std::string path = MusicFile(f.ext, f.codec);
+        const std::string tiny = MusicFile(f.ext, f.codec, 1);
+        double best[3] = {1e9, 1e9, 1e9};
         for (int i = 0; i < 3; ++i) {
             best[0] = std::min(best[0], FfmpegDecodeSeconds(path));
             best[1] = std::min(best[1], LibraryDecodeSeconds(path));
+            best[2] = std::min(best[2], FfmpegDecodeSeconds(tiny));
         }
-        std::printf("  %-4s ffmpeg %.3f s  library %.3f s  speed %.2fx ffmpeg's (goal >= 0.9)\n",
-                    f.ext, best[0], best[1], best[0] / best[1]);
+        // The tool's own start-up (measured on a 1 s file) is left out too.
+        const double ffmpegDecode = std::max(best[0] - best[2], 1e-6);
+        std::printf("  %-4s ffmpeg %.3f s (%.3f s without its start-up)  library %.3f s  speed "
+                    "%.2fx ffmpeg's, %.2fx without start-up (goal >= 0.9)\n",
+                    f.ext, best[0], ffmpegDecode, best[1], best[0] / best[1],
+                    ffmpegDecode / best[1]);
     }
 }
 
 void MixingCost() {
-    const std::string a = LongFile("mp3", "-c:a libmp3lame -b:a 192k");
-    const std::string b = LongFile("ogg", "-c:a libvorbis -q:a 5");
+    const std::string a = MusicFile("mp3", "-c:a libmp3lame -b:a 192k");
+    const std::string b = MusicFile("ogg", "-c:a libvorbis -q:a 5");
     const QuibHandle playing = BASS_StreamCreateFile(0, a.c_str(), 0, 0, 0);
     const QuibHandle fading = BASS_StreamCreateFile(0, b.c_str(), 0, 0, 0);
     BASS_ChannelPlay(playing, 0);

@@ -219,14 +219,17 @@ bool Decoder::ConvertToS16(const AVFrame& f, int first, int count, std::vector<i
     }
     // The whole frame goes through the converter (format only, no state),
     // then the wanted range is kept.
-    std::vector<int16_t> all(size_t(f.nb_samples) * channels_);
-    uint8_t* dst = reinterpret_cast<uint8_t*>(all.data());
+    const bool whole = first == 0 && count == f.nb_samples;
+    if (!whole)
+        converted_.resize(size_t(f.nb_samples) * channels_);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(whole ? out.data() : converted_.data());
     const int got = swr_convert(toS16_.get(), &dst, f.nb_samples,
                                 const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
     if (got < first + count)
         return false;
-    std::copy(all.begin() + size_t(first) * channels_,
-              all.begin() + size_t(first + count) * channels_, out.begin());
+    if (!whole)
+        std::copy(converted_.begin() + size_t(first) * channels_,
+                  converted_.begin() + size_t(first + count) * channels_, out.begin());
     return true;
 }
 

@@ -66,6 +66,7 @@ private:
     FramePtr frame_;
     SwrPtr toS16_;
     int swrFormat_ = -1;
+    std::vector<int16_t> converted_;
 
     bool draining_ = false;
     bool ended_ = false;

@@ -281,7 +281,11 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
         if (frame > length)
             return Fail("position " + std::to_string(pos) + " beyond the length " +
                         std::to_string(length * s->BytesPerFrame()));
+        // A stream whose last frames are still in the device counts as
+        // playing: it plays on from the new position.
+        const bool active = s->mix.playing || s->mix.endPending;
         device_->mixer->Reposition(*s, frame, held);
+        s->mix.playing = active;
         epoch = s->mix.epoch;
     }
     s->RequestSeek(epoch, frame);

@@ -97,7 +97,7 @@ uint32_t NullOutput::Render(uint32_t frames) {
             }
             if (ready || std::chrono::steady_clock::now() > giveUp)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         MixLocked(n);
         done += n;

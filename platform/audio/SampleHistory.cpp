@@ -21,10 +21,16 @@ void SampleHistory::Append(uint64_t epoch, uint64_t start, const int16_t* sample
     std::lock_guard lock(mutex_);
     if (epoch != epoch_ || start != end_)
         return;
-    for (size_t i = 0; i < frames; ++i) {
-        const size_t slot = size_t((end_ + i) % capacity_) * channels_;
-        std::copy(samples + i * channels_, samples + (i + 1) * channels_, ring_.begin() + slot);
+    if (frames > capacity_) {
+        samples += (frames - capacity_) * channels_;
+        end_ += frames - capacity_;
+        frames = capacity_;
     }
+    // At most two runs: up to the end of the ring, then from its start.
+    const size_t at = size_t(end_ % capacity_);
+    const size_t firstRun = std::min(frames, capacity_ - at);
+    std::copy(samples, samples + firstRun * channels_, ring_.begin() + at * channels_);
+    std::copy(samples + firstRun * channels_, samples + frames * channels_, ring_.begin());
     end_ += frames;
     begin_ = std::max(begin_, end_ > capacity_ ? end_ - capacity_ : 0);
     grown_.notify_all();

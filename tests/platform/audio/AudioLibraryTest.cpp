@@ -566,6 +566,42 @@ TEST_F(AudioLibrary, MonoPlaysOnBothSidesAndOtherRatesAreResampled) {
     BASS_StreamFree(h);
 }
 
+TEST_F(AudioLibrary, SurroundIsDownMixedToBothSides) {
+    const QuibHandle h = Open("tone-440-1s-6ch.wav");
+    ASSERT_NE(h, 0u);
+    QuibChannelInfo info{};
+    BASS_ChannelGetInfo(h, &info);
+    EXPECT_EQ(info.chans, 6u);
+    BASS_ChannelPlay(h, 0);
+    QuibNull_StartCapture(4000);
+    QuibNull_Render(4000);
+    const std::vector<float> out = Capture(4000);
+    float left = 0, right = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        left = std::max(left, std::fabs(out[i]));
+        right = std::max(right, std::fabs(out[i + 1]));
+    }
+    EXPECT_GT(left, 0.05f);
+    EXPECT_NEAR(left, right, 1e-4f);
+    EXPECT_LE(left, 1.0f);
+    BASS_StreamFree(h);
+}
+
+TEST_F(AudioLibrary, SeekingInTheLastHeardFramesKeepsPlaying) {
+    EndRecord record;
+    const QuibHandle h = Open("tone-440-1s-mono-22050.wav");
+    BASS_ChannelSetSync(h, QUIB_SYNC_END, 0, RecordEnd, &record);
+    QuibNull_SetLatency(4410);
+    BASS_ChannelPlay(h, 0);
+    QuibNull_Render(44100 + 2000); // mixed to the end, not yet heard
+    ASSERT_TRUE(BASS_ChannelSetPosition(h, 10000 * 2, QUIB_POS_BYTE));
+    EXPECT_EQ(BASS_ChannelIsActive(h), QUIB_ACTIVE_PLAYING);
+    RenderToEnd(h);
+    QuibNull_WaitSyncs();
+    EXPECT_EQ(record.calls, 1) << "the end is reported once, after the seek";
+    BASS_StreamFree(h);
+}
+
 std::string DamagedCopy(const std::string& name, size_t from, size_t count, bool truncate) {
     std::ifstream in(MediaPath(name), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

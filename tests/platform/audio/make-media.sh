@@ -25,6 +25,7 @@ ff -f lavfi -i "$video" $stereo_tone -c:v mpeg4 -c:a libmp3lame -b:a 128k -short
 ff -f lavfi -i "$video" -c:v mpeg4 "$out/video-only.mp4"
 ff -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=1" -c:a pcm_s16le "$out/tone-440-1s-mono-22050.wav"
 ff -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -ac 2 -c:a flac "$out/tone-440-1s-48k.flac"
+ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" -ac 6 -c:a pcm_s16le "$out/tone-440-1s-6ch.wav"
 
 ff -f lavfi -i "$chirp" -c:a pcm_s16le "$out/chirp-2s.wav"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 128k -write_xing 0 "$out/chirp-2s-cbr.mp3"
