@@ -69,6 +69,8 @@ void Application::SetTitle(std::string title) {
 void Application::Run() {
     while (!terminated_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // processEvents leaves deleteLater() requests alone outside a QEventLoop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RunIdleStep();
     }
 }

@@ -3,6 +3,8 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Timer.h"
 
+#include <QPointer>
+
 #include <string>
 #include <vector>
 
@@ -97,8 +99,11 @@ TEST_F(UiIdleStepTest, MainLoopRunsTheIdleStepOnceNothingIsPending) {
     });
     ui::Timer giveUp(2000, [&](ui::Timer&) { App().Terminate(); });
     a.duringEnter = [&] { App().Terminate(); };
+    QPointer<QObject> later = new QObject;
+    later->deleteLater();
     App().Run();
     EXPECT_EQ(log, (std::vector<std::string>{"leave panel", "enter a"}));
+    EXPECT_TRUE(later.isNull()) << "the main loop must carry out deleteLater()";
 }
 
 TEST_F(UiIdleStepTest, QuickEnterAndLeaveBetweenIdleStepsDeliverNothing) {
