@@ -4,7 +4,6 @@
 #include "skin/ReadOnlyFile.h"
 #include "skin/SkinFileError.h"
 
-
 namespace quib {
 
 gfx::Bitmap LoadBitmapFile(const std::string& path) {

@@ -12,7 +12,8 @@ namespace gfx {
 // Colours are 0x00BBGGRR values.
 class Canvas {
 public:
-    explicit Canvas(Bitmap& target) : target_(&target) {}
+    explicit Canvas(Bitmap& target)
+        : target_(&target) {}
 
     Bitmap& Target() { return *target_; }
 
@@ -30,15 +31,17 @@ public:
     // Outlines r with a 1-pixel pen on its outermost pixels and fills the inside with the brush.
     void Rectangle(const Rect& r);
     void MoveTo(int x, int y) { penPos_ = {x, y}; }
-    // Draws from the pen position towards (x, y), leaving out (x, y), which becomes the pen position.
+    // Draws from the pen position towards (x, y), leaving out (x, y), which becomes the pen
+    // position.
     void LineTo(int x, int y);
 
     // Copies the whole of src with its top-left corner at (x, y).
     void Draw(int x, int y, const Bitmap& src);
     // Copies source of src onto dest, scaled to dest (nearest neighbour). Destination pixel
     // (dest.left + i, dest.top + j) takes source pixel
-    // (source.left + i * source.Width() / dest.Width(), source.top + j * source.Height() / dest.Height()),
-    // the divisions truncating. Pixels whose source lies outside src are left alone.
+    // (source.left + i * source.Width() / dest.Width(), source.top + j * source.Height() /
+    // dest.Height()), the divisions truncating. Pixels whose source lies outside src are left
+    // alone.
     void CopyRect(const Rect& dest, const Bitmap& src, const Rect& source);
     // As CopyRect, but source pixels of the colour `key` are not copied.
     void CopyRectTransparent(const Rect& dest, const Bitmap& src, const Rect& source, Color key);

@@ -17,12 +17,16 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    static Rect FromSize(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+    static Rect FromSize(int x, int y, int width, int height) {
+        return {x, y, x + width, y + height};
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool Empty() const { return right <= left || bottom <= top; }
-    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
 
     Rect Intersected(const Rect& o) const {
         return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),

@@ -58,12 +58,9 @@ TEST(Canvas, LinesLeaveOutTheEndPointInEveryDirection) {
         Point from, to;
         const char* picture;
     } cases[] = {
-        {{0, 1}, {3, 1}, "....\n###.\n....\n....\n"},
-        {{3, 1}, {0, 1}, "....\n.###\n....\n....\n"},
-        {{1, 0}, {1, 3}, ".#..\n.#..\n.#..\n....\n"},
-        {{1, 3}, {1, 0}, "....\n.#..\n.#..\n.#..\n"},
-        {{0, 0}, {3, 3}, "#...\n.#..\n..#.\n....\n"},
-        {{3, 0}, {0, 3}, "...#\n..#.\n.#..\n....\n"},
+        {{0, 1}, {3, 1}, "....\n###.\n....\n....\n"}, {{3, 1}, {0, 1}, "....\n.###\n....\n....\n"},
+        {{1, 0}, {1, 3}, ".#..\n.#..\n.#..\n....\n"}, {{1, 3}, {1, 0}, "....\n.#..\n.#..\n.#..\n"},
+        {{0, 0}, {3, 3}, "#...\n.#..\n..#.\n....\n"}, {{3, 0}, {0, 3}, "...#\n..#.\n.#..\n....\n"},
         {{2, 2}, {2, 2}, "....\n....\n....\n....\n"},
     };
     for (const Case& k : cases) {
@@ -72,8 +69,8 @@ TEST(Canvas, LinesLeaveOutTheEndPointInEveryDirection) {
         c.SetPenColor(kWhite);
         c.MoveTo(k.from.x, k.from.y);
         c.LineTo(k.to.x, k.to.y);
-        EXPECT_EQ(Picture(b), k.picture) << k.from.x << "," << k.from.y << " -> " << k.to.x << ","
-                                         << k.to.y;
+        EXPECT_EQ(Picture(b), k.picture)
+            << k.from.x << "," << k.from.y << " -> " << k.to.x << "," << k.to.y;
         EXPECT_EQ(c.PenPos(), k.to);
     }
 }
