@@ -20,6 +20,12 @@ bool Fail(std::string text) {
     return false;
 }
 
+// Records why a call failed and gives the call's error result.
+template <typename T> T FailWith(T result, std::string text) {
+    SetLastError(std::move(text));
+    return result;
+}
+
 int DeviceFromEnvironment() {
     const char* value = std::getenv("QUIB_AUDIO_DEVICE");
     if (!value || !*value)
@@ -247,8 +253,10 @@ uint64_t Library::HeardFrame(Stream& s, uint64_t* epoch) {
 QuibBytes Library::Position(QuibHandle h, uint32_t mode) {
     std::lock_guard lock(api_);
     Stream* s = Find(h);
-    if (!s || mode != QUIB_POS_BYTE)
-        return s ? (Fail("unknown position mode"), QUIB_BYTES_ERROR) : QUIB_BYTES_ERROR;
+    if (!s)
+        return QUIB_BYTES_ERROR;
+    if (mode != QUIB_POS_BYTE)
+        return FailWith(QUIB_BYTES_ERROR, "unknown position mode");
     return HeardFrame(*s, nullptr) * s->BytesPerFrame();
 }
 
@@ -257,10 +265,8 @@ QuibBytes Library::Length(QuibHandle h, uint32_t mode) {
     Stream* s = Find(h);
     if (!s)
         return QUIB_BYTES_ERROR;
-    if (mode != QUIB_POS_BYTE) {
-        Fail("unknown length mode");
-        return QUIB_BYTES_ERROR;
-    }
+    if (mode != QUIB_POS_BYTE)
+        return FailWith(QUIB_BYTES_ERROR, "unknown length mode");
     auto held = device_->mixer->Lock();
     const uint64_t frames = s->mix.lengthKnown ? s->mix.exactLength : s->Facts().lengthFrames;
     return frames * s->BytesPerFrame();
@@ -329,7 +335,7 @@ bool Library::SetAttribute(QuibHandle h, uint32_t attrib, float value) {
 float Library::GetVolume() {
     std::lock_guard lock(api_);
     if (!device_)
-        return Fail("the audio library is not initialised"), -1.0f;
+        return FailWith(-1.0f, "the audio library is not initialised");
     auto held = device_->mixer->Lock();
     return device_->mixer->MasterVolume(held);
 }
@@ -380,7 +386,7 @@ uint32_t Library::Level(QuibHandle h) {
     {
         auto held = device_->mixer->Lock();
         if (!s->mix.playing && !s->mix.endPending)
-            return Fail("the stream is not playing"), QUIB_DWORD_ERROR;
+            return FailWith(QUIB_DWORD_ERROR, "the stream is not playing");
     }
     uint64_t epoch = 0;
     const uint64_t from = HeardFrame(*s, &epoch);
@@ -406,12 +412,12 @@ uint32_t Library::Data(QuibHandle h, void* buffer, uint32_t length) {
     if (!s)
         return QUIB_DWORD_ERROR;
     if (!buffer)
-        return Fail("no buffer"), QUIB_DWORD_ERROR;
+        return FailWith(QUIB_DWORD_ERROR, "no buffer");
     const bool fft = length == QUIB_DATA_FFT1024;
     if (!fft && (length & 0x80000000u))
-        return Fail("unknown data request " + std::to_string(length)), QUIB_DWORD_ERROR;
+        return FailWith(QUIB_DWORD_ERROR, "unknown data request " + std::to_string(length));
     if (fft && !fft_.Ok())
-        return Fail("the FFT could not be set up"), QUIB_DWORD_ERROR;
+        return FailWith(QUIB_DWORD_ERROR, "the FFT could not be set up");
     s->EnsureDecoding();
     uint64_t epoch = 0;
     const uint64_t from = HeardFrame(*s, &epoch);
@@ -445,7 +451,7 @@ QuibBytes Library::FilePosition(QuibHandle h, uint32_t mode) {
     if (!s)
         return QUIB_BYTES_ERROR;
     if (mode != QUIB_FILEPOS_END)
-        return Fail("unknown file position mode"), QUIB_BYTES_ERROR;
+        return FailWith(QUIB_BYTES_ERROR, "unknown file position mode");
     return s->Facts().fileBytes;
 }
 

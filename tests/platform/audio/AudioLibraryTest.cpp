@@ -616,6 +616,67 @@ std::string DamagedCopy(const std::string& name, size_t from, size_t count, bool
     return path;
 }
 
+// A 16-bit PCM WAV file with the given header fields and `frames` of silence.
+std::string WriteWav(const std::string& name, uint16_t channels, uint32_t rate, uint32_t frames) {
+    const uint32_t data = frames * channels * 2;
+    auto le = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char(v >> (8 * i));
+    };
+    std::string w = "RIFF";
+    le(w, 36 + data, 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, channels, 2);
+    le(w, rate, 4);
+    le(w, rate * channels * 2, 4);
+    le(w, channels * 2, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, data, 4);
+    w.append(data, '\0');
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << w;
+    return path;
+}
+
+TEST_F(AudioLibrary, ChannelCountAndSampleRateAreCapped) {
+    const struct {
+        uint16_t channels;
+        uint32_t rate;
+        bool accepted;
+    } cases[] = {{8, 44100, true},   {9, 44100, false}, {2, 384000, true},
+                 {2, 400000, false}, {2, 999, false},   {1, 8000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+        const std::string path = WriteWav("caps.wav", c.channels, c.rate, 4000);
+        const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+        EXPECT_EQ(h != 0, c.accepted) << QuibAudio_LastError();
+        if (h) {
+            BASS_ChannelPlay(h, 0);
+            QuibNull_Render(2000);
+            BASS_StreamFree(h);
+        }
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AudioLibrary, PathsAreFileNamesNotUrls) {
+    // A relative name that FFmpeg would otherwise read as protocol "concat".
+    std::ifstream in(MediaPath("tone-440-2s.wav"), std::ios::binary);
+    const std::string name = "concat:odd|name?.wav";
+    char cwd[4096];
+    ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
+    ASSERT_EQ(::chdir(::testing::TempDir().c_str()), 0);
+    std::ofstream(name, std::ios::binary) << in.rdbuf();
+    const QuibHandle h = BASS_StreamCreateFile(0, name.c_str(), 0, 0, 0);
+    EXPECT_NE(h, 0u) << QuibAudio_LastError();
+    BASS_StreamFree(h);
+    ::unlink(name.c_str());
+    ASSERT_EQ(::chdir(cwd), 0);
+}
+
 TEST_F(AudioLibrary, DamagedFilesPlayToAnEndOrAreRefused) {
     const struct {
         const char* file;
