@@ -40,11 +40,6 @@ QuibHandle OpenStream(const std::string& fileName, const std::string& extension)
     return BASS_StreamCreateFile(0, path, 0, 0, 0);
 }
 
-std::int64_t FileSizeOf(const std::string& fileName) {
-    struct stat st {};
-    return ::stat(fileName.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
-}
-
 float StreamSeconds(QuibHandle handle) {
     QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
     if (length == QUIB_BYTES_ERROR)
@@ -80,13 +75,17 @@ std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight) {
 }
 
 void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
-    if (!FileExists(FileName))
+    struct stat st {};
+    if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
     if (!r)
         return;
-    r->Size = FormatSize(FileSizeOf(FileName), model.NumberFormat);
+    r->Size = FormatSize(static_cast<std::int64_t>(st.st_size), model.NumberFormat);
 
+    // The stream is measured and freed before the tags are read: the library
+    // starts decoding as soon as a stream exists, so every microsecond it
+    // lives costs decoding work that is thrown away.
     const std::string extension = FileExtension(FileName);
     float seconds = 0;
     QuibBytes fileBytes = 0;
@@ -95,15 +94,15 @@ void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
         if (stream.Handle() == 0)
             return;
         BASS_ChannelGetInfo(stream.Handle(), &r->ChannelInfo);
-        r->FileName = FileName;
-        r->Title = GetTrackTitle(FileName);
-        r->Format = GetFormatName(extension);
         seconds = StreamSeconds(stream.Handle());
-        r->Time = FormatTime(WholeSeconds(seconds));
         fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
         if (fileBytes == QUIB_BYTES_ERROR)
             fileBytes = 0;
     }
+    r->FileName = FileName;
+    r->Title = GetTrackTitle(FileName);
+    r->Format = GetFormatName(extension);
+    r->Time = FormatTime(WholeSeconds(seconds));
     r->BitRate = AverageBitRate(fileBytes, seconds);
 
     model.AppendLine();

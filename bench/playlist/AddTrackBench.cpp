@@ -48,6 +48,13 @@ int BareMeasure(const std::vector<std::string>& files, const std::string& extens
     return opened;
 }
 
+int TitlesOf(const std::vector<std::string>& files) {
+    int titled = 0;
+    for (const auto& path : files)
+        titled += !quib::GetTrackTitle(path).empty();
+    return titled;
+}
+
 int AddAll(const std::vector<std::string>& files) {
     quib::TPlayListModel model;
     for (const auto& path : files)
@@ -88,26 +95,33 @@ int main() {
     const fs::path media = QUIB_BENCH_MEDIA;
     const fs::path scratch = fs::temp_directory_path() / "quib-bench-addtrack";
     bool allOk = true;
-    std::printf("%-5s %14s %14s %10s\n", "kind", "AddTrack f/s", "bare open f/s", "overhead");
+    // overhead: AddTrack against the bare open; tags: the title reads alone
+    // against the bare open.
+    std::printf("%-5s %14s %14s %10s %8s\n", "kind", "AddTrack f/s", "bare open f/s", "overhead",
+                "tags");
     for (const char* kind : {"mp3", "ogg", "wma"}) {
         const fs::path source = media / (std::string("bench.") + kind);
         const auto files = Copies(source, scratch / kind);
         const std::string extension = quib::FileExtension(files.front());
         auto bare = [&] { return BareMeasure(files, extension); };
         auto add = [&] { return AddAll(files); };
+        auto titles = [&] { return TitlesOf(files); };
         bare();
         add();
+        titles();
         // Rounds alternate so that both sides see the same machine load.
-        TBest bareBest, addBest;
+        TBest bareBest, addBest, titleBest;
         for (int round = 0; round < kRounds; ++round) {
             bareBest.Time(bare, kFiles);
             addBest.Time(add, kFiles);
+            titleBest.Time(titles, kFiles);
         }
-        std::printf("%-5s %14.0f %14.0f %9.1f%%%s\n", kind, kFiles / addBest.Seconds,
+        const bool ok = bareBest.Ok && addBest.Ok && titleBest.Ok;
+        std::printf("%-5s %14.0f %14.0f %9.1f%% %7.1f%%%s\n", kind, kFiles / addBest.Seconds,
                     kFiles / bareBest.Seconds,
                     (addBest.Seconds - bareBest.Seconds) / bareBest.Seconds * 100,
-                    bareBest.Ok && addBest.Ok ? "" : "  (some files failed)");
-        allOk = allOk && bareBest.Ok && addBest.Ok;
+                    titleBest.Seconds / bareBest.Seconds * 100, ok ? "" : "  (some files failed)");
+        allOk = allOk && ok;
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
