@@ -80,6 +80,24 @@ TEST(UiWindowShape, PictureOfTheKeyColourOnlyLeavesNothing) {
     EXPECT_TRUE((mask & QRegion(0, 0, 6, 4)).isEmpty());
 }
 
+TEST(UiWindowStayOnTop, ToggleKeepsTheWindowShownInPlaceAndShaped) {
+    ui::Window window;
+    window.SetBounds(gfx::Rect::FromSize(30, 30, 6, 4));
+    gfx::Bitmap face(6, 4, 0x808080);
+    face.Set(0, 0, 0xFF00FF);
+    window.SetShape(gfx::KeyShape::Of(face, gfx::RGB(255, 0, 255)));
+    uitest::ShowAndWait(window);
+    window.SetStayOnTop(true);
+    uitest::Flush();
+    EXPECT_TRUE(W(window).windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(W(window).isVisible());
+    EXPECT_EQ(W(window).geometry(), QRect(30, 30, 6, 4));
+    EXPECT_FALSE(W(window).mask().contains(QPoint(0, 0)));
+    window.SetStayOnTop(false);
+    EXPECT_FALSE(W(window).windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(W(window).isVisible());
+}
+
 TEST(UiRubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
     ui::RubberBand band;
     band.Show(gfx::Rect::FromSize(30, 40, 300, 200));
