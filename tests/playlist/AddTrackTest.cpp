@@ -5,8 +5,12 @@
 #include "tags/OggVorbis.h"
 #include "tags/TextCodec.h"
 #include "tags/WMAfile.h"
+#include "tests/tags/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace quib;
 
@@ -86,6 +90,24 @@ TEST(AddTrack, RoundsTheDurationHalfAwayFromZero) {
     // 8000 Hz mono 16-bit: 166478 bytes over 10.4 s are 128.06 kbit/s, plus 0.5.
     EXPECT_EQ(model.PlayListData[0][0].BitRate, 129);
     EXPECT_EQ(ItemInfoText(model.PlayListData[0][0]), ".::0.16 MB 8 Khz - 129 Kbps");
+}
+
+TEST(AddTrack, ChoosesTheOpenerByCaseSensitiveExtension) {
+    // An MP3 stream under other names: the format openers refuse it, the
+    // general one (every other extension, other letter cases included) takes it.
+    quibtest::TempDir dir;
+    std::ifstream in(Media("plain.mp3"), std::ios::binary);
+    const std::vector<std::uint8_t> mp3((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    const std::pair<const char*, bool> cases[] = {
+        {"a.aac", false}, {"a.m4a", false}, {"a.mp4", false}, {"a.wma", false}, {"a.AAC", true},
+        {"a.M4A", true},  {"a.MP4", true},  {"a.Wma", true},  {"a.mp3", true},  {"a", true},
+    };
+    for (const auto& [name, added] : cases) {
+        TPlayListModel model = ModelWithPlainNumbers();
+        AddTrack(model, dir.Write(name, mp3), 0);
+        EXPECT_EQ(model.Count(), added ? 1 : 0) << name;
+    }
 }
 
 TEST(AddTrack, MissingFilesChangeNothingAndUnopenableOnesOnlyTheSize) {
