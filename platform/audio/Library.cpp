@@ -12,7 +12,9 @@ namespace quibaudio {
 
 namespace {
 
-constexpr std::chrono::milliseconds kDataWait{250};
+// How long a level or data query waits for a decoder that is just starting
+// or seeking (on the caller's thread).
+constexpr std::chrono::milliseconds kDataWait{100};
 constexpr uint32_t kLevelMilliseconds = 20;
 
 bool Fail(std::string text) {

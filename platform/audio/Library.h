@@ -25,6 +25,8 @@ namespace quibaudio {
 class Library {
 public:
     static Library& Instance();
+    // A program that ends without BASS_Free still stops every thread first.
+    ~Library() { Free(); }
 
     int GetDevice();
     bool Init(int device);

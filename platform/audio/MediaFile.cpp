@@ -171,7 +171,8 @@ void ReadMp3Facts(const FileHead& head, MediaFacts& facts) {
             break;
         first.reset();
     }
-    facts.leadingTrim = kMp3DecoderDelay;
+    // The 529 frames of delay belong to layer III's filter banks.
+    facts.leadingTrim = !first || first->layer == 3 ? kMp3DecoderDelay : 0;
     if (!first)
         return;
     const std::span<const uint8_t> frame = bytes.subspan(at);
@@ -202,7 +203,7 @@ void ReadMp3Facts(const FileHead& head, MediaFacts& facts) {
     uint64_t audio = head.size > at ? head.size - at : 0;
     if (head.tail.size() == 128 && std::memcmp(head.tail.data(), "TAG", 3) == 0 && audio >= 128)
         audio -= 128;
-    facts.lengthFrames = Mp3CbrLengthFrames(audio, *first);
+    facts.lengthFrames = Mp3CbrLengthFrames(audio, *first) + kMp3DecoderDelay - facts.leadingTrim;
 }
 
 } // namespace

@@ -133,6 +133,10 @@ TEST_F(AudioLibrary, EachOpenerTakesOnlyItsFormats) {
         {"tone-440-2s.avi", BASS_StreamCreateFile, "core", true},
         {"tone-440-2s.wma", BASS_StreamCreateFile, "core", true},
         {"tone-440-2s.m4a", BASS_StreamCreateFile, "core", true},
+        {"tone-440-2s.flv", BASS_StreamCreateFile, "core", true},
+        {"tone-440-2s.mpg", BASS_StreamCreateFile, "core", true},
+        {"tone-440-2s.wmv", BASS_StreamCreateFile, "core", true},
+        {"tone-440-2s.mp2", BASS_StreamCreateFile, "core", true},
         {"not-audio.mp3", BASS_StreamCreateFile, "core", false},
         {"video-only.mp4", BASS_StreamCreateFile, "core", false},
         {"tone-440-2s.aac", BASS_AAC_StreamCreateFile, "aac", true},
@@ -143,6 +147,8 @@ TEST_F(AudioLibrary, EachOpenerTakesOnlyItsFormats) {
         {"tone-440-2s.aac", BASS_MP4_StreamCreateFile, "mp4", false},
         {"tone-440-2s.avi", BASS_MP4_StreamCreateFile, "mp4", false},
         {"tone-440-2s.wma", BASS_WMA_StreamCreateFile, "wma", true},
+        {"tone-440-2s.wmv", BASS_WMA_StreamCreateFile, "wma", true},
+        {"tone-440-2s.flv", BASS_WMA_StreamCreateFile, "wma", false},
         {"tone-440-2s.mp3", BASS_WMA_StreamCreateFile, "wma", false},
         {"tone-440-2s.m4a", BASS_WMA_StreamCreateFile, "wma", false},
     };
@@ -215,6 +221,8 @@ TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
         {"tone-440-2s.wma", 44100, 2, QUIB_CTYPE_WMA, 88200, 2500},
         {"tone-440-2s.aac", 44100, 2, QUIB_CTYPE_AAC, 88200, 3000},
         {"tone-440-2s.avi", 44100, 2, QUIB_CTYPE_MP3, 88200, 3000},
+        // Layer II has no 529-frame delay to drop.
+        {"tone-440-2s.mp2", 44100, 2, QUIB_CTYPE_MP2, 77 * 1152, 0},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.file);
