@@ -26,7 +26,11 @@ class Library {
 public:
     static Library& Instance();
     // A program that ends without BASS_Free still stops every thread first.
-    ~Library() { Free(); }
+    // (Only then: the per-thread error text may already be gone at exit.)
+    ~Library() {
+        if (device_)
+            Free();
+    }
 
     int GetDevice();
     bool Init(int device);
