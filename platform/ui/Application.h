@@ -23,6 +23,7 @@ public:
     Application(int& argc, char** argv);
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+    // Every window and control must be gone before the application object.
     ~Application();
 
     // The application object, or nullptr before it is made and after it is gone.

@@ -26,8 +26,10 @@ class ControlWidget;
 //
 // Mouse: a left press and release inside the control is a click (Click runs before MouseUp);
 // the control that got a press keeps the mouse until every button is up, so moves and the
-// release arrive even outside its bounds. Enter and leave reach a control only from the idle
-// step of the application's main loop (see Application), never from ProcessMessages.
+// release arrive even outside its bounds. A right press and release inside opens the context
+// menu, after MouseUp. Enter and leave reach a control only from the idle step of the
+// application's main loop (see Application), never from ProcessMessages. A handler may
+// destroy its own control.
 //
 // All of this is UI-thread only.
 class Control {
