@@ -106,6 +106,27 @@ void DecodeSpeed() {
     }
 }
 
+void SeekCost() {
+    std::printf("far seek (to 170 s of a fresh 180 s stream) until its first block is mixed:\n");
+    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma", "music-180s.aac"};
+    for (const char* name : files) {
+        const std::string path = kMediaDir + name;
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+            QuibChannelInfo info{};
+            BASS_ChannelGetInfo(h, &info);
+            const auto start = Clock::now();
+            BASS_ChannelSetPosition(h, QuibBytes(170) * info.freq * info.chans * 2, QUIB_POS_BYTE);
+            BASS_ChannelPlay(h, 0);
+            QuibNull_Render(1024); // waits for the decoder like an ideal device
+            best = std::min(best, Seconds(Clock::now() - start) * 1000.0);
+            BASS_StreamFree(h);
+        }
+        std::printf("  %-16s %.1f ms\n", name, best);
+    }
+}
+
 void MixingCost() {
     const std::string a = MusicFile("mp3", "-c:a libmp3lame -b:a 192k");
     const std::string b = MusicFile("ogg", "-c:a libvorbis -q:a 5");
@@ -230,6 +251,7 @@ int main() {
     }
     QuibNull_SetManualClock(1);
     DecodeSpeed();
+    SeekCost();
     MixingCost();
     OpenCost();
     PlayLatency();
