@@ -378,18 +378,21 @@ void MediaFile::ReadFacts(const std::string&) {
     if (demuxer == "mp3")
         ReadMp3Facts(head, facts_);
     if (facts_.lengthFrames == 0) {
-        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+        bool estimated = f->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
             facts_.lengthFrames = uint64_t(av_rescale_q(st->duration, st->time_base, perSample));
-        else if (f->duration != AV_NOPTS_VALUE && f->duration > 0)
+        } else if (f->duration != AV_NOPTS_VALUE && f->duration > 0) {
             facts_.lengthFrames =
                 uint64_t(av_rescale_q(f->duration, AVRational{1, AV_TIME_BASE}, perSample));
-        else if (info.bitrate > 0)
+        } else if (info.bitrate > 0) {
             facts_.lengthFrames =
                 uint64_t(double(head.size) * 8.0 / info.bitrate * par->sample_rate);
+            estimated = true;
+        }
         // An MP4 edit list gives the exact playing length; the decoder ends there.
         facts_.lengthExact = std::string_view(demuxer).find("mp4") != std::string_view::npos &&
                              st->duration != AV_NOPTS_VALUE;
-        if (demuxer == "mp3" || (!sampleTimestamps && demuxer != "asf" && demuxer != "aac"))
+        if (estimated || demuxer == "mp3")
             info.flags |= QUIB_INFO_LENGTH_ESTIMATED;
     }
     info.delay = facts_.leadingTrim;

@@ -204,6 +204,7 @@ struct InfoCase {
     uint32_t ctype;
     uint64_t lengthFrames; // from the headers
     uint64_t tolerance;
+    bool estimated = false; // from the bit rate
 };
 
 TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
@@ -219,7 +220,7 @@ TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
         {"tone-440-2s.ogg", 44100, 2, QUIB_CTYPE_VORBIS, 88200, 0},
         {"tone-440-2s.m4a", 44100, 2, QUIB_CTYPE_AAC, 88200, 0},
         {"tone-440-2s.wma", 44100, 2, QUIB_CTYPE_WMA, 88200, 2500},
-        {"tone-440-2s.aac", 44100, 2, QUIB_CTYPE_AAC, 88200, 3000},
+        {"tone-440-2s.aac", 44100, 2, QUIB_CTYPE_AAC, 88200, 3000, true},
         {"tone-440-2s.avi", 44100, 2, QUIB_CTYPE_MP3, 88200, 3000},
         // Layer II has no 529-frame delay to drop.
         {"tone-440-2s.mp2", 44100, 2, QUIB_CTYPE_MP2, 77 * 1152, 0},
@@ -233,6 +234,7 @@ TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
         EXPECT_EQ(info.freq, c.rate);
         EXPECT_EQ(info.chans, c.chans);
         EXPECT_EQ(info.ctype, c.ctype);
+        EXPECT_EQ((info.flags & QUIB_INFO_LENGTH_ESTIMATED) != 0, c.estimated);
         const QuibBytes length = BASS_ChannelGetLength(h, QUIB_POS_BYTE);
         EXPECT_EQ(length % (c.chans * 2), 0u);
         EXPECT_NEAR(double(length / (c.chans * 2)), double(c.lengthFrames), double(c.tolerance));
