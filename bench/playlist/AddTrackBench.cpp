@@ -1,7 +1,7 @@
 // AddTrack over 1000 copies of a 30 s file of each tagged kind, against the
 // bare open-measure-free of the audio library on the same files in the same
 // run. Warm cache: every pass runs once before it is timed; the best of seven
-// alternating rounds counts.
+// rounds counts.
 
 #include "playlist/AddTrack.h"
 #include "playlist/TrackText.h"
@@ -28,24 +28,19 @@ QuibHandle Open(const std::string& path, const std::string& extension) {
 }
 
 // What AddTrack asks of the library, and nothing else.
-int BareMeasure(const std::vector<std::string>& files, const std::string& extension) {
-    int opened = 0;
-    for (const auto& path : files) {
-        QuibHandle handle = Open(path, extension);
-        if (handle == 0)
-            continue;
-        QuibChannelInfo info{};
-        BASS_ChannelGetInfo(handle, &info);
-        QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
-        volatile double seconds =
-            BASS_ChannelBytes2Seconds(handle, static_cast<std::int64_t>(length));
-        volatile QuibBytes size = BASS_StreamGetFilePosition(handle, QUIB_FILEPOS_END);
-        (void)seconds;
-        (void)size;
-        BASS_StreamFree(handle);
-        ++opened;
-    }
-    return opened;
+bool BareMeasure(const std::string& path, const std::string& extension) {
+    QuibHandle handle = Open(path, extension);
+    if (handle == 0)
+        return false;
+    QuibChannelInfo info{};
+    BASS_ChannelGetInfo(handle, &info);
+    QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
+    volatile double seconds = BASS_ChannelBytes2Seconds(handle, static_cast<std::int64_t>(length));
+    volatile QuibBytes size = BASS_StreamGetFilePosition(handle, QUIB_FILEPOS_END);
+    (void)seconds;
+    (void)size;
+    BASS_StreamFree(handle);
+    return true;
 }
 
 int TitlesOf(const std::vector<std::string>& files) {
@@ -55,23 +50,41 @@ int TitlesOf(const std::vector<std::string>& files) {
     return titled;
 }
 
-int AddAll(const std::vector<std::string>& files) {
-    quib::TPlayListModel model;
-    for (const auto& path : files)
-        quib::AddTrack(model, path, model.Count());
-    return model.Count();
+double SecondsOf(const std::function<void()>& work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct TBest {
-    double Seconds = 1e300;
+// One round over all files. The bare open and AddTrack run file by file in
+// turns, each first on every other file, so that both see the same machine
+// state (the library's decoder threads, the caches, the clock rate).
+struct TRound {
+    double Bare = 0;
+    double Add = 0;
     bool Ok = true;
-
-    void Time(const std::function<int()>& pass, int expected) {
-        auto start = Clock::now();
-        Ok = pass() == expected && Ok;
-        Seconds = std::min(Seconds, std::chrono::duration<double>(Clock::now() - start).count());
-    }
 };
+
+TRound PairedRound(const std::vector<std::string>& files, const std::string& extension) {
+    TRound round;
+    quib::TPlayListModel model;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto bare = [&] { round.Ok = BareMeasure(files[i], extension) && round.Ok; };
+        auto add = [&] {
+            const int before = model.Count();
+            quib::AddTrack(model, files[i], before);
+            round.Ok = model.Count() == before + 1 && round.Ok;
+        };
+        if (i % 2 == 0) {
+            round.Bare += SecondsOf(bare);
+            round.Add += SecondsOf(add);
+        } else {
+            round.Add += SecondsOf(add);
+            round.Bare += SecondsOf(bare);
+        }
+    }
+    return round;
+}
 
 std::vector<std::string> Copies(const fs::path& source, const fs::path& folder) {
     fs::create_directories(folder);
@@ -103,24 +116,20 @@ int main() {
         const fs::path source = media / (std::string("bench.") + kind);
         const auto files = Copies(source, scratch / kind);
         const std::string extension = quib::FileExtension(files.front());
-        auto bare = [&] { return BareMeasure(files, extension); };
-        auto add = [&] { return AddAll(files); };
-        auto titles = [&] { return TitlesOf(files); };
-        bare();
-        add();
-        titles();
-        // Rounds alternate so that both sides see the same machine load.
-        TBest bareBest, addBest, titleBest;
+        PairedRound(files, extension);
+        TitlesOf(files);
+        double bare = 1e300, add = 1e300, titles = 1e300;
+        bool ok = true;
         for (int round = 0; round < kRounds; ++round) {
-            bareBest.Time(bare, kFiles);
-            addBest.Time(add, kFiles);
-            titleBest.Time(titles, kFiles);
+            const TRound r = PairedRound(files, extension);
+            bare = std::min(bare, r.Bare);
+            add = std::min(add, r.Add);
+            ok = ok && r.Ok;
+            titles = std::min(titles, SecondsOf([&] { ok = TitlesOf(files) == kFiles && ok; }));
         }
-        const bool ok = bareBest.Ok && addBest.Ok && titleBest.Ok;
-        std::printf("%-5s %14.0f %14.0f %9.1f%% %7.1f%%%s\n", kind, kFiles / addBest.Seconds,
-                    kFiles / bareBest.Seconds,
-                    (addBest.Seconds - bareBest.Seconds) / bareBest.Seconds * 100,
-                    titleBest.Seconds / bareBest.Seconds * 100, ok ? "" : "  (some files failed)");
+        std::printf("%-5s %14.0f %14.0f %9.1f%% %7.1f%%%s\n", kind, kFiles / add, kFiles / bare,
+                    (add - bare) / bare * 100, titles / bare * 100,
+                    ok ? "" : "  (some files failed)");
         allOk = allOk && ok;
     }
     std::error_code ignored;
