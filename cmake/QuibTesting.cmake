@@ -13,12 +13,15 @@ function(quib_add_gtest name)
     QUIB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUIB_BINARY_DIR="${CMAKE_BINARY_DIR}"
     QUIB_PROGRAM_DIR="${QUIB_PROGRAM_DIR}/")
+  # gtest_discover_tests keeps only the first entry of a list-valued
+  # ENVIRONMENT property, so the environment comes through env(1), which both
+  # the discovery and every test run go through.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;QUIB_AUDIO_DEVICE=0;${ARG_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIB_AUDIO_DEVICE=0;${ARG_ENV}")
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 include(GoogleTest)
