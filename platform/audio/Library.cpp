@@ -109,6 +109,8 @@ bool Library::Free() {
         std::lock_guard lock(api_);
         if (!device_)
             return Fail("the audio library is not initialised");
+        if (device_->syncs->OnThisThread())
+            return Fail("BASS_Free cannot be called from an end callback");
         device = std::move(device_);
         streams = std::move(streams_);
     }
@@ -476,6 +478,8 @@ bool Library::NullWaitSyncs() {
         if (!Null())
             return false;
         syncs = device_->syncs.get();
+        if (syncs->OnThisThread())
+            return Fail("cannot wait for the end callbacks from inside one");
     }
     syncs->WaitIdle();
     return true;

@@ -25,6 +25,8 @@ public:
     void Post(QuibHandle stream);
     // Waits until everything posted before the call has run.
     void WaitIdle();
+    // True on the dispatcher's own thread (inside an end callback).
+    bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     void Loop();

@@ -108,7 +108,8 @@ QUIBAUDIO_API QuibBool BASS_Init(int device, uint32_t freq, uint32_t flags, void
 /* Succeed once the library is initialised. */
 QUIBAUDIO_API QuibBool BASS_Start(void);
 QUIBAUDIO_API QuibBool BassVideo_Init(void);
-/* Stops the output and frees every stream (fading ones included). */
+/* Stops the output and frees every stream (fading ones included). Refused
+ * inside an end callback (it waits for that callback's thread). */
 QUIBAUDIO_API QuibBool BASS_Free(void);
 
 /* Openers. mem must be 0 (only files), file a UTF-8 path, offset and length 0

@@ -419,8 +419,10 @@ TEST_F(AudioLibrary, StreamEndingWhileFadingStillReportsItsEnd) {
 }
 
 int g_freeingCalls = 0;
+int g_libraryFreed = 0;
 void FreeFromCallback(QuibSyncHandle, QuibHandle channel, uint32_t, void*) {
     g_freeingCalls += BASS_StreamFree(channel) ? 1 : 0;
+    g_libraryFreed += BASS_Free() ? 1 : 0; // refused here: it would wait for this thread
 }
 
 TEST_F(AudioLibrary, EndCallbackMayCallTheLibrary) {
@@ -430,6 +432,7 @@ TEST_F(AudioLibrary, EndCallbackMayCallTheLibrary) {
     QuibNull_Render(50000);
     QuibNull_WaitSyncs();
     EXPECT_EQ(g_freeingCalls, 1);
+    EXPECT_EQ(g_libraryFreed, 0);
     EXPECT_EQ(BASS_ChannelIsActive(h), QUIB_ACTIVE_STOPPED);
 }
 
@@ -673,17 +676,19 @@ TEST_F(AudioLibrary, ChannelCountAndSampleRateAreCapped) {
 }
 
 TEST_F(AudioLibrary, PathsAreFileNamesNotUrls) {
-    // A relative name that FFmpeg would otherwise read as protocol "concat".
-    std::ifstream in(MediaPath("tone-440-2s.wav"), std::ios::binary);
-    const std::string name = "concat:odd|name?.wav";
+    // Relative names that FFmpeg would otherwise read as a protocol, and UTF-8.
+    const std::string names[] = {"concat:odd|name?.wav", "Песня №1.wav"};
     char cwd[4096];
     ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
     ASSERT_EQ(::chdir(::testing::TempDir().c_str()), 0);
-    std::ofstream(name, std::ios::binary) << in.rdbuf();
-    const QuibHandle h = BASS_StreamCreateFile(0, name.c_str(), 0, 0, 0);
-    EXPECT_NE(h, 0u) << QuibAudio_LastError();
-    BASS_StreamFree(h);
-    ::unlink(name.c_str());
+    for (const std::string& name : names) {
+        std::ifstream in(MediaPath("tone-440-2s.wav"), std::ios::binary);
+        std::ofstream(name, std::ios::binary) << in.rdbuf();
+        const QuibHandle h = BASS_StreamCreateFile(0, name.c_str(), 0, 0, 0);
+        EXPECT_NE(h, 0u) << name << ": " << QuibAudio_LastError();
+        BASS_StreamFree(h);
+        ::unlink(name.c_str());
+    }
     ASSERT_EQ(::chdir(cwd), 0);
 }
 
