@@ -190,6 +190,7 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
     if (!ConvertToS16(f, first + int(from - pos), int(to - from), out.samples))
         return false;
     out.start = uint64_t(from);
+    badPackets_ = 0;
     return true;
 }
 
