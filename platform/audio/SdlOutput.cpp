@@ -55,9 +55,11 @@ bool SdlOutput::Start() {
         SetLastError(std::string("SDL audio: ") + SDL_GetError());
         return false;
     }
-    // Right after a callback the device holds about two buffers (the one
-    // just written and the one playing), at least one.
-    clock_.Configure(2u * have.samples, have.samples, true);
+    // Right after a callback the device holds about the buffer just written
+    // plus the server's own few milliseconds (PulseAudio on a null sink
+    // reported 17 ms of buffer and 4 ms of sink latency for 23 ms buffers).
+    const uint32_t serverFrames = kOutputRate * 5 / 1000;
+    clock_.Configure(have.samples + serverFrames, serverFrames, true);
     SDL_PauseAudioDevice(id_, 0);
     return true;
 }
