@@ -292,9 +292,10 @@ void Decoder::ExtendIndexTo(int64_t rawSample) {
             indexComplete_ = true;
             break;
         }
-        if (packet_->stream_index == file_->StreamIndex() && !StampPacket())
-            break;
+        const bool known = packet_->stream_index != file_->StreamIndex() || StampPacket();
         av_packet_unref(packet_.get());
+        if (!known)
+            break;
     }
 }
 
