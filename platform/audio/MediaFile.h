@@ -15,7 +15,8 @@ namespace quibaudio {
 enum class OpenerKind { Any, Aac, Mp4, Wma };
 
 inline constexpr int kMaxChannels = 8;
-inline constexpr int kMinSampleRate = 1000;
+// Below 8 kHz the decoders would not run far enough ahead for a 1024-frame FFT.
+inline constexpr int kMinSampleRate = 8000;
 inline constexpr int kMaxSampleRate = 384000;
 
 // How the decoder learns which frame a decoded block starts at.

@@ -660,7 +660,7 @@ TEST_F(AudioLibrary, ChannelCountAndSampleRateAreCapped) {
         uint32_t rate;
         bool accepted;
     } cases[] = {{8, 44100, true},   {9, 44100, false}, {2, 384000, true},
-                 {2, 400000, false}, {2, 999, false},   {1, 8000, true}};
+                 {2, 400000, false}, {2, 7999, false},  {1, 8000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
         const std::string path = WriteWav("caps.wav", c.channels, c.rate, 4000);
