@@ -83,12 +83,9 @@ struct TWMAfile::TWalk {
                std::uint32_t(b[3]) << 24;
     }
 
-    void Skip(std::uint64_t count) {
-        if (Position + count > Source.Size())
-            Failed = true;
-        else
-            Position += count;
-    }
+    // Skipping is no read: it may pass the end of the file, and only a read
+    // made from there fails the walk.
+    void Skip(std::uint64_t count) { Position += count; }
 
     // At most 250 characters of a string of byteLength bytes; the rest is skipped.
     std::u16string ReadString(std::uint16_t byteLength) {

@@ -199,6 +199,23 @@ TEST(WMAfile, ShortReadsAndOversizedChildrenFail) {
     Read(oversized, false);
 }
 
+TEST(WMAfile, SkippingPastTheEndIsNoFailedRead) {
+    // The last descriptor's value claims more bytes than the file has; it is
+    // skipped, not read, and the walk goes on at the end of its object.
+    Bytes skipped = Asf(With(Plausible(), ExtendedContentDescription({
+                                              {u"WM/Title", 0, WideString(u"Song")},
+                                              {u"WM/Picture", 1, Bytes()},
+                                          })));
+    skipped.Patch16(skipped.Size() - 2, 60000);
+    TWMAfile wma = Read(skipped);
+    EXPECT_TRUE(wma.Valid);
+    EXPECT_EQ(wma.Title, u"Song");
+
+    // A header with no children ends in its reserved bytes.
+    Bytes empty = Asf({}, 0);
+    Read(Bytes().Append(std::vector<std::uint8_t>(empty.Data().begin(), empty.Data().end() - 1)));
+}
+
 TEST(WMAfile, ChildSmallerThanItsHeaderEndsTheWalk) {
     Bytes zeroSize;
     zeroSize.Append(kContentDescription).U64(0);
