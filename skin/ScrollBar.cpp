@@ -56,7 +56,9 @@ void TQuibScrollBar::Paint(ui::TextCanvas& canvas) {
     const int w = Width();
     const int top = g.SliderTop(max_, position_);
     canvas.CopyRect({0, 0, w, g.up}, btnUp_, {0, 0, w, g.up});
-    canvas.CopyRect({0, g.up, w, g.height - g.down}, image_,
+    // The track is stretched over H - D rows from the top button down, so its lower end lies
+    // under the bottom button, which covers it.
+    canvas.CopyRect(gfx::Rect::FromSize(0, g.up, w, g.height - g.down), image_,
                     {0, 0, image_.Width(), image_.Height()});
     const int downTop = g.height - g.down;
     canvas.CopyRect({0, downTop, w, g.height}, btnDown_, {0, 0, w, g.down});

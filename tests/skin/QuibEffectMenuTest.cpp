@@ -94,6 +94,35 @@ TEST_F(QuibEffectMenuTest, DrawsTheChosenRowAndAWhiteCaptionRightOfTheIconColumn
     }
 }
 
+TEST_F(QuibEffectMenuTest, CaptionsUnderlineTheLetterAfterAnAmpersandAndEndInAnEllipsis) {
+    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    const auto drawn = [&](const char* caption, int width) {
+        gfx::Bitmap surface(400, 20, 0);
+        ui::TextCanvas canvas(surface);
+        TQuibMenuItem entry(caption);
+        painter.DrawItem(entry, canvas, {0, 0, width, 18}, false);
+        return surface;
+    };
+    const gfx::Bitmap plain = drawn("Файлы", 200), marked = drawn("&Файлы", 200);
+    int underline = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const bool inkPlain = (plain.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            const bool inkMarked = (marked.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            ASSERT_FALSE(inkPlain && !inkMarked) << "the letters stay where they were";
+            underline += inkMarked && !inkPlain;
+        }
+    EXPECT_GT(underline, 0);
+
+    const gfx::Bitmap cut = drawn("Открыть папку со всеми файлами внутри", 100);
+    int lastInk = -1;
+    for (int x = 0; x < 400; ++x)
+        if (ColumnHasWhite(cut, x, 0, 20))
+            lastInk = x;
+    EXPECT_LT(lastInk, 100) << "cut short to fit the entry";
+    EXPECT_GT(lastInk, 80) << "and filled up to its end";
+}
+
 TEST_F(QuibEffectMenuTest, ASeparatorIsALineAcrossTheMiddle) {
     TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
     TQuibMenuItem separator("-");

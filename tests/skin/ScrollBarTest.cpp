@@ -9,7 +9,8 @@ using namespace quibtest;
 
 namespace {
 
-constexpr gfx::Pixel kUp = 0x0000F0, kDown = 0x00F000, kTrack = 0x303030, kSlider = 0xF00000;
+constexpr gfx::Pixel kUp = 0x0000F0, kDown = 0x00F000, kTrack = 0x303030, kBand = 0x606060,
+                     kSlider = 0xF00000;
 
 class ScrollBarTest : public testing::Test, public ScrollBarHost {
 protected:
@@ -63,6 +64,17 @@ TEST_F(ScrollBarTest, PaintsButtonsTrackAndSliderAtItsPosition) {
     EXPECT_EQ(SliderRow(), 7);
     bar->SetShowSlider(false);
     EXPECT_EQ(SliderRow(), -1);
+    // The track picture is stretched over H - D = 393 rows from y = 7; the bottom button
+    // covers its last 7. Its two rows meet 196.5 rows down.
+    gfx::Bitmap banded(7, 2, kTrack);
+    for (int x = 0; x < 7; ++x)
+        banded.Set(x, 1, kBand);
+    bar->SetImage(banded);
+    bar->Repaint();
+    EXPECT_EQ(s.At(3, 7 + 196), kTrack);
+    EXPECT_EQ(s.At(3, 7 + 197), kBand);
+    EXPECT_EQ(s.At(3, 392), kBand);
+    EXPECT_EQ(s.At(3, 393), kDown);
 }
 
 TEST_F(ScrollBarTest, DraggingScrollsTheListLineByLine) {
