@@ -166,20 +166,20 @@ void TWMAfile::TWalk::StreamProperties(std::uint64_t start) {
     ByteRate = static_cast<std::int32_t>(Read32());
 }
 
+// Title, author, rights notice, description and rating, in that order; all
+// five are read, so one that runs past the end of the file fails the walk.
 void TWMAfile::TWalk::ContentDescription(std::uint64_t start) {
     Position = start + kObjectHeaderSize;
-    const std::uint16_t titleLength = Read16();
-    const std::uint16_t authorLength = Read16();
-    Skip(6);
-    if (titleLength > 0) {
-        std::u16string title = ReadString(titleLength);
-        if (!Failed)
-            TitleText = std::move(title);
-    }
-    if (authorLength > 0) {
-        std::u16string author = ReadString(authorLength);
-        if (!Failed)
-            AuthorText = std::move(author);
+    std::array<std::uint16_t, 5> lengths{};
+    for (auto& length : lengths)
+        length = Read16();
+    std::u16string* const targets[5] = {&TitleText, &AuthorText, nullptr, nullptr, nullptr};
+    for (std::size_t i = 0; i < lengths.size() && !Failed; ++i) {
+        if (lengths[i] == 0)
+            continue;
+        std::u16string text = ReadString(lengths[i]);
+        if (!Failed && targets[i])
+            *targets[i] = std::move(text);
     }
 }
 

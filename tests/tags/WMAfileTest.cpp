@@ -197,6 +197,10 @@ TEST(WMAfile, ShortReadsAndOversizedChildrenFail) {
     Bytes oversized = Asf(Plausible());
     oversized.Patch32(30 + 16, 0x7FFFFFF0);
     Read(oversized, false);
+    // The rights notice (6 bytes) claims 6000: its read runs past the end.
+    Bytes longRights = Asf(With(Plausible(), ContentDescription(WideString(u"Song"), Bytes())));
+    longRights.Patch16(longRights.Size() - 6 - 8 - 6, 6000);
+    Read(longRights, false);
 }
 
 TEST(WMAfile, SkippingPastTheEndIsNoFailedRead) {
