@@ -1,7 +1,5 @@
 #include "playlist/PlayListData.h"
 
-#include <algorithm>
-
 namespace quib {
 
 namespace {
@@ -32,17 +30,8 @@ TMusicInfo* TPlayListData::Slot(int playlist, int item) {
 }
 
 void TPlayListData::Move(int playlist, int from, int to) {
-    if (playlist < 0 || playlist >= PlayListCount())
-        return;
-    auto& row = rows_[static_cast<std::size_t>(playlist)];
-    const int size = static_cast<int>(row.size());
-    if (from < 0 || to < 0 || from >= size || to >= size || from == to)
-        return;
-    auto first = row.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
+    if (playlist >= 0 && playlist < PlayListCount())
+        MoveElement(rows_[static_cast<std::size_t>(playlist)], from, to);
 }
 
 } // namespace quib

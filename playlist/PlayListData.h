@@ -2,9 +2,24 @@
 
 #include "playlist/MusicInfo.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quib {
+
+// Moves element from to position to, shifting the ones between; false, and
+// nothing moved, when either index lies outside items.
+template <class T> bool MoveElement(std::vector<T>& items, int from, int to) {
+    const int size = static_cast<int>(items.size());
+    if (from < 0 || to < 0 || from >= size || to >= size)
+        return false;
+    auto first = items.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
+    return true;
+}
 
 // The records of every playlist, indexed [playlist][item]. Reading outside
 // the table gives a zeroed record; the table grows only through Slot, one

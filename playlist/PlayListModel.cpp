@@ -1,7 +1,5 @@
 #include "playlist/PlayListModel.h"
 
-#include <algorithm>
-
 namespace quib {
 
 TPlayListModel::TPlayListModel() {
@@ -43,16 +41,8 @@ void TPlayListModel::ClearLines() {
 }
 
 void TPlayListModel::MoveItem(int from, int to) {
-    auto& lines = lines_[static_cast<std::size_t>(current_)];
-    const int count = static_cast<int>(lines.size());
-    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
-        return;
-    auto first = lines.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    PlayListData.Move(current_, from, to);
+    if (MoveElement(lines_[static_cast<std::size_t>(current_)], from, to))
+        PlayListData.Move(current_, from, to);
 }
 
 } // namespace quib
