@@ -63,6 +63,7 @@ public:
     // The plug-in that draws: its number, or -1 for none. 0, or a number beyond the loaded
     // plug-ins, names none either and draws nothing.
     int ActiveVis() const { return activeVis_; }
+    // The stored ModeVis as ActiveVis; after LoadVisPlugins, whose count clamps it.
     void LoadModeVis(int stored) { activeVis_ = ActiveVisFromModeVis(stored, PluginCount()); }
     int SaveModeVis() const { return activeVis_; }
 
