@@ -36,7 +36,8 @@ struct OggFixture {
     std::uint64_t Granule = 180ull * 44100;
     std::size_t TrailingJunk = 0;
     std::size_t LastPageData = 100;
-    bool CutLastPage = false; // keep only its first 10 bytes (up to the granule's low half)
+    bool CutLastPage = false;  // keep only its first 10 bytes (up to the granule's low half)
+    std::size_t IdPadding = 0; // bytes the first page carries after the 30-byte packet
     Bytes Prefix;
 
     Bytes Build() const {
@@ -63,7 +64,10 @@ struct OggFixture {
             comments.U8(5).Text("vorbis").Fill(20);
         }
         Bytes file;
-        file.Append(Prefix).Append(PageHeader(0, {30})).Append(id);
+        file.Append(Prefix)
+            .Append(PageHeader(0, {static_cast<std::uint8_t>(30 + IdPadding)}))
+            .Append(id)
+            .Fill(IdPadding, 0x20);
         file.Append(PageHeader(0, {255, 255, 17})).Append(comments);
         file.Append(PageHeader(4096, {255})).Fill(Audio, 0x55);
         Bytes last = PageHeader(Granule, {static_cast<std::uint8_t>(LastPageData)});
@@ -235,6 +239,17 @@ TEST(OggVorbis, MissingCommentHeaderIsNotAnError) {
     TOggVorbis ogg = Read(f.Build());
     EXPECT_EQ(ogg.Title, "");
     EXPECT_EQ(ogg.Artist, "");
+    EXPECT_TRUE(ogg.Valid());
+}
+
+TEST(OggVorbis, TakesTheSecondPageRightAfterTheThirtyIdentificationBytes) {
+    // Not where the first page's lacing says it ends: a longer first packet
+    // hides the comment header.
+    OggFixture f;
+    f.Fields = {"TITLE=Song"};
+    f.IdPadding = 1;
+    TOggVorbis ogg = Read(f.Build());
+    EXPECT_EQ(ogg.Title, "");
     EXPECT_TRUE(ogg.Valid());
 }
 
