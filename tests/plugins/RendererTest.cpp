@@ -132,6 +132,23 @@ TEST(Renderer, LevelMeterWithoutBackgroundKeepsThePreviousPixels) {
     EXPECT_EQ(frame.At(40, 0), 0x00FF00u);
 }
 
+TEST(Renderer, LevelBarsRoundHalfColumnsToEven) {
+    // At W = 107 only full scale lands on a half (53.5); at W = 106 a level of 16384 gives
+    // 26.5 columns, which rounds down to 26 where rounding halves up would give 27.
+    struct Case {
+        int level, width, columns;
+    } cases[] = {{16384, 106, 26}, {16385, 106, 27}, {16383, 106, 26},
+                 {32768, 106, 53}, {32768, 107, 54}, {0, 107, 0}};
+    for (const Case& c : cases) {
+        const LevelBars bars = LevelBarsFor(c.level, c.level, c.width, 37);
+        const int half = c.width / 2;
+        EXPECT_EQ(bars.left, (gfx::Rect{half - c.columns, 35, half, 37}))
+            << c.level << " at W = " << c.width;
+        EXPECT_EQ(bars.right, (gfx::Rect{half, 35, half + c.columns, 37}))
+            << c.level << " at W = " << c.width;
+    }
+}
+
 TEST(Renderer, NeedleDivisorForOtherWidths) {
     struct Case {
         int width;
