@@ -2,6 +2,7 @@
 // lists and the skinned scroll bar, on the pictures in the program folder's skin folder.
 // Nothing plays: the seek bar runs through a pretend track and the volume is only printed.
 
+#include "platform/gfx/KeyShape.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/Screen.h"
@@ -67,6 +68,8 @@ public:
         face->SetPicture(LoadBitmapOrEmpty(SkinPath("main.bmp")));
         if (face->Picture().Empty())
             face->SetPicture(gfx::Bitmap(291, 135, 0x404850));
+        else // the face's top-left pixel is the key colour that cuts the window's outline
+            SetShape(gfx::KeyShape::Of(face->Picture(), gfx::ToColor(face->Picture().At(0, 0))));
         face->SetSize(291, 135);
         face->OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
             grab_ = e.pos;
@@ -88,7 +91,7 @@ public:
         info_->SetText("Демо - Quib skinned controls - drag me");
         info_->SetPosition2(-(7 * CountCodePoints(info_->Text()) + 40));
 
-        auto* close = AddButton(this, "CloseBtn", "close.bmp", 4, 269, 5);
+        AddButton(this, "CloseBtn", "close.bmp", 4, 269, 5);
         AddButton(this, "MenuBtn", "MENUBTN_skin.bmp", 4, 7, 5);
         AddButton(this, "PlayBtn", "PlayPauseBtn_skin.bmp", 4, 125, 83);
         AddButton(this, "PrevBtn", "PREVBTN_skin.bmp", 4, 106, 83);
@@ -101,7 +104,6 @@ public:
         for (ui::Control* child : Children())
             if (auto* button = dynamic_cast<TQuibButton*>(child))
                 button->OnClick = [this](ui::Control& sender) { ButtonClick(sender); };
-        (void)close;
 
         volume_ = new TQuibVolumeBar(this, SkinPath("Volumebar_skin.bmp"),
                                      SkinPath("Volumebar_sel.bmp"), audio_);
