@@ -15,7 +15,8 @@ std::uint64_t ClockSeed();
 
 // End of track: a uniform draw from 0 .. N - 1 in shuffle mode (the same item
 // may come again), else the next item; past the end it wraps to 0 only in
-// repeat mode, and otherwise nothing plays and CurrentTrack stays at N.
+// repeat mode, and otherwise nothing plays and CurrentTrack keeps its new
+// value (N after the last item).
 std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed = ClockSeed());
 // The next item, wrapping to 0 whatever the modes.
 std::optional<int> NextTrack(TPlayListModel& model);
