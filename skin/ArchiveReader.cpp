@@ -1,5 +1,6 @@
 #include "skin/ArchiveReader.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "skin/SkinFileError.h"
 
 #include <algorithm>
@@ -46,14 +47,11 @@ ArchiveReader::ArchiveReader(const std::string& path)
 }
 
 std::optional<std::int32_t> ArchiveReader::ReadInt32() {
-    std::array<std::uint8_t, 4> bytes{};
-    if (file_.Read(bytes) != bytes.size()) {
+    std::array<std::uint8_t, 4> field{};
+    if (file_.Read(field) != field.size()) {
         return std::nullopt;
     }
-    auto value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                 static_cast<std::uint32_t>(bytes[2]) << 16 |
-                 static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(bytes::Le32(field.data()));
 }
 
 std::optional<ArchiveEntryHeader> ArchiveReader::ReadEntryHeader() {

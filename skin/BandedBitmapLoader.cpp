@@ -1,6 +1,8 @@
 #include "skin/BandedBitmapLoader.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/DibHeader.h"
 #include "skin/ReadOnlyFile.h"
 #include "skin/SkinFileError.h"
 
@@ -19,7 +21,6 @@ constexpr std::uint16_t kBmpType = 0x4D42; // "BM"
 constexpr std::size_t kHeightField = 8;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
-constexpr int kMaxBitCount = 32;
 // The largest header, its masks and a full colour table take 1164 bytes; a pixel offset further
 // out leaves a gap that nothing reads, so only this much of it is held.
 constexpr std::size_t kMaxInfoBytes = 64 * 1024;
@@ -37,10 +38,7 @@ std::uint32_t FieldAt(std::span<const std::uint8_t> block, std::size_t offset, i
 }
 
 void SetHeightField(std::span<std::uint8_t> info, std::int32_t height) {
-    auto value = static_cast<std::uint32_t>(height);
-    for (std::size_t i = 0; i < 4; ++i) {
-        info[kHeightField + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    bytes::PutLe32(info.subspan(kHeightField, 4).data(), static_cast<std::uint32_t>(height));
 }
 
 struct PixelLayout {
@@ -60,19 +58,17 @@ gfx::Bitmap DecodeRow(std::span<std::uint8_t> info, const PixelLayout& layout,
     return gfx::DecodeDib(info, stored, layout.limits);
 }
 
-// Whether the codec draws rows from this header, tried on one blank row so that nothing of
-// picture size is allocated for a header it refuses.
-bool Drawable(std::vector<std::uint8_t>& info, const PixelLayout& layout, int bitCount) {
-    // The bounds come first: the blank row is only as large as one row of an allowed picture.
+// Whether the codec draws rows from this header as this loader lays them out, checked on the
+// header alone with a height of one row, so that a header it refuses costs no allocation.
+bool Drawable(std::span<std::uint8_t> info, const PixelLayout& layout) {
     if (info.size() < kHeightField + 4 || layout.width <= 0 || layout.stride <= 0 ||
-        bitCount > kMaxBitCount ||
         static_cast<std::int64_t>(layout.width) * layout.height > layout.limits.maxPixels) {
         return false;
     }
-    std::vector<std::uint8_t> blankRow(static_cast<std::size_t>(layout.stride));
+    SetHeightField(info, 1);
     try {
-        gfx::Bitmap probe = DecodeRow(info, layout, blankRow);
-        return probe.Width() == layout.width && probe.Height() == 1;
+        const gfx::DibHeader header = gfx::ParseDibHeader(info, layout.limits.maxPixels);
+        return header.width == layout.width && header.stride == layout.stride;
     } catch (const gfx::BmpError&) {
         return false; // refused like a header that fails the checks: the picture stays
     }
@@ -101,19 +97,26 @@ void DrawBands(ReadOnlyFile& file, std::vector<std::uint8_t>& info, const PixelL
                gfx::Bitmap& bitmap, std::int64_t bandBudget, int& rowsDrawn) {
     const int bandHeight = BandHeight(layout.stride, layout.height, bandBudget);
     const auto stride = static_cast<std::size_t>(layout.stride);
-    std::vector<std::uint8_t> stored(stride * static_cast<std::size_t>(bandHeight));
+    // Never larger than the pixel data the file holds: a header that promises huge rows cannot
+    // make a short file allocate them, and a band the buffer cannot take is one the file ends
+    // inside.
+    const std::int64_t pixelBytes = file.Size() - layout.pixelOffset;
+    std::vector<std::uint8_t> stored(
+        static_cast<std::size_t>(std::min(layout.stride * bandHeight, pixelBytes)));
     for (const Band& band : PlanBands(layout.height, bandHeight)) {
         const int y1 = band.y0 + band.rows;
         const std::int64_t firstStored = layout.topDown ? band.y0 : layout.height - y1;
-        auto bytes = std::span(stored).first(stride * static_cast<std::size_t>(band.rows));
+        const std::size_t bandBytes = stride * static_cast<std::size_t>(band.rows);
         file.Seek(layout.pixelOffset + layout.stride * firstStored);
-        if (file.Read(bytes) != bytes.size()) {
+        if (bandBytes > stored.size() ||
+            file.Read(std::span(stored).first(bandBytes)) != bandBytes) {
             throw FileReadError(file.Path() + ": pixel data ends inside rows " +
                                 std::to_string(band.y0) + " to " + std::to_string(y1 - 1));
         }
         for (int i = 0; i < band.rows; ++i) {
             const int y = layout.topDown ? band.y0 + i : y1 - 1 - i;
-            DrawStoredRow(info, layout, bytes.subspan(stride * static_cast<std::size_t>(i), stride),
+            DrawStoredRow(info, layout,
+                          std::span(stored).subspan(stride * static_cast<std::size_t>(i), stride),
                           bitmap, y, file.Path());
         }
         rowsDrawn = y1;
@@ -202,7 +205,7 @@ void LoadBitmapBanded(const std::string& fileName, gfx::Bitmap& bitmap, std::int
     }
     PixelLayout layout{width, static_cast<int>(height), signedHeight < 0, stride, pixelOffset,
                        limits};
-    if (!Drawable(info, layout, static_cast<int>(bitCount))) {
+    if (!Drawable(info, layout)) {
         return;
     }
     DrawIntoBitmap(file, info, layout, bitmap, bandBudget);

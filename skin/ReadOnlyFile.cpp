@@ -25,7 +25,12 @@ ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
         throw FileOpenError(path + ": cannot open: " + ErrnoText());
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const std::string reason = ErrnoText();
+        ::close(fd);
+        throw FileOpenError(path + ": cannot query: " + reason);
+    }
+    if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         throw FileOpenError(path + ": not a regular file");
     }

@@ -1,5 +1,6 @@
 #include "platform/gfx/BmpCodec.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/gfx/DibHeader.h"
 #include "platform/gfx/DibPixels.h"
 
@@ -21,22 +22,6 @@ constexpr std::size_t kInfoHeader = 40;
 constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 constexpr std::int64_t kChunkBytes = 256 * 1024;
 
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-void Put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = v & 0xFF;
-    p[1] = (v >> 8) & 0xFF;
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
-
 std::string SystemError(const std::string& what, const std::string& path) {
     return "BMP: " + what + " " + path + ": " + std::strerror(errno);
 }
@@ -49,7 +34,7 @@ std::uint32_t CheckFileHeader(std::span<const std::uint8_t> head, std::uint64_t 
                        " bytes is too short for the 14-byte file header");
     if (head[0] != 'B' || head[1] != 'M')
         throw BmpError("BMP: not a bitmap file (it does not begin with \"BM\")");
-    const std::uint32_t offset = U32(head, 10);
+    const std::uint32_t offset = bytes::Le32(head, 10);
     if (offset > fileSize)
         throw BmpError("BMP: pixel data offset " + std::to_string(offset) + " beyond the file's " +
                        std::to_string(fileSize) + " bytes");
@@ -130,17 +115,24 @@ private:
 };
 
 // Stored rows are read a few at a time into one small buffer, so that the file's bytes never
-// need a second full-size copy.
-Bitmap ReadRowsInChunks(BmpFileReader& file, const DibHeader& header) {
+// need a second full-size copy. The buffer is never larger than the pixel data the file holds:
+// a header that promises huge rows cannot make a short file allocate them, and a chunk the
+// buffer cannot hold is one the file ends inside.
+Bitmap ReadRowsInChunks(BmpFileReader& file, std::uint32_t offset, const DibHeader& header) {
     Bitmap out = Bitmap::Uninitialized(header.width, header.height);
     if (out.Empty())
         return out;
     const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkBytes / header.stride);
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(rowsPerChunk * header.stride));
+    const auto pixelBytes = static_cast<std::int64_t>(file.Size() - offset);
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min(rowsPerChunk * header.stride, pixelBytes)));
+    bool ended = false;
     for (std::int64_t first = 0; first < header.height; first += rowsPerChunk) {
         const std::int64_t count = std::min(rowsPerChunk, header.height - first);
-        const std::size_t got =
-            file.Read(chunk.data(), static_cast<std::size_t>(count * header.stride));
+        const std::size_t wanted =
+            std::min(static_cast<std::size_t>(count * header.stride), chunk.size());
+        const std::size_t got = ended ? 0 : file.Read(chunk.data(), wanted);
+        ended = got < static_cast<std::size_t>(count * header.stride);
         DecodeStoredRows(header, first, count, {chunk.data(), got}, out);
     }
     return out;
@@ -181,17 +173,17 @@ std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
     std::uint8_t* h = file.data();
     h[0] = 'B';
     h[1] = 'M';
-    Put32(h + 2, static_cast<std::uint32_t>(total));
-    Put32(h + 10, kFileHeader + kInfoHeader);
+    bytes::PutLe32(h + 2, static_cast<std::uint32_t>(total));
+    bytes::PutLe32(h + 10, kFileHeader + kInfoHeader);
     std::uint8_t* info = h + kFileHeader;
-    Put32(info, kInfoHeader);
-    Put32(info + 4, bitmap.Width());
-    Put32(info + 8, bitmap.Height());
-    Put16(info + 12, 1);
-    Put16(info + 14, 24);
-    Put32(info + 20, static_cast<std::uint32_t>(pixelBytes));
-    Put32(info + 24, 2835); // 72 dots per inch
-    Put32(info + 28, 2835);
+    bytes::PutLe32(info, kInfoHeader);
+    bytes::PutLe32(info + 4, bitmap.Width());
+    bytes::PutLe32(info + 8, bitmap.Height());
+    bytes::PutLe16(info + 12, 1);
+    bytes::PutLe16(info + 14, 24);
+    bytes::PutLe32(info + 20, static_cast<std::uint32_t>(pixelBytes));
+    bytes::PutLe32(info + 24, 2835); // 72 dots per inch
+    bytes::PutLe32(info + 28, 2835);
     std::uint8_t* rows = info + kInfoHeader;
     for (int y = 0; y < bitmap.Height(); ++y) {
         std::uint8_t* dst = rows + (bitmap.Height() - 1 - y) * stride;
@@ -219,7 +211,7 @@ Bitmap ReadBmpFile(const std::string& path) {
         pixels.resize(file.Read(pixels.data(), pixels.size()));
         return DecodeDibPixels(header, pixels);
     }
-    return ReadRowsInChunks(file, header);
+    return ReadRowsInChunks(file, offset, header);
 }
 
 void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {

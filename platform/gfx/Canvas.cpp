@@ -38,7 +38,10 @@ void Canvas::Rectangle(const Rect& r) {
     const Pixel pen = ToPixel(pen_);
     HorizontalSpan(r.left, r.right, r.top, pen);
     HorizontalSpan(r.left, r.right, r.bottom - 1, pen);
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    // Only the rows inside the target: a rectangle may reach far beyond it.
+    const int firstSide = std::max(r.top + 1, 0);
+    const int endSide = std::min(r.bottom - 1, target_->Height());
+    for (int y = firstSide; y < endSide; ++y) {
         HorizontalSpan(r.left, r.left + 1, y, pen);
         HorizontalSpan(r.right - 1, r.right, y, pen);
     }

@@ -1,5 +1,6 @@
 #include "platform/gfx/DibHeader.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/gfx/BmpCodec.h"
 
 #include <algorithm>
@@ -28,16 +29,6 @@ enum : std::uint32_t {
     kBiPng = 5,
     kBiAlphaBitFields = 6,
 };
-
-std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 
 [[noreturn]] void Fail(const std::string& what) {
     throw BmpError("BMP: " + what);
@@ -76,19 +67,19 @@ struct RawFields {
 RawFields ReadRawFields(std::span<const std::uint8_t> info, std::uint32_t headerSize) {
     RawFields f;
     if (headerSize == kCoreHeader) {
-        f.width = U16(info, 4);
-        f.height = U16(info, 6);
-        f.planes = U16(info, 8);
-        f.bitCount = U16(info, 10);
+        f.width = bytes::Le16(info, 4);
+        f.height = bytes::Le16(info, 6);
+        f.planes = bytes::Le16(info, 8);
+        f.bitCount = bytes::Le16(info, 10);
         return f;
     }
-    f.width = static_cast<std::int32_t>(U32(info, 4));
-    f.height = static_cast<std::int32_t>(U32(info, 8));
-    f.planes = U16(info, 12);
-    f.bitCount = U16(info, 14);
+    f.width = static_cast<std::int32_t>(bytes::Le32(info, 4));
+    f.height = static_cast<std::int32_t>(bytes::Le32(info, 8));
+    f.planes = bytes::Le16(info, 12);
+    f.bitCount = bytes::Le16(info, 14);
     if (headerSize >= kInfoHeader) {
-        f.compression = U32(info, 16);
-        f.colorsUsed = U32(info, 32);
+        f.compression = bytes::Le32(info, 16);
+        f.colorsUsed = bytes::Le32(info, 32);
     }
     return f;
 }
@@ -177,7 +168,7 @@ void ReadMasks(std::span<const std::uint8_t> info, const RawFields& f, DibHeader
         if (h.headerSize == kInfoHeader && info.size() < kInfoHeader + maskBytes)
             Fail("bit-field masks missing after the info header");
         for (int i = 0; i < 3; ++i)
-            masks[i] = U32(info, kInfoHeader + 4 * i);
+            masks[i] = bytes::Le32(info, kInfoHeader + 4 * i);
     }
     h.channels[0] = ChannelFromMask(masks[0], "red");
     h.channels[1] = ChannelFromMask(masks[1], "green");
@@ -206,7 +197,7 @@ DibHeader ParseDibHeader(std::span<const std::uint8_t> info, std::int64_t maxPix
         Fail("info header missing (" + std::to_string(info.size()) +
              " bytes before the pixel data)");
     DibHeader h;
-    h.headerSize = U32(info, 0);
+    h.headerSize = bytes::Le32(info, 0);
     if (!KnownHeaderSize(h.headerSize))
         Fail("unknown info header size " + std::to_string(h.headerSize));
     if (info.size() < h.headerSize)

@@ -214,6 +214,12 @@ TEST_F(SkinFilesBanded, ShortPixelDataKeepsTheNewSizeAndTheBandsDrawnSoFar) {
         }
     }
 
+    // Less pixel data than one band holds: the first band is short, the size is still taken.
+    bitmap_ = before_.Clone();
+    EXPECT_THROW(LoadBitmapBanded(Write(fiveRows), bitmap_, 8 * stride), FileReadError);
+    EXPECT_EQ(bitmap_.Width(), 3);
+    EXPECT_EQ(bitmap_.Height(), 10);
+
     // Stored bottom row first, the top band lies at the end of the data: nothing is drawn.
     BmpLayout bottomUp = layout;
     bottomUp.topDown = false;

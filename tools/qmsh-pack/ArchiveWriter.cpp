@@ -1,5 +1,8 @@
 #include "tools/qmsh-pack/ArchiveWriter.h"
 
+#include "platform/bytes/LittleEndian.h"
+
+#include <iterator>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -8,10 +11,9 @@ namespace quib {
 namespace {
 
 void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    }
+    std::uint8_t field[4];
+    bytes::PutLe32(field, static_cast<std::uint32_t>(value));
+    out.insert(out.end(), std::begin(field), std::end(field));
 }
 
 std::int32_t CheckedSize(std::size_t size, const char* what) {

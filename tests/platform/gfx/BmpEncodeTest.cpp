@@ -105,10 +105,14 @@ TEST(BmpFile, ReadingAFileGivesWhatDecodingItsBytesGives) {
     rle.palette = {0x0000FF, 0xFF0000};
     rle.pixels = {3, 1, 0, 0, 2, 0, 0, 1};
 
+    const gfxtest::Bytes wide = EncodeBmp24(Gradient(100'000, 3)); // a row beyond one chunk
+
     const gfxtest::Bytes files[] = {
         full,
         gfxtest::Bytes(full.begin(), full.begin() + 54 + 900 * 700 + 451), // cut inside a chunk
         gfxtest::Bytes(topDown.begin(), topDown.begin() + 54 + 900 * 291 + 3),
+        wide,
+        gfxtest::Bytes(wide.begin(), wide.begin() + 54 + 300'000 + 1234),
         gfxtest::BuildBmp(rle),
     };
     for (const auto& bytes : files) {

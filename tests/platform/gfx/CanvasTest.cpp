@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace gfx;
@@ -42,6 +43,32 @@ TEST(Canvas, RectangleIsHalfOpenWithPenOutline) {
     EXPECT_EQ(b.At(2, 1), 0x0000FFu);
     EXPECT_EQ(b.At(4, 0), 0u);
     EXPECT_EQ(b.At(1, 3), 0u);
+}
+
+TEST(Canvas, RectangleClipsItsOutlineAndInside) {
+    struct Case {
+        Rect r;
+        const char* picture; // '#' pen, '+' brush
+    } cases[] = {
+        {{-1, 1, 2, 100}, "...\n##.\n+#.\n"},
+        {{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2}, "+++\n+++\n+++\n"},
+        {{1, -5, 3, 2}, ".##\n.##\n...\n"},
+    };
+    for (const Case& k : cases) {
+        Bitmap b(3, 3);
+        Canvas c(b);
+        c.SetPenColor(RGB(255, 0, 0));
+        c.SetBrushColor(RGB(0, 0, 255));
+        c.Rectangle(k.r);
+        std::string picture;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x)
+                picture += b.At(x, y) == 0xFF0000 ? '#' : b.At(x, y) == 0x0000FF ? '+' : '.';
+            picture += '\n';
+        }
+        EXPECT_EQ(picture, k.picture)
+            << k.r.left << "," << k.r.top << "," << k.r.right << "," << k.r.bottom;
+    }
 }
 
 TEST(Canvas, FillRectClipsNegativeAndOversizedRectangles) {
