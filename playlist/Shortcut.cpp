@@ -1,5 +1,6 @@
 #include "playlist/Shortcut.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "playlist/TrackText.h"
 #include "tags/FileSource.h"
 #include "tags/TextCodec.h"
@@ -42,13 +43,12 @@ public:
     std::optional<std::uint16_t> U16(std::size_t offset) const {
         if (!Has(offset, 2))
             return std::nullopt;
-        return static_cast<std::uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8);
+        return bytes::Le16(bytes_, offset);
     }
     std::optional<std::uint32_t> U32(std::size_t offset) const {
-        auto lo = U16(offset), hi = U16(offset + 2);
-        if (!lo || !hi)
+        if (!Has(offset, 4))
             return std::nullopt;
-        return std::uint32_t(*lo) | std::uint32_t(*hi) << 16;
+        return bytes::Le32(bytes_, offset);
     }
     // A NUL-terminated 8-bit string at offset; nothing when no NUL ends it.
     std::optional<std::string> Ansi(std::size_t offset) const {
@@ -73,8 +73,7 @@ public:
     std::string WideText(std::size_t offset, std::size_t count) const {
         std::u16string text(count, u'\0');
         for (std::size_t k = 0; k < count; ++k)
-            text[k] =
-                static_cast<char16_t>(bytes_[offset + 2 * k] | bytes_[offset + 2 * k + 1] << 8);
+            text[k] = static_cast<char16_t>(bytes::Le16(bytes_, offset + 2 * k));
         return Utf16ToUtf8(text);
     }
     TReader Sub(std::size_t offset, std::size_t count) const {

@@ -1,5 +1,6 @@
 #include "tags/OggVorbis.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "tags/FileSource.h"
 #include "tags/Rounding.h"
 #include "tags/TextCodec.h"
@@ -23,11 +24,6 @@ constexpr std::size_t kFieldCut = 250;
 // The last page is looked for at FileSize - 10 down to FileSize - 12060.
 constexpr std::int64_t kLastPageNearest = 10;
 constexpr std::int64_t kLastPageFarthest = 12060;
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 
 std::int64_t ID3v2TagSize(TByteSource& source, std::int64_t fileSize) {
     std::array<std::uint8_t, 10> head{};
@@ -101,9 +97,9 @@ bool TOggVorbis::ReadFrom(TByteSource& source) {
     FileSize = fileSize;
     ID3v2Size = id3v2Size;
     Channels = id[11];
-    SampleRate = static_cast<std::uint16_t>(Le32(id.data() + 12));
+    SampleRate = static_cast<std::uint16_t>(bytes::Le32(id.data() + 12));
     // A nominal rate of 0 or below means "unset" to Vorbis.
-    double nominal = RoundHalfEven(static_cast<std::int32_t>(Le32(id.data() + 20)) / 1000.0);
+    double nominal = RoundHalfEven(static_cast<std::int32_t>(bytes::Le32(id.data() + 20)) / 1000.0);
     NominalKbps = nominal > 0 ? LowBits16(nominal) : 0;
 
     const std::uint64_t secondPage = identification + kIdentificationSize;
@@ -133,7 +129,7 @@ void TOggVorbis::ReadComments(TByteSource& source, std::uint64_t position, TComm
     auto readString = [&]() -> bool {
         if (position + 4 > end || !source.ReadExact(position, word))
             return false;
-        const std::uint32_t length = Le32(word.data());
+        const std::uint32_t length = bytes::Le32(word.data());
         const std::size_t cut = std::min<std::size_t>(length, kFieldCut);
         std::size_t got = source.ReadAt(position + 4, std::span(text.data(), cut));
         comments.Match(std::string_view(reinterpret_cast<const char*>(text.data()), got));
@@ -146,7 +142,7 @@ void TOggVorbis::ReadComments(TByteSource& source, std::uint64_t position, TComm
     if (position + 4 > end || !source.ReadExact(position, word))
         return;
     position += 4;
-    const auto count = static_cast<std::int32_t>(Le32(word.data()));
+    const auto count = static_cast<std::int32_t>(bytes::Le32(word.data()));
     for (std::int32_t i = 0; i < count; ++i)
         if (!readString())
             return;
@@ -165,7 +161,7 @@ void TOggVorbis::FindLastPage(TByteSource& source) {
     for (std::int64_t p = nearest; p >= farthest; --p) {
         const std::uint8_t* at = tail.data() + (p - farthest);
         if (std::memcmp(at, "OggS", 4) == 0) {
-            Samples = static_cast<std::int32_t>(Le32(at + 6));
+            Samples = static_cast<std::int32_t>(bytes::Le32(at + 6));
             return;
         }
     }
