@@ -1,0 +1,193 @@
+#pragma once
+
+// Build: app/MainWindow.cmake defines the library `quibmainwindow`; app/CMakeLists.txt includes
+// it, and the `player` target links it.
+
+#include "app/SharedState.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+#include "playback/PlayerEngine.h"
+#include "playback/PlayerHost.h"
+#include "skin/BarAudio.h"
+#include "vis/LibraryVisAudio.h"
+#include "vis/VisHost.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+class MenuItem;
+}
+
+namespace quib {
+
+class TQuibBox;
+class TQuibButton;
+class TQuibInfoBar;
+class TQuibMenuItem;
+class TQuibPanel;
+class TQuibPopup;
+class TQuibPosBar;
+class TQuibVolumeBar;
+
+// What the main window needs of the playlist window; TQuibPlayList implements it. The list's
+// lines are the model's lines of the current playlist. UI thread only.
+class MainPlayListLink {
+public:
+    virtual ~MainPlayListLink() = default;
+    // The playlist window itself, which the main window shows and hides.
+    virtual ui::Window& PlayListWindow() = 0;
+    // Shows the current playlist's lines as the model has them now.
+    virtual void RepaintCurrentList() = 0;
+    // Selects row `row` of the current list and repaints the list.
+    virtual void SelectRow(int row) = 0;
+};
+
+// The main window: the skinned face with its buttons, bars, info bar, visualisation box and
+// the time and bit-rate displays, and the player and the visualisation host it owns. It is the
+// application's main window: closing it ends the program. UI thread only, except PostTrackEnd.
+class TQuibForm : public ui::Window, public PlayerHost {
+public:
+    static constexpr int kWidth = 291;
+    static constexpr int kHeight = 135;
+
+    // Builds the window from shared.programFolder's skin folder, initialises the audio
+    // library (on failure the application is asked to end, and construction goes on) and
+    // loads the visualisation plug-ins. Throws the loaders' SkinFileError for a missing
+    // "main.bmp", "Infobar_skin.bmp", "Time_skin.bmp", "Spectrum.bmp" or "Analog.bmp", and
+    // VisPluginError for a plug-in that does not load: the program then ends.
+    explicit TQuibForm(SharedState& shared);
+    // Runs the save-config callback, stops and frees the current stream, then releases the
+    // audio library (a stream still fading out with it).
+    ~TQuibForm() override;
+
+    // Set right after the playlist window is made; borrowed for the rest of the run. Until it
+    // is set, list repaints and selections go nowhere.
+    void SetPlayList(MainPlayListLink& playList);
+    // The credits window that the menu's "О программе" shows; borrowed.
+    void SetThanksForm(ui::Window& thanks);
+    // Runs first in the destructor, while the windows and the audio library are still there;
+    // the shell writes the configuration from it.
+    void SetSaveConfig(std::function<void()> saveConfig);
+
+    // The forwarded command line of a second instance: its first character (the sender's
+    // space) is dropped and the rest, whole, names the one file to play.
+    void OpenForwardedFile(const std::string& text);
+    // Runs once, on the first show: plays the first command-line argument, or reports it
+    // cannot. WindowShown calls it; the shell only shows the window.
+    void FormShow();
+
+    // The one click handler of the face's controls and of the command menu entries.
+    void MainControlClick(ui::Control& sender);
+    void MainControlClick(ui::MenuItem& sender);
+    // WM_TRACKEND: the current stream has played to its end.
+    void TrackEnded();
+    // Files dropped on the face: the last one replaces the current playlist and plays.
+    void FilesDropped(const std::vector<std::string>& paths);
+    // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
+    void Timer1Timer();
+    void Timer3Timer();
+
+    void DrawTimeText(std::string_view text);
+    void DrawBitInfo(std::string_view rateText, std::string_view khzText);
+    bool ShowRemaining() const { return ShowRemaining_; }
+
+    PlayerEngine& Engine() { return *engine_; }
+    VisHost& Vis() { return *vis_; }
+    TQuibInfoBar& InfoBar() { return *infoBar_; }
+    TQuibPosBar& SeekBar() { return *seekBar_; }
+    TQuibVolumeBar& VolumeBar() { return *volumeBar_; }
+    TQuibPanel& MainImg() { return *MainImg_; }
+    TQuibBox& TimeBox() { return *TimeBox_; }
+    TQuibBox& BitInfo() { return *BitInfo_; }
+    TQuibBox& Analyz() { return *Analyz_; }
+    TQuibPopup& MainPopup() { return *MainPopup_; }
+    TQuibPopup& VisPopup() { return *VisPopup_; }
+    // The button of that component name, or nullptr.
+    TQuibButton* Button(std::string_view name) const;
+
+    // The modal dialogs, replaceable so that a test can answer them.
+    std::function<std::optional<std::string>(const ui::OpenFileOptions&)> BrowseForFile =
+        ui::ShowOpenFileDialog;
+    std::function<void(ui::Window* owner, const std::string& caption, const std::string& text)>
+        ShowError = [](ui::Window* owner, const std::string& caption, const std::string& text) {
+            ui::ShowMessageBox(owner, caption, text, ui::MessageIcon::Information);
+        };
+
+    // PlayerHost
+    void SetSeekBarMax(std::uint32_t max) override;
+    std::string CurrentNowPlayingText() override;
+    void SetInfoBar(int position, const std::string& text, int position2) override;
+    void RepaintCurrentList() override;
+    void ProcessMessages() override;
+    // Any thread: posts WM_TRACKEND to this window.
+    void PostTrackEnd() override;
+    void WaitRampStep() override;
+
+    void MessageReceived(const ui::Message& message) override;
+    void WindowShown() override;
+
+protected:
+    // Snaps the window to the edges of the screen's work area.
+    void BoundsChanging(gfx::Rect& proposed) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    TQuibButton& AddButton(const char* name, const char* file, int frames, int left, int top);
+    void ApplySkinRegion();
+    void DragHandlers();
+    void PlayCurrentItem();
+    void ReplaceCurrentPlayList(const std::string& path);
+    void StopCommand();
+    void OpenCommand();
+    void ToggleTimeMode();
+    void TogglePlayList();
+    std::string Skin(std::string_view file) const;
+
+    SharedState& shared_;
+    TPlayListModel& model_;
+    TPlayer& player_;
+    MainPlayListLink* playList_ = nullptr;
+    ui::Window* thanks_ = nullptr;
+    std::function<void()> saveConfig_;
+    bool shown_ = false;
+
+    gfx::Bitmap analog_;
+    gfx::Bitmap menuPicture_;
+    std::unique_ptr<TQuibPopup> MainPopup_;
+    std::unique_ptr<TQuibPopup> VisPopup_;
+    std::vector<TQuibMenuItem*> VisMenuItems_; // owned by VisPopup_
+
+    // Controls belong to the window (their Qt parent); these only borrow.
+    TQuibPanel* MainImg_ = nullptr;
+    TQuibInfoBar* infoBar_ = nullptr;
+    std::vector<TQuibButton*> buttons_;
+    TQuibVolumeBar* volumeBar_ = nullptr;
+    TQuibPosBar* seekBar_ = nullptr;
+    TQuibBox* Analyz_ = nullptr;
+    TQuibBox* TimeBox_ = nullptr;
+    TQuibBox* BitInfo_ = nullptr;
+
+    gfx::Bitmap BitGlyphs_;
+    gfx::Bitmap TimeGlyphs_;
+    bool ShowRemaining_ = false;
+
+    bool dragging_ = false;
+    gfx::Point grab_;
+
+    LibraryBarAudio barAudio_;
+    LibraryVisAudio visAudio_;
+    std::unique_ptr<VisHost> vis_;
+    std::unique_ptr<PlayerEngine> engine_;
+    std::unique_ptr<ui::Timer> Timer1_;
+    std::unique_ptr<ui::Timer> Timer3_;
+};
+
+} // namespace quib

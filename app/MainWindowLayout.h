@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/gfx/Rect.h"
+#include "platform/ui/Dialogs.h"
+
+#include <array>
+#include <string_view>
+
+// Where the main window's controls lie and which skin files they show, in pixels from the
+// window's top-left corner.
+namespace quib::mainlayout {
+
+struct ButtonPlace {
+    const char* name;
+    const char* file;
+    int frames; // 4: push button, 6: two-state switch
+    int left;
+    int top;
+};
+
+// The title-row buttons are laid out from the right: CloseBtn at kCloseLeft, each of the others
+// right next to the left of the one before it.
+inline constexpr int kCloseLeft = 291 - 22;
+inline constexpr int kTitleTop = 5;
+
+// clang-format off
+inline constexpr std::array<ButtonPlace, 10> kFaceButtons{{
+    {"PlayBtn",     "PlayPauseBtn_skin.bmp", 4, 125, 83},
+    {"PrevBtn",     "PREVBTN_skin.bmp",      4, 106, 83},
+    {"NextBtn",     "NEXTBTN_skin.bmp",      4, 170, 83},
+    {"EqBtn",       "EQBTN_skin.bmp",        4, 234, 83},
+    {"MuteBtn",     "MUTEBTN_skin.bmp",      6,   5, 82},
+    {"MenuBtn",     "MENUBTN_skin.bmp",      4,   7,  5},
+    {"RepeatBtn",   "Repeat__skin.bmp",      6,  12, 53},
+    {"ShuffleBtn",  "SHUFFLE_skin.bmp",      6,  32, 53},
+    {"CapRadioBtn", "CapRadio_skin.bmp",     6,  57, 54},
+    {"SleepBtn",    "SleepBTN_skin.bmp",     4,  13, 40},
+}};
+inline constexpr std::array<ButtonPlace, 2> kLateButtons{{
+    {"OpenBtn",     "OPENBTN_skin.bmp",      4, 190, 84},
+    {"StopBtn",     "STOPBTN_skin.bmp",      4,  90, 83},
+}};
+// clang-format on
+
+inline constexpr gfx::Point kInfoBar{9, 23};
+inline constexpr gfx::Point kVolumeBar{7, 96};
+inline constexpr gfx::Point kSeekBar{9, 74};
+inline constexpr gfx::Point kAnalyz{93, 36};
+
+// TimeBox moves between these two lefts with the time display's mode.
+inline constexpr int kTimeBoxElapsedLeft = 214;
+inline constexpr int kTimeBoxRemainingLeft = 202;
+inline constexpr gfx::Rect kTimeBox = gfx::Rect::FromSize(kTimeBoxElapsedLeft, 57, 169, 15);
+inline constexpr gfx::Rect kBitInfo = gfx::Rect::FromSize(210, 37, 60, 8);
+// The part of the face copied back under the bit-rate digits before they are redrawn.
+inline constexpr int kBitInfoRestoreWidth = 52;
+// Where the sample-rate digits start inside BitInfo.
+inline constexpr int kKHzLeft = 45;
+
+// The main menu, in order; "-" is a separator.
+inline constexpr std::array<std::string_view, 18> kMainMenu{"О программе",
+                                                            "Справка",
+                                                            "-",
+                                                            "Открыть файлы",
+                                                            "Открыть папку",
+                                                            "-",
+                                                            "Инфо о файле",
+                                                            "Автовыключение компьютера",
+                                                            "Менеджер эффектов",
+                                                            "-",
+                                                            "Утилиты",
+                                                            "Настройки",
+                                                            "Плагины",
+                                                            "Скины",
+                                                            "Горячие клавиши",
+                                                            "Язык",
+                                                            "-",
+                                                            "Выход"};
+inline constexpr int kCreditsEntry = 0;
+inline constexpr int kExitEntry = 17;
+
+// The open dialog's title, default extension and filters.
+ui::OpenFileOptions OpenDialogOptions();
+
+} // namespace quib::mainlayout
