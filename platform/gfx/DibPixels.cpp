@@ -1,5 +1,7 @@
 #include "platform/gfx/DibPixels.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -72,7 +74,7 @@ Pixel FromFields(std::uint32_t v, const std::array<DibChannel, 3>& ch) {
 
 void Fields16(const std::uint8_t* src, int n, const std::array<DibChannel, 3>& ch, Pixel* dst) {
     for (int x = 0; x < n; ++x, src += 2)
-        dst[x] = FromFields(src[0] | (src[1] << 8), ch);
+        dst[x] = FromFields(bytes::Le16(src), ch);
 }
 
 void Fields32(const std::uint8_t* src, int n, const std::array<DibChannel, 3>& ch, Pixel* dst) {
