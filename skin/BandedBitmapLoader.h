@@ -22,7 +22,7 @@ struct Band {
     friend bool operator==(const Band&, const Band&) = default;
 };
 
-// The bands from the top down; the last one holds what is left.
+// The bands from the top down; the last one holds what is left. `bandHeight` must be positive.
 std::vector<Band> PlanBands(int height, int bandHeight);
 
 // Loads a BMP file into `bitmap` a band of rows at a time (one seek and one read per band),
