@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/RubberBand.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+#include "playlist/PlayListLayout.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibListBox.h"
+#include "skin/QuibPanel.h"
+#include "skin/QuibPopup.h"
+#include "skin/QuibTabbed.h"
+#include "skin/ScrollBar.h"
+
+#include <string>
+#include <vector>
+
+namespace quib {
+
+struct SharedState;
+class PlayListTabs;
+
+// What the playlist window needs of the main window (TQuibForm implements it). UI thread only.
+class PlayListHost {
+public:
+    virtual ~PlayListHost() = default;
+    // The main window's bounds on the screen: the playlist window docks to its edges.
+    virtual gfx::Rect MainWindowBounds() const = 0;
+    // The info bar's scroll step, line and second copy's position (the same call as
+    // PlayerHost::SetInfoBar, so one override serves both).
+    virtual void SetInfoBar(int position, const std::string& text, int position2) = 0;
+    // Opens and plays a file through the player; the caller has set CurrentTrack to its item.
+    virtual bool PlayFile(const std::string& fileName) = 0;
+};
+
+// The playlist window: a borderless, resizable window drawn from the skin folder's pictures
+// and shaped by the title picture's key colour. It shows one list per tab of the shared
+// model, lets the user play a row by double-clicking it, reorder rows by dragging them, drop
+// files on the list and add playlists from the tab bar's menu. Created hidden; the program
+// shows it. "CloseBtn" only hides it.
+//
+// The tab strip's current tab is the model's current playlist; each list box mirrors its
+// playlist's lines. UI thread only.
+class TQuibPlayList : public ui::Window, public TabbedHost, public ScrollBarHost {
+public:
+    // Reads every skin picture from state.programFolder + "Skins/MainSkin/". A missing
+    // strictly loaded picture (the side bars and borders) ends the program at once; a missing
+    // picture of the other required loads throws the loader's SkinFileError. state and
+    // mainWindow are borrowed and must outlive the window.
+    TQuibPlayList(SharedState& state, PlayListHost& mainWindow);
+    ~TQuibPlayList() override;
+
+    // Lays the controls out again for the window's current size; the configuration calls it
+    // after setting the saved bounds, the resize grip after every resize.
+    void UpdateLayout();
+    // Recomputes the window's shape from the title and bottom strips.
+    void BuildWindowRegion();
+
+    // Brings the current list's lines in step with the model's current playlist and paints
+    // it at once (the current row's look follows CurrentTrack).
+    void RepaintCurrentList();
+    // The list of the current tab; never nullptr once the window stands.
+    TQuibListBox* CurrentList() override;
+    int CurrentPlayList() const;
+
+    // The one click handler of the buttons and the lists' double-clicks, and of the menus.
+    void ControlClick(ui::Control& sender);
+    void ControlClick(ui::MenuItem& sender);
+
+    // One tick of Timer1: scrolls the current list down a row while it can go on.
+    void Timer1Timer();
+
+    // TabbedHost
+    std::vector<TQuibListBox*>& Lists() override { return lists_; }
+    ui::Control& ListParent() override { return *this; }
+    void SetUpList(TQuibListBox& list) override;
+
+    TQuibTabbed& Tabs() { return *tabs_; }
+    TQuibScrollBar& PlsScrollBar() { return *scrollBar_; }
+    ScrollShare& Scroll() { return scroll_; }
+    TQuibPopup& AddPopup() { return addPopup_; }
+    TQuibPopup& TabPopup() { return tabPopup_; }
+    ui::Timer& Timer1() { return timer1_; }
+    const gfx::Bitmap& ItemIcon() const { return itemIcon_; }
+    // A control of the window by its name ("TopDock", "AddBtn", "Plist"...), or nullptr.
+    ui::Control* FindControl(const std::string& name) const;
+
+    bool MouseWheel(const ui::WheelEvent& e) override;
+
+protected:
+    // Snapping to the work area's edges and docking to the main window.
+    void BoundsChanging(gfx::Rect& proposed) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void LayOutPieces();
+    void StretchPieces();
+    void SyncScrollBar(ui::ListBox& list);
+    void SyncLines(TQuibListBox& list, int playlist);
+    void PlaySelectedRow();
+    void ListDragOver(ui::ListBox& list, gfx::Point pos);
+    void ListDragDrop(ui::ListBox& list, gfx::Point pos);
+    void TabChanged();
+    void HookWindowDrag(ui::Control& handle);
+    void HookResizeGrip(ui::Control& grip);
+    PieceSizes MeasuredPieces() const;
+
+    SharedState& state_;
+    PlayListHost& mainWindow_;
+    std::string skinFolder_;
+    ScrollShare scroll_;
+
+    // Source pictures, kept so that a resize can stretch the pieces to their new sizes.
+    gfx::Bitmap topDockPicture_;
+    gfx::Bitmap leftBarPicture_;
+    gfx::Bitmap rightBarPicture_;
+    gfx::Bitmap tabBarPicture_;
+    gfx::Bitmap topPanelPicture_;
+    gfx::Bitmap bottomBarPicture_;
+    gfx::Bitmap bottomPanelPicture_;
+    gfx::Bitmap leftBorderPicture_;
+    gfx::Bitmap rightBorderPicture_;
+    gfx::Bitmap itemIcon_;
+
+    // Children, owned by the window.
+    TQuibPanel* topDock_ = nullptr;
+    TQuibPanel* leftBar_ = nullptr;
+    TQuibPanel* rightBar_ = nullptr;
+    TQuibPanel* tabBar_ = nullptr;
+    TQuibPanel* topPanel_ = nullptr;
+    TQuibPanel* bottomBar_ = nullptr;
+    TQuibPanel* bottomPanel_ = nullptr;
+    TQuibPanel* leftBorder_ = nullptr;
+    TQuibPanel* rightBorder_ = nullptr;
+    TQuibButton* closeBtn_ = nullptr;
+    TQuibButton* menuBtn_ = nullptr;
+    TQuibButton* tcnBtn_ = nullptr;
+    TQuibButton* tcpBtn_ = nullptr;
+    std::vector<TQuibButton*> bottomButtons_; // in the order of kBottomButtons
+    std::vector<TQuibListBox*> lists_;
+    PlayListTabs* tabs_ = nullptr;
+    TQuibScrollBar* scrollBar_ = nullptr;
+
+    TQuibPopup addPopup_;
+    TQuibPopup tabPopup_;
+    ui::Timer timer1_;
+
+    bool dragging_ = false;
+    gfx::Point grab_;
+    bool resizing_ = false;
+    gfx::Point resizeFrom_;
+    gfx::Rect resizeRect_;
+    ui::RubberBand rubberBand_;
+};
+
+} // namespace quib
