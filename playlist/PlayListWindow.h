@@ -18,7 +18,6 @@
 namespace quib {
 
 struct SharedState;
-class PlayListTabs;
 
 // What the playlist window needs of the main window (TQuibForm implements it). UI thread only.
 class PlayListHost {
@@ -139,7 +138,7 @@ private:
     TQuibButton* tcpBtn_ = nullptr;
     std::vector<TQuibButton*> bottomButtons_; // in the order of kBottomButtons
     std::vector<TQuibListBox*> lists_;
-    PlayListTabs* tabs_ = nullptr;
+    TQuibTabbed* tabs_ = nullptr;
     TQuibScrollBar* scrollBar_ = nullptr;
 
     TQuibPopup addPopup_;
