@@ -225,6 +225,14 @@ void MemoryPerStream() {
     const std::string path = kMediaDir + "music-180s.mp3";
     constexpr int kStreams = 40;
     std::vector<QuibHandle> handles;
+    const long unopened = ResidentKiB();
+    for (int i = 0; i < kStreams; ++i)
+        handles.push_back(BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0));
+    std::printf("memory per open stream never played: %.0f KiB\n",
+                double(ResidentKiB() - unopened) / kStreams);
+    for (QuibHandle h : handles)
+        BASS_StreamFree(h);
+    handles.clear();
     const long before = ResidentKiB();
     for (int i = 0; i < kStreams; ++i) {
         const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);

@@ -20,14 +20,21 @@ struct Chunk {
 
 // A fixed ring of chunks from one producer (the stream's decoder thread) to
 // one consumer (the mixer). Lock-free: neither side ever waits for the other.
+// The sample buffers are allocated by the producer before its first write, so
+// a stream that is opened only to be measured never pays for them.
 class ChunkQueue {
 public:
     ChunkQueue(size_t slots, size_t frameCapacity)
-        : slots_(slots) {
+        : slots_(slots)
+        , frameCapacity_(frameCapacity) {}
+    size_t FrameCapacity() const { return frameCapacity_; }
+
+    // Producer, before its first BeginWrite: no chunk has been committed, so
+    // the consumer touches no slot yet.
+    void Allocate() {
         for (Chunk& c : slots_)
-            c.samples.resize(frameCapacity * 2);
+            c.samples.resize(frameCapacity_ * 2);
     }
-    size_t FrameCapacity() const { return slots_[0].samples.size() / 2; }
 
     // Producer: a free chunk to fill, or nullptr when the ring is full.
     Chunk* BeginWrite() {
@@ -53,6 +60,7 @@ public:
 
 private:
     std::vector<Chunk> slots_;
+    const size_t frameCapacity_;
     std::atomic<size_t> head_{0};
     std::atomic<size_t> tail_{0};
 };

@@ -16,6 +16,7 @@ namespace {
 // or seeking (on the caller's thread).
 constexpr std::chrono::milliseconds kDataWait{100};
 constexpr uint32_t kLevelMilliseconds = 20;
+constexpr size_t kMaxFfmpegAllocation = size_t(128) << 20;
 
 bool Fail(std::string text) {
     SetLastError(std::move(text));
@@ -73,9 +74,12 @@ bool Library::Init(int number) {
         return Fail("the audio library is already initialised");
     if (!std::getenv("QUIB_AUDIO_LOG"))
         av_log_set_level(AV_LOG_QUIET);
+    // A header may declare tables of any size (a 2 KB MP4 asked for 650 MB);
+    // no FFmpeg allocation may exceed what the longest real file needs.
+    av_max_alloc(kMaxFfmpegAllocation);
     auto device = std::make_unique<Device>();
     device->number = number;
-    device->syncs = std::make_unique<SyncDispatcher>([this](QuibHandle h) { RunSyncs(h); });
+    device->syncs = std::make_shared<SyncDispatcher>([this](QuibHandle h) { RunSyncs(h); });
     SyncDispatcher* syncs = device->syncs.get();
     device->mixer =
         std::make_unique<Mixer>(device->clock, [syncs](Stream* s) { syncs->Post(s->handle); });
@@ -163,6 +167,7 @@ QuibHandle Library::CreateStream(bool mem, const void* file, QuibBytes offset, Q
 
 bool Library::FreeStream(QuibHandle h) {
     std::unique_ptr<Stream> stream;
+    std::shared_ptr<SyncDispatcher> syncs;
     {
         std::lock_guard lock(api_);
         auto it = streams_.find(h);
@@ -174,8 +179,15 @@ bool Library::FreeStream(QuibHandle h) {
         }
         stream = std::move(it->second);
         streams_.erase(it);
+        if (!device_->syncs->OnThisThread())
+            syncs = device_->syncs;
     }
     stream->Shutdown();
+    // End callbacks copied before the stream left the list may still run:
+    // once this returns, none of the stream's callbacks runs any more, so the
+    // caller may free what their user value points to.
+    if (syncs)
+        syncs->WaitNotRunning(h);
     return true;
 }
 

@@ -70,7 +70,7 @@ private:
     struct Device {
         int number = 0;
         OutputClock clock;
-        std::unique_ptr<SyncDispatcher> syncs;
+        std::shared_ptr<SyncDispatcher> syncs; // shared with a BASS_StreamFree that waits
         std::unique_ptr<Mixer> mixer;
         std::unique_ptr<Output> output;
         NullOutput* null = nullptr; // the output, when it is the null device

@@ -23,13 +23,14 @@ constexpr int64_t kAnalyzeMicroseconds = 2 * AV_TIME_BASE;
 constexpr size_t kHeadBytes = 64 * 1024;
 
 // Demuxers that open other files or URLs named inside the file (playlists,
-// manifests, concatenation lists, image sequences) or run scripts. A media
-// file is data: none of these may read it.
+// manifests, concatenation lists, image sequences, the picture file beside a
+// subtitle index) or run scripts. A media file is data: none of these may
+// read it.
 constexpr std::array kRefusedDemuxers = {
     "hls",        "applehttp",  "concat",   "dash",        "imf",
     "image2",     "image2pipe", "sdp",      "rtsp",        "rtp",
     "sap",        "lavfi",      "avisynth", "vapoursynth", "webm_dash_manifest",
-    "ffmetadata", "tee"};
+    "ffmetadata", "tee",        "vobsub"};
 
 bool IsRefusedDemuxer(std::string_view name) {
     for (std::string_view refused : kRefusedDemuxers)
@@ -114,6 +115,31 @@ bool HasVideo(const AVFormatContext* f) {
         if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
             !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
             return true;
+    }
+    return false;
+}
+
+// The add-on openers take only the formats their add-ons could read.
+bool TakenByOpener(OpenerKind kind, std::string_view demuxer, AVCodecID codec, std::string& error) {
+    switch (kind) {
+    case OpenerKind::Any:
+        return true;
+    case OpenerKind::Aac:
+        if (demuxer == "aac")
+            return true;
+        error = "not an ADTS AAC file (container " + std::string(demuxer) + ")";
+        return false;
+    case OpenerKind::Mp4:
+        if (demuxer.find("mp4") != std::string_view::npos &&
+            (codec == AV_CODEC_ID_AAC || codec == AV_CODEC_ID_ALAC))
+            return true;
+        error = "not an MP4 file with AAC or ALAC audio";
+        return false;
+    case OpenerKind::Wma:
+        if (demuxer == "asf" && IsWmaCodec(codec))
+            return true;
+        error = "not an ASF file with WMA audio";
+        return false;
     }
     return false;
 }
@@ -293,29 +319,8 @@ bool MediaFile::OpenDecoder(OpenerKind kind, std::string& error) {
     for (unsigned i = 0; i < f->nb_streams; ++i)
         f->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     const AVCodecParameters* par = f->streams[index]->codecpar;
-    const bool isMp4 = std::string_view(demuxer).find("mp4") != std::string_view::npos;
-    switch (kind) {
-    case OpenerKind::Any:
-        break;
-    case OpenerKind::Aac:
-        if (demuxer != "aac") {
-            error = "not an ADTS AAC file (container " + std::string(demuxer) + ")";
-            return false;
-        }
-        break;
-    case OpenerKind::Mp4:
-        if (!isMp4 || (par->codec_id != AV_CODEC_ID_AAC && par->codec_id != AV_CODEC_ID_ALAC)) {
-            error = "not an MP4 file with AAC or ALAC audio";
-            return false;
-        }
-        break;
-    case OpenerKind::Wma:
-        if (demuxer != "asf" || !IsWmaCodec(par->codec_id)) {
-            error = "not an ASF file with WMA audio";
-            return false;
-        }
-        break;
-    }
+    if (!TakenByOpener(kind, demuxer, par->codec_id, error))
+        return false;
     if (par->ch_layout.nb_channels < 1 || par->ch_layout.nb_channels > kMaxChannels) {
         error = std::to_string(par->ch_layout.nb_channels) + " channels, at most " +
                 std::to_string(kMaxChannels) + " are played";

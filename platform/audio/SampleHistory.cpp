@@ -6,11 +6,12 @@ namespace quibaudio {
 
 SampleHistory::SampleHistory(int channels, size_t capacityFrames)
     : channels_(channels)
-    , capacity_(capacityFrames)
-    , ring_(capacityFrames * channels) {}
+    , capacity_(capacityFrames) {}
 
 void SampleHistory::Reset(uint64_t epoch, uint64_t start) {
     std::lock_guard lock(mutex_);
+    if (ring_.empty())
+        ring_.resize(capacity_ * channels_);
     epoch_ = epoch;
     begin_ = end_ = start;
     ended_ = false;

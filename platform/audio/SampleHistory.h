@@ -11,6 +11,7 @@ namespace quibaudio {
 // The stream's decoded 16-bit frames around the heard position, for levels,
 // sample data and the FFT. The decoder thread appends (overwriting the
 // oldest frames); API calls copy. Its own mutex, never taken by the mixer.
+// The ring is allocated by the first Reset (when the decoder starts).
 class SampleHistory {
 public:
     SampleHistory(int channels, size_t capacityFrames);

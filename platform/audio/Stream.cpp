@@ -148,6 +148,7 @@ void Stream::DecodeLoop() {
     uint64_t next = 0;
     bool atEnd = false;
     bool fresh = true; // the decoder still stands at frame 0
+    queue_.Allocate();
     SetUpResampler();
     history_.Reset(0, 0);
     DecodedBlock block;

@@ -99,7 +99,6 @@ private:
     ChunkQueue queue_;
     SampleHistory history_;
     SwrPtr toOutput_;
-    std::vector<int16_t> silence_;
 
     std::mutex control_;
     std::condition_variable wake_;

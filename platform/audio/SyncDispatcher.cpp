@@ -31,6 +31,11 @@ void SyncDispatcher::WaitIdle() {
     changed_.wait(lock, [&] { return done_ >= target || quit_; });
 }
 
+void SyncDispatcher::WaitNotRunning(QuibHandle stream) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return running_ != stream || quit_; });
+}
+
 void SyncDispatcher::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -39,9 +44,11 @@ void SyncDispatcher::Loop() {
             return;
         const QuibHandle stream = queue_.front();
         queue_.pop_front();
+        running_ = stream;
         lock.unlock();
         run_(stream);
         lock.lock();
+        running_ = 0;
         ++done_;
         changed_.notify_all();
     }

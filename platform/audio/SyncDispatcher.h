@@ -25,6 +25,9 @@ public:
     void Post(QuibHandle stream);
     // Waits until everything posted before the call has run.
     void WaitIdle();
+    // Waits while the callbacks of `stream` run (not on the dispatcher's
+    // own thread, which would wait for itself).
+    void WaitNotRunning(QuibHandle stream);
     // True on the dispatcher's own thread (inside an end callback).
     bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
@@ -37,6 +40,7 @@ private:
     std::deque<QuibHandle> queue_;
     uint64_t posted_ = 0;
     uint64_t done_ = 0;
+    QuibHandle running_ = 0; // whose callbacks run now
     bool quit_ = false;
     std::thread thread_;
 };

@@ -1,16 +1,21 @@
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
+#include "tests/platform/audio/ExerciseStream.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -195,6 +200,33 @@ TEST_F(AudioLibrary, PlaylistLikeFilesThatNameOtherFilesAreRefused) {
         EXPECT_EQ(BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0), 0u) << f.name;
         ::unlink(path.c_str());
     }
+}
+
+// A subtitle index opens the picture file beside it: a FIFO in its place
+// shows whether the library ever opens it (it would wait there for a writer).
+TEST_F(AudioLibrary, IndexFilesDoNotOpenTheFileBesideThem) {
+    const std::string base = ::testing::TempDir() + "quib-subs-" + std::to_string(::getpid());
+    std::ofstream(base + ".idx") << "# VobSub index file, v7 (do not modify this line!)\n"
+                                    "size: 720x480\nid: en, index: 0\n"
+                                    "timestamp: 00:00:00:000, filepos: 000000000\n";
+    ASSERT_EQ(::mkfifo((base + ".sub").c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] {
+        return BASS_StreamCreateFile(0, (base + ".idx").c_str(), 0, 0, 0);
+    });
+    bool readerSeen = false;
+    while (opened.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        // Succeeds only while someone holds the FIFO open for reading; closing
+        // it again lets that reader go on.
+        const int fd = ::open((base + ".sub").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            readerSeen = true;
+            ::close(fd);
+        }
+    }
+    EXPECT_FALSE(readerSeen);
+    EXPECT_EQ(opened.get(), 0u);
+    ::unlink((base + ".idx").c_str());
+    ::unlink((base + ".sub").c_str());
 }
 
 struct InfoCase {
@@ -397,6 +429,31 @@ TEST_F(AudioLibrary, StopAndFreeDoNotCallTheEndCallback) {
     QuibNull_Render(88200);
     QuibNull_WaitSyncs();
     EXPECT_EQ(record.calls, 0);
+}
+
+struct SlowEnd {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+};
+
+void SlowEndCallback(QuibSyncHandle, QuibHandle, uint32_t, void* user) {
+    auto* r = static_cast<SlowEnd*>(user);
+    r->entered = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    r->left = true;
+}
+
+// The caller may free what the user value points to once the stream is freed.
+TEST_F(AudioLibrary, FreeWaitsForAnEndCallbackThatRuns) {
+    SlowEnd record;
+    const QuibHandle h = Open("tone-440-1s-mono-22050.wav");
+    BASS_ChannelSetSync(h, QUIB_SYNC_END, 0, SlowEndCallback, &record);
+    BASS_ChannelPlay(h, 0);
+    RenderToEnd(h);
+    while (!record.entered)
+        std::this_thread::yield();
+    EXPECT_TRUE(BASS_StreamFree(h));
+    EXPECT_TRUE(record.left);
 }
 
 TEST_F(AudioLibrary, StreamEndingWhileFadingStillReportsItsEnd) {
@@ -723,6 +780,32 @@ TEST_F(AudioLibrary, DamagedFilesPlayToAnEndOrAreRefused) {
         }
         ::unlink(path.c_str());
     }
+}
+
+// Its header declares sample tables of 650 MB in a 2 KB file: FFmpeg must be
+// refused the allocation instead of being given it.
+TEST_F(AudioLibrary, HeaderTablesOfAbsurdSizeAreNotAllocated) {
+    const std::string path =
+        QUIB_SOURCE_DIR "/tests/platform/audio/regressions/mp4-header-asks-650mb.m4a";
+    EXPECT_EQ(BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0), 0u);
+    EXPECT_NE(std::string(QuibAudio_LastError()).find("Cannot allocate memory"), std::string::npos)
+        << QuibAudio_LastError();
+}
+
+// Files the fuzzer once crashed or hung the library with, each named after
+// the fault; every one must now go through every opener and call.
+TEST_F(AudioLibrary, FilesThatOnceBrokeTheLibraryAreHandled) {
+    const std::filesystem::path folder = QUIB_SOURCE_DIR "/tests/platform/audio/regressions";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "README")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        quibaudiotest::ExerciseFile(entry.path().c_str());
+        EXPECT_TRUE(QuibNull_WaitSyncs());
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
