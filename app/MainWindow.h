@@ -87,7 +87,7 @@ public:
     void MainControlClick(ui::Control& sender);
     void MainControlClick(ui::MenuItem& sender);
     // WM_TRACKEND: the current stream has played to its end.
-    void TrackEnded();
+    void WMTrackEnd();
     // Files dropped on the face: the last one replaces the current playlist and plays.
     void FilesDropped(const std::vector<std::string>& paths);
     // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
@@ -138,11 +138,13 @@ protected:
     void BoundsChanging(gfx::Rect& proposed) override;
 
 private:
+    void BuildFace();
     void BuildMenus();
     void BuildControls();
     TQuibButton& AddButton(const char* name, const char* file, int frames, int left, int top);
     void ApplySkinRegion();
-    void DragHandlers();
+    void AddDragHandlers();
+    void AddVisMenuItems();
     void PlayCurrentItem();
     void ReplaceCurrentPlayList(const std::string& path);
     void StopCommand();

@@ -9,6 +9,7 @@ add_library(quibskinlogic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SeekBarState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VolumeBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowSnap.cpp
 )
 target_link_libraries(quibskinlogic PUBLIC quibgfx)
 

@@ -1,0 +1,505 @@
+#include "app/MainWindow.h"
+
+#include "app/GlyphText.h"
+#include "app/MainWindowLayout.h"
+#include "app/StatusText.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/KeyShape.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "playlist/AddTrack.h"
+#include "playlist/AdvanceRules.h"
+#include "playlist/TrackText.h"
+#include "skin/BitmapFiles.h"
+#include "skin/InfoBar.h"
+#include "skin/PosBar.h"
+#include "skin/QuibBox.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibMenuItem.h"
+#include "skin/QuibPanel.h"
+#include "skin/QuibPopup.h"
+#include "skin/VolumeBar.h"
+#include "skin/WindowSnap.h"
+
+#include <chrono>
+#include <thread>
+#include <typeinfo>
+
+namespace quib {
+
+namespace {
+
+namespace layout = mainlayout;
+
+constexpr int kTimer1Ms = 20;
+constexpr int kTimer3Ms = 100;
+constexpr std::chrono::milliseconds kRampStep{2};
+constexpr const char* kPlayErrorCaption = "Ошибка! Невозможно воспроизвести файл.";
+constexpr const char* kPlayErrorText = "Ошибка!";
+
+// The player's fade timer on a UI timer.
+class UiIntervalTimer final : public IntervalTimer {
+public:
+    void SetInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
+    void SetEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+    bool Enabled() const override { return timer_.Enabled(); }
+    void SetHandler(std::function<void()> handler) override {
+        timer_.SetHandler([handler = std::move(handler)](ui::Timer&) { handler(); });
+    }
+
+private:
+    ui::Timer timer_;
+};
+
+ui::Application& App() {
+    return *ui::Application::Current();
+}
+
+} // namespace
+
+TQuibForm::TQuibForm(SharedState& shared)
+    : ui::Window(ui::WindowStyle::Borderless)
+    , shared_(shared)
+    , model_(shared.model)
+    , player_(shared.player)
+    , barAudio_(shared.player.Channel) {
+    SetName("QuibForm");
+    SetCaption("QuibForm");
+    if (ui::Application* app = ui::Application::Current(); app && !app->MainWindow())
+        app->SetMainWindow(this);
+    SetDropTarget(true);
+    OnFilesDropped = [this](ui::Control&, const std::vector<std::string>& paths, gfx::Point) {
+        FilesDropped(paths);
+    };
+    SetClientSize(kWidth, kHeight);
+
+    analog_ = LoadBitmapFile(shared_.programFolder + "Analog.bmp");
+    if (!PlayerEngine::InitAudio())
+        if (ui::Application* app = ui::Application::Current())
+            app->Terminate();
+    try {
+        BuildFace();
+    } catch (...) {
+        // The destructor will not run: the library is released here, so that the program's
+        // end (or a test's next window) finds it free.
+        BASS_Free();
+        throw;
+    }
+
+    Timer1_ = std::make_unique<ui::Timer>(kTimer1Ms, [this](ui::Timer&) { Timer1Timer(); });
+    Timer3_ = std::make_unique<ui::Timer>(kTimer3Ms, [this](ui::Timer&) { Timer3Timer(); });
+}
+
+TQuibForm::~TQuibForm() {
+    Timer1_.reset();
+    Timer3_.reset();
+    if (saveConfig_)
+        saveConfig_();
+    if (player_.Channel != 0) {
+        BASS_ChannelStop(player_.Channel);
+        BASS_StreamFree(player_.Channel);
+        player_.Channel = 0;
+    }
+    BASS_Free();
+}
+
+void TQuibForm::BuildFace() {
+    menuPicture_ = LoadBitmapOrEmpty(Skin("menu.bmp"));
+    BuildMenus();
+    BuildControls();
+    BitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
+    TimeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
+    ShowRemaining_ = false;
+    engine_ = std::make_unique<PlayerEngine>(player_, *this, std::make_unique<UiIntervalTimer>());
+    ApplySkinRegion();
+
+    VisHostHooks hooks;
+    hooks.channel = [this] { return player_.Channel; };
+    hooks.advanceInfoBar = [this] { infoBar_->SetPosition(infoBar_->Position() + 1); };
+    vis_ = std::make_unique<VisHost>(visAudio_, std::move(hooks));
+    vis_->LoadVisBackground(Skin("Spectrum.bmp"));
+    vis_->LoadVisPlugins(shared_.programFolder);
+    AddVisMenuItems();
+}
+
+std::string TQuibForm::Skin(std::string_view file) const {
+    return shared_.programFolder + "Skins/MainSkin/" + std::string(file);
+}
+
+void TQuibForm::SetPlayList(MainPlayListLink& playList) {
+    playList_ = &playList;
+}
+
+void TQuibForm::SetThanksForm(ui::Window& thanks) {
+    thanks_ = &thanks;
+}
+
+void TQuibForm::SetSaveConfig(std::function<void()> saveConfig) {
+    saveConfig_ = std::move(saveConfig);
+}
+
+void TQuibForm::BuildMenus() {
+    MainPopup_ = std::make_unique<TQuibPopup>();
+    VisPopup_ = std::make_unique<TQuibPopup>();
+    for (std::size_t i = 0; i < layout::kMainMenu.size(); ++i) {
+        auto item = std::make_unique<TQuibMenuItem>(std::string(layout::kMainMenu[i]));
+        if (i == layout::kCreditsEntry || i == layout::kExitEntry) {
+            item->SetName("Item" + std::to_string(i));
+            item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+        }
+        MainPopup_->Add(std::move(item));
+    }
+    auto off = std::make_unique<TQuibMenuItem>("Выключить");
+    off->SetName("Analyz1");
+    off->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+    VisMenuItems_.push_back(off.get());
+    VisPopup_->Add(std::move(off));
+    shared_.menuPainter.Attach(MainPopup_.get(), nullptr);
+    shared_.menuPainter.Attach(VisPopup_.get(), nullptr);
+}
+
+void TQuibForm::AddVisMenuItems() {
+    for (const VisMenuEntry& entry : vis_->VisMenuEntries()) {
+        auto item = std::make_unique<TQuibMenuItem>(entry.Caption);
+        item->SetName(entry.ComponentName);
+        item->FPluginNumber = entry.PluginNumber;
+        item->OnClick = [this](ui::MenuItem& sender) {
+            if (auto* visItem = dynamic_cast<TQuibMenuItem*>(&sender))
+                vis_->VisMenuClick(visItem->FPluginNumber);
+        };
+        shared_.menuPainter.Attach(nullptr, item.get());
+        VisMenuItems_.push_back(item.get());
+        VisPopup_->Add(std::move(item));
+    }
+}
+
+TQuibButton& TQuibForm::AddButton(const char* name, const char* file, int frames, int left,
+                                  int top) {
+    auto* button = new TQuibButton(this, Skin(file));
+    button->SetName(name);
+    button->SetFRameCount(frames);
+    button->SetPosition(left, top);
+    button->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    buttons_.push_back(button);
+    return *button;
+}
+
+void TQuibForm::BuildControls() {
+    MainImg_ = new TQuibPanel(this);
+    MainImg_->SetName("MainImg");
+    MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
+    MainImg_->SetBounds(gfx::Rect::FromSize(0, 0, kWidth, kHeight));
+    MainImg_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    MainImg_->SetDropTarget(true);
+    MainImg_->OnFilesDropped = OnFilesDropped;
+    AddDragHandlers();
+
+    infoBar_ = new TQuibInfoBar(this);
+    const gfx::Bitmap infoPicture = LoadBitmapFile(Skin("Infobar_skin.bmp"));
+    infoBar_->SetBackground(infoPicture);
+    infoBar_->SetBounds(gfx::Rect::FromSize(layout::kInfoBar.x, layout::kInfoBar.y,
+                                            infoPicture.Width(), infoPicture.Height()));
+
+    TQuibButton& close =
+        AddButton("CloseBtn", "close.bmp", 4, layout::kCloseLeft, layout::kTitleTop);
+    TQuibButton& stayOnTop = AddButton("StayOnTop", "StayonTop.bmp", 6, 0, layout::kTitleTop);
+    stayOnTop.SetPosition(close.Left() - stayOnTop.FrameWidth(), layout::kTitleTop);
+    TQuibButton& minimize = AddButton("MinBtn", "minimize.bmp", 4, 0, layout::kTitleTop);
+    minimize.SetPosition(stayOnTop.Left() - minimize.FrameWidth(), layout::kTitleTop);
+    for (const layout::ButtonPlace& place : layout::kFaceButtons)
+        AddButton(place.name, place.file, place.frames, place.left, place.top);
+
+    volumeBar_ =
+        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), barAudio_);
+    volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
+    seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
+    seekBar_->SetPosition(layout::kSeekBar.x, layout::kSeekBar.y);
+
+    Analyz_ = new TQuibBox(this, Skin("Spectrum.bmp"));
+    Analyz_->SetName("Analyz");
+    Analyz_->SetPosition(layout::kAnalyz.x, layout::kAnalyz.y);
+    Analyz_->SetContextMenu(VisPopup_.get());
+    Analyz_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+
+    for (const layout::ButtonPlace& place : layout::kLateButtons)
+        AddButton(place.name, place.file, place.frames, place.left, place.top);
+
+    TimeBox_ = new TQuibBox(this, Skin("Spectrum.bmp"));
+    TimeBox_->SetName("TimeBox");
+    TimeBox_->SetBounds(layout::kTimeBox);
+    TimeBox_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    BitInfo_ = new TQuibBox(this, Skin("Spectrum.bmp"));
+    BitInfo_->SetName("BitInfo");
+    BitInfo_->SetBounds(layout::kBitInfo);
+    BitInfo_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+}
+
+void TQuibForm::AddDragHandlers() {
+    MainImg_->OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
+        dragging_ = true;
+        grab_ = e.pos;
+    };
+    // The event's point on the screen is where the cursor is: the window follows it.
+    MainImg_->OnMouseMove = [this](ui::Control& face, const ui::MouseEvent& e) {
+        if (!dragging_)
+            return;
+        const gfx::Point cursor = face.ClientToScreen(e.pos);
+        SetPosition(cursor.x - grab_.x, cursor.y - grab_.y);
+    };
+    MainImg_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
+}
+
+void TQuibForm::ApplySkinRegion() {
+    const gfx::Bitmap& face = MainImg_->Picture();
+    SetShape(gfx::KeyShape::Of(face, gfx::ToColor(face.At(0, 0))));
+    Repaint();
+}
+
+void TQuibForm::BoundsChanging(gfx::Rect& proposed) {
+    proposed = SnapToWorkArea(proposed, ui::WorkArea());
+}
+
+TQuibButton* TQuibForm::Button(std::string_view name) const {
+    for (TQuibButton* button : buttons_)
+        if (button->Name() == name)
+            return button;
+    return nullptr;
+}
+
+void TQuibForm::MainControlClick(ui::Control& sender) {
+    if (typeid(sender) == typeid(TQuibButton)) {
+        auto& button = static_cast<TQuibButton&>(sender);
+        const std::string& name = button.Name();
+        // Push buttons are reset before their command runs, so that a command that lets
+        // messages run (a volume ramp, a menu) finds the button already settled.
+        const bool push = name != "CloseBtn" && name != "MinBtn" && button.FRameCount() == 4;
+        if (push)
+            button.FToggled = true;
+        if (name == "CloseBtn")
+            Close();
+        else if (name == "NextBtn") {
+            if (NextTrack(model_))
+                PlayCurrentItem();
+        } else if (name == "PrevBtn") {
+            if (PreviousTrack(model_))
+                PlayCurrentItem();
+        } else if (name == "EqBtn")
+            TogglePlayList();
+        else if (name == "StopBtn")
+            StopCommand();
+        else if (name == "MinBtn")
+            App().Minimize();
+        else if (name == "PlayBtn")
+            engine_->PlayPause();
+        else if (name == "MenuBtn")
+            MainPopup_->Popup(ui::CursorPos());
+        else if (name == "OpenBtn")
+            OpenCommand();
+        else if (name == "RepeatBtn")
+            model_.RepeatOn = !button.FToggled;
+        else if (name == "ShuffleBtn")
+            model_.ShuffleOn = !button.FToggled;
+        else if (name == "StayOnTop")
+            SetStayOnTop(!button.FToggled);
+        return;
+    }
+    if (typeid(sender) == typeid(TQuibBox) && sender.Name() == "TimeBox")
+        ToggleTimeMode();
+}
+
+void TQuibForm::MainControlClick(ui::MenuItem& sender) {
+    if (sender.Name() == "Item1") {
+        if (thanks_)
+            thanks_->Show();
+    } else if (sender.Name() == "Item17") {
+        Close();
+    }
+}
+
+void TQuibForm::PlayCurrentItem() {
+    engine_->PlayFile(model_.CurrentItem(model_.CurrentTrack).FileName);
+}
+
+void TQuibForm::StopCommand() {
+    if (player_.Channel == 0)
+        return;
+    if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
+        engine_->PlayPause();
+    BASS_ChannelSetPosition(player_.Channel, 0, QUIB_POS_BYTE);
+    seekBar_->SetPosition(0);
+}
+
+void TQuibForm::OpenCommand() {
+    ui::OpenFileOptions options = layout::OpenDialogOptions();
+    options.owner = this;
+    if (const std::optional<std::string> file = BrowseForFile(options)) {
+        AddTrack(model_, *file, model_.Count());
+        RepaintCurrentList();
+    }
+}
+
+void TQuibForm::ToggleTimeMode() {
+    ShowRemaining_ = !ShowRemaining_;
+    TimeBox_->SetPosition(ShowRemaining_ ? layout::kTimeBoxRemainingLeft
+                                         : layout::kTimeBoxElapsedLeft,
+                          layout::kTimeBox.top);
+}
+
+void TQuibForm::TogglePlayList() {
+    if (!playList_)
+        return;
+    ui::Window& window = playList_->PlayListWindow();
+    window.SetVisible(!window.Visible());
+}
+
+void TQuibForm::WMTrackEnd() {
+    if (!quib::TrackEnded(model_))
+        return;
+    PlayCurrentItem();
+    RepaintCurrentList();
+}
+
+void TQuibForm::FilesDropped(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return;
+    // The path keeps its letter case: Linux file names are case-sensitive.
+    const std::string path = paths.back();
+    model_.ClearLines();
+    AddTrack(model_, path, model_.Count());
+    if (model_.Count() > 0) {
+        model_.CurrentTrack = model_.Count() - 1;
+        PlayCurrentItem();
+    }
+    RepaintCurrentList();
+}
+
+void TQuibForm::OpenForwardedFile(const std::string& text) {
+    if (text.empty())
+        return;
+    const std::string path = text.substr(1);
+    if (!FileExists(path))
+        return;
+    if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
+        engine_->PlayPause();
+    ReplaceCurrentPlayList(path);
+    engine_->PlayFile(model_.CurrentItem(0).FileName);
+    if (playList_)
+        playList_->SelectRow(0);
+}
+
+// The current playlist becomes the one item path (or nothing, if it cannot be measured).
+void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
+    const int playlist = model_.CurrentPlayList();
+    for (int i = 0; i < model_.Count(); ++i)
+        if (TMusicInfo* record = model_.PlayListData.Slot(playlist, i)) {
+            record->FileName.clear();
+            record->Time.clear();
+        }
+    model_.ClearLines();
+    model_.CurrentTrack = 0;
+    AddTrack(model_, path, 0);
+}
+
+void TQuibForm::FormShow() {
+    const std::string first = shared_.arguments.empty() ? std::string() : shared_.arguments[0];
+    if (first.empty())
+        return;
+    if (FileExists(first)) {
+        AddTrack(model_, first, 0);
+        RepaintCurrentList();
+    }
+    infoBar_->SetPosition(0);
+    if (!engine_->PlayFile(first))
+        ShowError(this, kPlayErrorCaption, kPlayErrorText);
+}
+
+void TQuibForm::WindowShown() {
+    ui::Window::WindowShown();
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TQuibForm::MessageReceived(const ui::Message& message) {
+    if (message.id == WM_TRACKEND)
+        WMTrackEnd();
+    else
+        ui::Window::MessageReceived(message);
+}
+
+void TQuibForm::Timer1Timer() {
+    if (vis_->Timer1Timer(Analyz_->Surface()) != VisTick::KeptPicture)
+        Analyz_->Invalidate();
+}
+
+void TQuibForm::Timer3Timer() {
+    const QuibHandle channel = player_.Channel;
+    if (BASS_ChannelIsActive(channel) != QUIB_ACTIVE_PLAYING) {
+        DrawTimeText("00:00");
+        return;
+    }
+    seekBar_->SetPosition(
+        static_cast<int>(static_cast<std::uint32_t>(BASS_ChannelGetPosition(channel, 0))));
+    const QuibBytes length = ShowRemaining_ ? BASS_ChannelGetLength(channel, QUIB_POS_BYTE) : 0;
+    const std::int32_t bytes =
+        TimeDisplayBytes(ShowRemaining_, BASS_ChannelGetPosition(channel, QUIB_POS_BYTE), length);
+    const int seconds = WholeSeconds(static_cast<float>(BASS_ChannelBytes2Seconds(channel, bytes)));
+    DrawTimeText(TimeDisplayText(ShowRemaining_, seconds));
+    const TMusicInfo& record = model_.CurrentItem(model_.CurrentTrack);
+    DrawBitInfo(std::to_string(record.BitRate),
+                FormatKHz(static_cast<int>(record.ChannelInfo.freq)));
+}
+
+void TQuibForm::DrawTimeText(std::string_view text) {
+    gfx::Canvas canvas(TimeBox_->Surface());
+    const gfx::Rect box =
+        gfx::Rect::FromSize(0, 0, layout::kTimeBox.Width(), layout::kTimeBox.Height());
+    canvas.CopyRect(box, MainImg_->Picture(), box.Translated(TimeBox_->Left(), TimeBox_->Top()));
+    DrawGlyphText(TimeBox_->Surface(), 0, TimeGlyphs_, kTimeGlyphs, text);
+    TimeBox_->Invalidate();
+}
+
+void TQuibForm::DrawBitInfo(std::string_view rateText, std::string_view khzText) {
+    gfx::Canvas canvas(BitInfo_->Surface());
+    const gfx::Rect restored =
+        gfx::Rect::FromSize(0, 0, layout::kBitInfoRestoreWidth, layout::kBitInfo.Height());
+    canvas.CopyRect(restored, MainImg_->Picture(),
+                    restored.Translated(BitInfo_->Left(), BitInfo_->Top()));
+    DrawGlyphText(BitInfo_->Surface(), 0, BitGlyphs_, kBitGlyphs, rateText);
+    DrawGlyphText(BitInfo_->Surface(), layout::kKHzLeft, BitGlyphs_, kBitGlyphs, khzText);
+    BitInfo_->Invalidate();
+}
+
+void TQuibForm::SetSeekBarMax(std::uint32_t max) {
+    seekBar_->SetMax(static_cast<int>(max));
+}
+
+std::string TQuibForm::CurrentNowPlayingText() {
+    return NowPlayingText(model_.CurrentItem(model_.CurrentTrack));
+}
+
+void TQuibForm::SetInfoBar(int position, const std::string& text, int position2) {
+    infoBar_->SetPosition(position);
+    infoBar_->SetText(text);
+    infoBar_->SetPosition2(position2);
+}
+
+void TQuibForm::RepaintCurrentList() {
+    if (playList_)
+        playList_->RepaintCurrentList();
+}
+
+void TQuibForm::ProcessMessages() {
+    App().ProcessMessages();
+}
+
+void TQuibForm::PostTrackEnd() {
+    PostMessage(WM_TRACKEND);
+}
+
+void TQuibForm::WaitRampStep() {
+    std::this_thread::sleep_for(kRampStep);
+}
+
+} // namespace quib

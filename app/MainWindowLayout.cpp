@@ -1,0 +1,24 @@
+#include "app/MainWindowLayout.h"
+
+namespace quib::mainlayout {
+
+ui::OpenFileOptions OpenDialogOptions() {
+    ui::OpenFileOptions options;
+    options.title = "Открыть композицию";
+    // No default extension: Qt would append a "*.*" suffix to every name typed without one,
+    // so that an existing file without an extension could not be chosen.
+    options.filters = {
+        {"Все поддерживаемые форматы",
+         "*.mp3;*.wav;*.wma;*.mp2;*.mp1;*.mp4;*.ogg;*.cda;*.umx;*.mod;*.mo3;*.it;*.s3m;*.mtm;"
+         "*.mpc;*.mp+;*.mpp;*.aiff;*.aac"},
+        {"MPEG Audio *.mp1;*.mp2;*.mp3;*.mp4", "*.mp1;*.mp2;*.mp3;*.mp4"},
+        {"OGG Vorbis *.ogg", "*.ogg"},
+        {"Windows Wave *.wav", "*.wav"},
+        {"Windows Media Audio *.wma", "*.wma"},
+        {"Apple AIFF *.aif;*.aiff", "*.aif;*.aiff"},
+        {"AAC Audio *.aac", "*.aac"},
+    };
+    return options;
+}
+
+} // namespace quib::mainlayout
