@@ -1,12 +1,12 @@
 #include "playlist/PlayListSnap.h"
 
+#include "skin/WindowSnap.h"
+
 #include <cstdlib>
 
 namespace quib {
 
 namespace {
-constexpr int kSnapDistance = 10;
-
 bool Near(int a, int b) {
     return std::abs(a - b) <= kSnapDistance;
 }
@@ -14,16 +14,9 @@ bool Near(int a, int b) {
 
 gfx::Point SnapPlayList(const gfx::Rect& proposed, const gfx::Rect& workArea,
                         const gfx::Rect& mainWindow, int currentWidth) {
-    const int cx = proposed.Width(), cy = proposed.Height();
-    int x = proposed.left, y = proposed.top;
-    if (Near(workArea.left, x))
-        x = workArea.left;
-    if (Near(workArea.right - cx, x))
-        x = workArea.right - cx;
-    if (Near(workArea.top, y))
-        y = workArea.top;
-    if (Near(workArea.bottom - cy, y))
-        y = workArea.bottom - cy;
+    const gfx::Rect snapped = SnapToWorkArea(proposed, workArea);
+    int x = snapped.left;
+    const int y = snapped.top;
     // Docking compares screen positions with screen positions, so it works the same whether
     // or not a panel takes the work area's top-left corner.
     const gfx::Rect& m = mainWindow;

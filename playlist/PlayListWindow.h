@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/RubberBand.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "playlist/PlayListHost.h"
 #include "playlist/PlayListLayout.h"
 #include "skin/QuibButton.h"
 #include "skin/QuibListBox.h"
@@ -12,25 +14,13 @@
 #include "skin/QuibTabbed.h"
 #include "skin/ScrollBar.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quib {
 
-struct SharedState;
-
-// What the playlist window needs of the main window (TQuibForm implements it). UI thread only.
-class PlayListHost {
-public:
-    virtual ~PlayListHost() = default;
-    // The main window's bounds on the screen: the playlist window docks to its edges.
-    virtual gfx::Rect MainWindowBounds() const = 0;
-    // The info bar's scroll step, line and second copy's position (the same call as
-    // PlayerHost::SetInfoBar, so one override serves both).
-    virtual void SetInfoBar(int position, const std::string& text, int position2) = 0;
-    // Opens and plays a file through the player; the caller has set CurrentTrack to its item.
-    virtual bool PlayFile(const std::string& fileName) = 0;
-};
+class PlayListRowPainter;
 
 // The playlist window: a borderless, resizable window drawn from the skin folder's pictures
 // and shaped by the title picture's key colour. It shows one list per tab of the shared
@@ -40,13 +30,18 @@ public:
 //
 // The tab strip's current tab is the model's current playlist; each list box mirrors its
 // playlist's lines. UI thread only.
-class TQuibPlayList : public ui::Window, public TabbedHost, public ScrollBarHost {
+class TQuibPlayList : public ui::Window,
+                      public MainPlayListLink,
+                      public TabbedHost,
+                      public ScrollBarHost {
 public:
     // Reads every skin picture from state.programFolder + "Skins/MainSkin/". A missing
     // strictly loaded picture (the side bars and borders) ends the program at once; a missing
     // picture of the other required loads throws the loader's SkinFileError. state and
     // mainWindow are borrowed and must outlive the window.
     TQuibPlayList(SharedState& state, PlayListHost& mainWindow);
+    // The same, over the program's main window.
+    TQuibPlayList(SharedState& state, TQuibForm& mainWindow);
     ~TQuibPlayList() override;
 
     // Lays the controls out again for the window's current size; the configuration calls it
@@ -55,9 +50,12 @@ public:
     // Recomputes the window's shape from the title and bottom strips.
     void BuildWindowRegion();
 
+    // MainPlayListLink
+    ui::Window& PlayListWindow() override { return *this; }
     // Brings the current list's lines in step with the model's current playlist and paints
     // it at once (the current row's look follows CurrentTrack).
-    void RepaintCurrentList();
+    void RepaintCurrentList() override;
+    void SelectRow(int row) override;
     // The list of the current tab; never nullptr once the window stands.
     TQuibListBox* CurrentList() override;
     int CurrentPlayList() const;
@@ -91,6 +89,8 @@ protected:
     void BoundsChanging(gfx::Rect& proposed) override;
 
 private:
+    TQuibPlayList(SharedState& state, std::unique_ptr<PlayListHost> ownedHost);
+    void Build();
     void BuildControls();
     void BuildMenus();
     void LayOutPieces();
@@ -106,6 +106,7 @@ private:
     PieceSizes MeasuredPieces() const;
 
     SharedState& state_;
+    std::unique_ptr<PlayListHost> ownedHost_; // the adapter over TQuibForm, when made by it
     PlayListHost& mainWindow_;
     std::string skinFolder_;
     ScrollShare scroll_;
@@ -121,6 +122,7 @@ private:
     gfx::Bitmap leftBorderPicture_;
     gfx::Bitmap rightBorderPicture_;
     gfx::Bitmap itemIcon_;
+    std::unique_ptr<PlayListRowPainter> rowPainter_;
 
     // Children, owned by the window.
     TQuibPanel* topDock_ = nullptr;

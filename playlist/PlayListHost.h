@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/gfx/Rect.h"
+
+#include <string>
+
+namespace quib {
+
+// What the playlist window needs of the main window. UI thread only.
+class PlayListHost {
+public:
+    virtual ~PlayListHost() = default;
+    // The main window's bounds on the screen: the playlist window docks to its edges.
+    virtual gfx::Rect MainWindowBounds() const = 0;
+    // The info bar's scroll step, line and second copy's position (the same call as
+    // PlayerHost::SetInfoBar).
+    virtual void SetInfoBar(int position, const std::string& text, int position2) = 0;
+    // Opens and plays a file through the player; the caller has set CurrentTrack to its item.
+    virtual bool PlayFile(const std::string& fileName) = 0;
+};
+
+} // namespace quib

@@ -1,0 +1,549 @@
+#include "playlist/PlayListWindow.h"
+
+#include "app/SharedState.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/KeyShape.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "playlist/AddTrack.h"
+#include "playlist/AdvanceRules.h"
+#include "playlist/DropFiles.h"
+#include "playlist/PlayListRowPainter.h"
+#include "playlist/PlayListSnap.h"
+#include "playlist/ResizeGrip.h"
+#include "playlist/TrackText.h"
+#include "skin/BandedBitmapLoader.h"
+#include "skin/BitmapFiles.h"
+#include "skin/InfoBarState.h"
+#include "skin/QuibMenuItem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quib {
+
+namespace {
+
+constexpr gfx::Color kInsertMarkColor = gfx::RGB(255, 255, 255);
+constexpr int kDragScrollEdge = 4;
+
+// The tab strip tells the window when a click has changed the current tab.
+class PlayListTabs : public TQuibTabbed {
+public:
+    PlayListTabs(ui::Control& owner, TabbedHost& host, std::function<void()> changed)
+        : TQuibTabbed(owner, host)
+        , changed_(std::move(changed)) {}
+
+    void Click() override {
+        TQuibTabbed::Click();
+        changed_();
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+// A picture the window cannot stand without; the program ends at once, without a message,
+// when it is missing or unreadable.
+gfx::Bitmap LoadStrict(const std::string& path) {
+    gfx::Bitmap picture = LoadBitmapOrEmpty(path);
+    if (picture.Empty())
+        std::_Exit(EXIT_FAILURE);
+    return picture;
+}
+
+gfx::Bitmap LoadBanded(const std::string& path) {
+    gfx::Bitmap picture;
+    LoadBitmapBanded(path, picture);
+    return picture;
+}
+
+gfx::Bitmap Stretched(const gfx::Bitmap& source, int width, int height) {
+    if (source.Empty() || width <= 0 || height <= 0)
+        return {};
+    gfx::Bitmap picture(width, height);
+    gfx::Canvas(picture).CopyRect({0, 0, width, height}, source,
+                                  {0, 0, source.Width(), source.Height()});
+    return picture;
+}
+
+// A piece drawn at its picture's own size, stretched only where the window has grown past
+// the picture, so that no gap opens beside it.
+gfx::Bitmap Covering(const gfx::Bitmap& source, const gfx::Rect& place) {
+    if (source.Width() >= place.Width() && source.Height() >= place.Height())
+        return source.Clone();
+    return Stretched(source, std::max(source.Width(), place.Width()),
+                     std::max(source.Height(), place.Height()));
+}
+
+void ProcessPendingMessages() {
+    if (ui::Application* app = ui::Application::Current())
+        app->ProcessMessages();
+}
+
+} // namespace
+
+TQuibPlayList::TQuibPlayList(SharedState& state, PlayListHost& mainWindow)
+    : state_(state)
+    , mainWindow_(mainWindow)
+    , skinFolder_(state.programFolder + "Skins/MainSkin/") {
+    Build();
+}
+
+TQuibPlayList::TQuibPlayList(SharedState& state, std::unique_ptr<PlayListHost> ownedHost)
+    : state_(state)
+    , ownedHost_(std::move(ownedHost))
+    , mainWindow_(*ownedHost_)
+    , skinFolder_(state.programFolder + "Skins/MainSkin/") {
+    Build();
+}
+
+void TQuibPlayList::Build() {
+    SetName("QuibPlayList");
+    SetBounds(gfx::Rect::FromSize(kPlayListLeft, kPlayListTop, kPlayListWidth, kPlayListHeight));
+    BuildControls();
+    BuildMenus();
+    BuildWindowRegion();
+    state_.model.OnTrackAdded = [this](int count) {
+        TQuibListBox& list = *CurrentList();
+        SyncLines(list, CurrentPlayList());
+        if (const std::optional<int> max = ScrollBarMax(count, list.ItemHeight(), list.Height())) {
+            scrollBar_->SetMax(*max);
+            scrollBar_->SetShowSlider(true);
+        }
+    };
+    timer1_.SetHandler([this](ui::Timer&) { Timer1Timer(); });
+    timer1_.SetInterval(kTimer1IntervalMs);
+    timer1_.SetEnabled(true);
+}
+
+TQuibPlayList::~TQuibPlayList() {
+    state_.model.OnTrackAdded = nullptr;
+}
+
+PieceSizes TQuibPlayList::MeasuredPieces() const {
+    PieceSizes p;
+    p.dockHeight = topDockPicture_.Height();
+    p.topPanelHeight = topPanelPicture_.Height();
+    p.bottomBarHeight = bottomBarPicture_.Height();
+    p.bottomPanelHeight = bottomPanelPicture_.Height();
+    p.leftBorderWidth = leftBorderPicture_.Width();
+    p.rightBorderWidth = rightBorderPicture_.Width();
+    p.tcnWidth = tcnBtn_ ? tcnBtn_->Width() : 0;
+    p.tcpWidth = tcpBtn_ ? tcpBtn_->Width() : 0;
+    return p;
+}
+
+void TQuibPlayList::BuildControls() {
+    auto panel = [this](const char* name) {
+        auto* p = new TQuibPanel(this);
+        p->SetName(name);
+        return p;
+    };
+    auto button = [this](const char* name, const char* file) {
+        auto* b = new TQuibButton(this, skinFolder_ + file);
+        b->SetFRameCount(kButtonFrames);
+        b->SetName(name);
+        b->OnClick = [this](ui::Control& sender) { ControlClick(sender); };
+        return b;
+    };
+
+    topDockPicture_ = LoadBitmapFile(skinFolder_ + "PlsTopDock_skin.bmp");
+    topDock_ = panel("TopDock");
+    SetClientSize(topDockPicture_.Width(), Height());
+    HookWindowDrag(*topDock_);
+    closeBtn_ = button("CloseBtn", "PlsClose_skin.bmp");
+    menuBtn_ = button("MenuBtn", "PlsMenu_skin.bmp");
+    leftBarPicture_ = LoadStrict(skinFolder_ + "PlsLeftBar_skin.bmp");
+    leftBar_ = panel("LeftBar");
+    rightBarPicture_ = LoadStrict(skinFolder_ + "PlsRightBar_skin.bmp");
+    rightBar_ = panel("RightBar");
+    tabBarPicture_ = LoadBitmapOrEmpty(skinFolder_ + "TabCtrl_skin.bmp");
+    tabBar_ = panel("TabBar");
+    tcnBtn_ = button("TCNBtn", "TCN_skin.bmp");
+    tcpBtn_ = button("TCPBtn", "TCP_skin.bmp");
+    topPanelPicture_ = LoadBitmapOrEmpty(skinFolder_ + "TopPanel_skin.bmp");
+    topPanel_ = panel("TopPanel");
+    bottomBarPicture_ = LoadBanded(skinFolder_ + "PlsBottomBar_skin.bmp");
+    bottomBar_ = panel("BottomBar");
+    HookResizeGrip(*bottomBar_);
+    bottomPanelPicture_ = LoadBitmapOrEmpty(skinFolder_ + "BottomPanel_skin.bmp");
+    bottomPanel_ = panel("BottomPanel");
+    itemIcon_ = LoadBanded(skinFolder_ + "switch_on.bmp");
+    rowPainter_ = std::make_unique<PlayListRowPainter>(itemIcon_);
+    leftBorderPicture_ = LoadStrict(skinFolder_ + "PlsLBrdr_skin.bmp");
+    rightBorderPicture_ = LoadStrict(skinFolder_ + "PlsRBrdr_skin.bmp");
+    LayOutPieces();
+
+    auto* first = new TQuibListBox(this);
+    first->SetName("Plist");
+    lists_.push_back(first);
+    SetUpList(*first);
+
+    tabs_ = new PlayListTabs(*tabBar_, *this, [this] { TabChanged(); });
+    tabs_->SetName("Tabs");
+    tabs_->SetBounds(gfx::Rect::FromSize(kTabsAt.x, kTabsAt.y, Width(), kTabBarHeight));
+    tabs_->SetActiveTab(LoadBitmapFile(skinFolder_ + "ActiveTab_skin.bmp"));
+    tabs_->SetCustomTab(LoadBitmapFile(skinFolder_ + "CustomTab_skin.bmp"));
+    tabs_->AddTab("Default");
+    tabs_->SetItemIndex(0);
+
+    scrollBar_ = new TQuibScrollBar(this, *this, scroll_);
+    scrollBar_->SetName("PlsScrollBar");
+    scrollBar_->SetBtnUp(LoadBitmapFile(skinFolder_ + "PlaylistScroll_down.bmp"));
+    scrollBar_->SetImage(LoadBitmapFile(skinFolder_ + "PlaylistScroll_skin.bmp"));
+    scrollBar_->SetBtnDown(LoadBitmapFile(skinFolder_ + "PlaylistScroll_up.bmp"));
+    scrollBar_->SetSlider(LoadBitmapFile(skinFolder_ + "PlaylistScroll_thumb.bmp"));
+
+    leftBorder_ = panel("LeftBorder");
+    rightBorder_ = panel("RightBorder");
+    for (const BottomButton& b : kBottomButtons)
+        bottomButtons_.push_back(button(b.name, b.file));
+    LayOutPieces();
+}
+
+void TQuibPlayList::BuildMenus() {
+    static constexpr const char* kAddCaptions[] = {"Файлы", "Папку", "Плейлист", "Диск"};
+    for (int i = 0; i < 4; ++i) {
+        auto item = std::make_unique<TQuibMenuItem>(kAddCaptions[i]);
+        item->SetName("AddMenu" + std::to_string(i));
+        addPopup_.Add(std::move(item));
+    }
+    state_.menuPainter.Attach(&addPopup_, nullptr);
+
+    auto rename = std::make_unique<TQuibMenuItem>("Переименовать");
+    rename->SetName("RenamePls");
+    auto add = std::make_unique<TQuibMenuItem>("Новый плейлист");
+    add->SetName("NewPls");
+    for (auto* item : {rename.get(), add.get()})
+        item->OnClick = [this](ui::MenuItem& sender) { ControlClick(sender); };
+    tabPopup_.Add(std::move(rename));
+    tabPopup_.Add(std::move(add));
+    state_.menuPainter.Attach(&tabPopup_, nullptr);
+    tabBar_->SetContextMenu(&tabPopup_);
+}
+
+// Places every control that exists so far for the window's current size and stretches the
+// pieces' pictures to their places.
+void TQuibPlayList::LayOutPieces() {
+    const PlayListLayout l = LayOutPlayList(Width(), Height(), MeasuredPieces());
+    auto place = [](ui::Control* c, const gfx::Rect& r) {
+        if (c)
+            c->SetBounds(r);
+    };
+    auto put = [](ui::Control* c, gfx::Point p) {
+        if (c)
+            c->SetPosition(p.x, p.y);
+    };
+    place(topDock_, l.topDock);
+    put(closeBtn_, l.closeBtn);
+    put(menuBtn_, l.menuBtn);
+    place(leftBar_, l.leftBar);
+    place(rightBar_, l.rightBar);
+    place(tabBar_, l.tabBar);
+    put(tcnBtn_, l.tcnBtn);
+    put(tcpBtn_, l.tcpBtn);
+    place(topPanel_, l.topPanel);
+    place(bottomBar_, l.bottomBar);
+    place(bottomPanel_, l.bottomPanel);
+    for (TQuibListBox* list : lists_)
+        list->SetBounds(l.list);
+    place(scrollBar_, l.scrollBar);
+    place(leftBorder_, l.leftBorder);
+    place(rightBorder_, l.rightBorder);
+    for (std::size_t i = 0; i < bottomButtons_.size(); ++i) {
+        put(bottomButtons_[i], l.bottomButtons[i]);
+        bottomButtons_[i]->SetFRameCount(kButtonFrames);
+        bottomButtons_[i]->SetName(kBottomButtons[i].name);
+    }
+    StretchPieces();
+}
+
+void TQuibPlayList::StretchPieces() {
+    const int sideHeight = Height() - topDockPicture_.Height();
+    auto show = [](TQuibPanel* p, gfx::Bitmap picture) {
+        if (p)
+            p->SetPicture(std::move(picture));
+    };
+    show(topDock_, Covering(topDockPicture_, {0, 0, Width(), topDockPicture_.Height()}));
+    show(leftBar_, Covering(leftBarPicture_, {0, 0, kSideBarWidth, sideHeight}));
+    show(rightBar_, Stretched(rightBarPicture_, kSideBarWidth, sideHeight));
+    show(tabBar_, Stretched(tabBarPicture_, Width() - 2 * kSideBarWidth, kTabBarHeight));
+    show(topPanel_, Covering(topPanelPicture_, {0, 0, Width() - 2 * kSideBarWidth, 0}));
+    show(bottomBar_, Covering(bottomBarPicture_, {0, 0, Width(), 0}));
+    show(bottomPanel_, Covering(bottomPanelPicture_, {0, 0, Width() - 2 * kSideBarWidth, 0}));
+    show(leftBorder_, Stretched(leftBorderPicture_, kSideBarWidth, sideHeight));
+    show(rightBorder_, Stretched(rightBorderPicture_, kSideBarWidth, sideHeight));
+}
+
+void TQuibPlayList::SetUpList(TQuibListBox& list) {
+    const PlayListLayout l = LayOutPlayList(Width(), Height(), MeasuredPieces());
+    list.SetBounds(l.list);
+    list.SetItemHeight(kRowHeight);
+    list.SetFont(ui::Font::Points("Tahoma", 8));
+    list.SetDoubleClicks(true);
+    list.SetTag(-1);
+    list.SetDropTarget(true);
+    list.OnDrawItem = [this](ui::ListBox& box, int index, const gfx::Rect& rect,
+                             ui::RowState rowState) {
+        if (ui::ListBox* current = CurrentList())
+            SyncScrollBar(*current);
+        if (index < 0 || index > box.Count() - 1)
+            return;
+        const auto it = std::find(lists_.begin(), lists_.end(), &box);
+        const int playlist = static_cast<int>(it - lists_.begin());
+        rowPainter_->Draw(box.Canvas(), rect, box.Width(), index, box.Item(index),
+                          state_.model.PlayListData[playlist][index],
+                          ChooseRowLook(rowState, index, state_.model.CurrentTrack));
+    };
+    list.OnDoubleClick = [this](ui::Control& sender) { ControlClick(sender); };
+    list.OnDragOver = [this](ui::ListBox& box, gfx::Point pos, bool&) { ListDragOver(box, pos); };
+    list.OnDragDrop = [this](ui::ListBox& box, gfx::Point pos) { ListDragDrop(box, pos); };
+    list.OnFilesDropped = [this](ui::Control&, const std::vector<std::string>& paths, gfx::Point) {
+        WMDropFiles(state_.model, paths, ProcessPendingMessages);
+    };
+}
+
+TQuibListBox* TQuibPlayList::CurrentList() {
+    if (lists_.empty())
+        return nullptr;
+    const int index = CurrentPlayList();
+    if (index < 0 || index >= static_cast<int>(lists_.size()))
+        return lists_.front();
+    return lists_[static_cast<std::size_t>(index)];
+}
+
+int TQuibPlayList::CurrentPlayList() const {
+    return tabs_ ? tabs_->ItemIndex() : 0;
+}
+
+ui::Control* TQuibPlayList::FindControl(const std::string& name) const {
+    for (ui::Control* child : Children())
+        if (child->Name() == name)
+            return child;
+    return nullptr;
+}
+
+void TQuibPlayList::UpdateLayout() {
+    LayOutPieces();
+    BuildWindowRegion();
+    if (TQuibListBox* list = CurrentList()) {
+        const ScrollRange range =
+            ListScrollRange(list->Count(), list->ItemHeight(), list->Height());
+        scrollBar_->SetMax(range.max);
+        scrollBar_->SetShowSlider(range.showSlider);
+    }
+}
+
+void TQuibPlayList::BuildWindowRegion() {
+    if (topDockPicture_.Empty()) {
+        ClearShape();
+        return;
+    }
+    const gfx::Color key = gfx::ToColor(topDockPicture_.At(0, 0));
+    // The part between the two strips always stays: it is filled with a colour that is not
+    // the key.
+    gfx::Bitmap composed(Width(), Height(), gfx::ToPixel(key) ^ 1u);
+    gfx::Canvas canvas(composed);
+    const int dockHeight = topDockPicture_.Height();
+    canvas.CopyRect({0, 0, Width(), dockHeight}, topDockPicture_,
+                    {0, 0, topDockPicture_.Width(), dockHeight});
+    const int barTop = Height() - bottomBarPicture_.Height();
+    canvas.CopyRect({0, barTop, Width(), Height()}, bottomBarPicture_,
+                    {0, 0, bottomBarPicture_.Width(), bottomBarPicture_.Height()});
+    SetShape(gfx::KeyShape::Of(composed, key));
+}
+
+void TQuibPlayList::BoundsChanging(gfx::Rect& proposed) {
+    const gfx::Point at =
+        SnapPlayList(proposed, ui::WorkArea(), mainWindow_.MainWindowBounds(), Width());
+    proposed = gfx::Rect::FromSize(at.x, at.y, proposed.Width(), proposed.Height());
+}
+
+void TQuibPlayList::HookWindowDrag(ui::Control& handle) {
+    handle.OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
+        dragging_ = true;
+        grab_ = e.pos;
+    };
+    handle.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) {
+        if (!dragging_)
+            return;
+        const gfx::Point screen = c.ClientToScreen(e.pos);
+        SetPosition(screen.x - grab_.x, screen.y - grab_.y);
+    };
+    handle.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
+}
+
+void TQuibPlayList::HookResizeGrip(ui::Control& grip) {
+    grip.OnMouseDown = [this](ui::Control& c, const ui::MouseEvent& e) {
+        resizing_ = true;
+        resizeFrom_ = c.ClientToScreen(e.pos);
+        resizeRect_ = Bounds();
+        rubberBand_.Show(resizeRect_);
+    };
+    grip.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) {
+        if (!resizing_)
+            return;
+        const gfx::Point p = c.ClientToScreen(e.pos);
+        resizeRect_ = ResizeStep(resizeRect_, p.x - resizeFrom_.x, p.y - resizeFrom_.y,
+                                 ui::PrimaryScreenRect());
+        resizeFrom_ = p;
+        rubberBand_.Show(resizeRect_);
+    };
+    grip.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) {
+        if (resizing_) {
+            rubberBand_.Hide();
+            SetBounds(resizeRect_);
+            if (TQuibListBox* list = CurrentList())
+                list->Invalidate();
+        }
+        resizing_ = false;
+        UpdateLayout();
+    };
+}
+
+void TQuibPlayList::ControlClick(ui::Control& sender) {
+    if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "CloseBtn")
+        Close();
+    else if (dynamic_cast<TQuibListBox*>(&sender))
+        PlaySelectedRow();
+    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "AddBtn")
+        addPopup_.Popup(ui::CursorPos());
+}
+
+void TQuibPlayList::ControlClick(ui::MenuItem& sender) {
+    if (sender.Name() != "NewPls")
+        return;
+    state_.model.AddPlayList();
+    tabs_->AddTab("New Pls");
+    tabs_->Repaint();
+}
+
+void TQuibPlayList::PlaySelectedRow() {
+    TQuibListBox* list = CurrentList();
+    if (!list || list->ItemIndex() < 0)
+        return;
+    TPlayListModel& model = state_.model;
+    SelectTrack(model, list->ItemIndex());
+    const TMusicInfo& record = model.CurrentItem(model.CurrentTrack);
+    const std::string text = NowPlayingText(record);
+    mainWindow_.SetInfoBar(0, text, -(7 * CountCodePoints(text) + 40));
+    mainWindow_.PlayFile(record.FileName);
+    list->Invalidate();
+}
+
+void TQuibPlayList::TabChanged() {
+    state_.model.SetCurrentPlayList(CurrentPlayList());
+    if (TQuibListBox* list = CurrentList()) {
+        SyncLines(*list, CurrentPlayList());
+        SyncScrollBar(*list);
+    }
+}
+
+void TQuibPlayList::SyncLines(TQuibListBox& list, int playlist) {
+    const std::vector<std::string>& lines = state_.model.Lines(playlist);
+    const std::vector<std::string>& items = list.Items();
+    if (items == lines)
+        return;
+    const std::size_t have = items.size();
+    if (have < lines.size() && std::equal(items.begin(), items.end(), lines.begin())) {
+        for (std::size_t i = have; i < lines.size(); ++i)
+            list.AddItem(lines[i]);
+        return;
+    }
+    const int top = list.TopIndex();
+    list.Clear();
+    for (const std::string& line : lines)
+        list.AddItem(line);
+    list.SetTopIndex(top);
+}
+
+void TQuibPlayList::SelectRow(int row) {
+    if (TQuibListBox* list = CurrentList()) {
+        SyncLines(*list, CurrentPlayList());
+        list->SetItemIndex(row);
+        list->Repaint();
+    }
+}
+
+void TQuibPlayList::RepaintCurrentList() {
+    if (TQuibListBox* list = CurrentList()) {
+        SyncLines(*list, CurrentPlayList());
+        list->Repaint();
+    }
+}
+
+// The bar follows the list's own scroll position; it repaints only when that has changed.
+void TQuibPlayList::SyncScrollBar(ui::ListBox& list) {
+    if (!scrollBar_)
+        return;
+    const ui::ScrollInfo info = list.VerticalScrollInfo();
+    const int max = info.max - info.page + 1;
+    if (scrollBar_->Max() != max)
+        scrollBar_->SetMax(max);
+    if (scrollBar_->Position() != info.pos)
+        scrollBar_->SetPosition(info.pos);
+    scroll_.ScrollPos = info.pos;
+}
+
+void TQuibPlayList::ListDragOver(ui::ListBox& list, gfx::Point pos) {
+    if (pos.y <= kDragScrollEdge)
+        list.SetTopIndex(list.TopIndex() - 1);
+    if (pos.y >= list.Height() - kDragScrollEdge)
+        list.SetTopIndex(list.TopIndex() + 1);
+    const int row = list.ItemAtPos(pos, true);
+    if (row == list.Tag())
+        return;
+    list.InvalidateItem(static_cast<int>(list.Tag()));
+    list.SetTag(row);
+    if (row < 0)
+        return;
+    const gfx::Rect r = list.ItemRect(row);
+    list.DrawNow([&r](ui::TextCanvas& canvas) {
+        canvas.SetPenColor(kInsertMarkColor);
+        canvas.MoveTo(r.left, r.top + 1);
+        canvas.LineTo(r.right, r.top + 1);
+    });
+}
+
+void TQuibPlayList::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
+    const int count = list.Count();
+    int target = list.ItemAtPos(pos, false);
+    if (target >= count)
+        target = count - 1;
+    const int from = list.ItemIndex();
+    // The mark goes with the drop, so the next drag marks every row it passes.
+    list.InvalidateItem(static_cast<int>(list.Tag()));
+    list.SetTag(-1);
+    if (target < 0 || from < 0)
+        return;
+    state_.model.MoveItem(from, target);
+    list.MoveItem(from, target);
+    list.SetItemIndex(target);
+}
+
+void TQuibPlayList::Timer1Timer() {
+    TQuibListBox* list = CurrentList();
+    if (list && list->TopIndex() < list->Count() - 1)
+        list->ScrollLineDown();
+    else
+        timer1_.SetEnabled(false);
+}
+
+bool TQuibPlayList::MouseWheel(const ui::WheelEvent& e) {
+    if (TQuibListBox* list = CurrentList()) {
+        for (int i = 0; i < std::abs(e.steps); ++i) {
+            if (e.steps > 0)
+                list->ScrollLineUp();
+            else
+                list->ScrollLineDown();
+        }
+        SyncScrollBar(*list);
+    }
+    return ui::Window::MouseWheel(e);
+}
+
+} // namespace quib
