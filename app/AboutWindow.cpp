@@ -1,0 +1,12 @@
+#include "app/AboutWindow.h"
+
+namespace quib {
+
+TAboutForm::TAboutForm()
+    : ui::Window(ui::WindowStyle::Tool) {
+    SetName("AboutForm");
+    SetCaption("О программе");
+    SetClientSize(310, 245);
+}
+
+} // namespace quib

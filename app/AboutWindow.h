@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui/Window.h"
+
+namespace quib {
+
+// An empty window "О программе" of 310 x 245 that the program creates at start and never
+// shows.
+class TAboutForm : public ui::Window {
+public:
+    TAboutForm();
+};
+
+} // namespace quib

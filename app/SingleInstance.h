@@ -1,0 +1,96 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+// One player runs per user. The first instance listens on a local socket in the user's
+// runtime folder; a program started while it runs connects, sends its command line and
+// waits until the first has handled it.
+//
+// On the socket a second instance sends the byte count of the text as 4 bytes, low byte
+// first, then the text; the first answers one zero byte once it has handled the text.
+
+// The forwarded text: for each argument, one space and the argument; empty without
+// arguments. There is no terminator.
+std::string ForwardedText(const std::vector<std::string>& arguments);
+// The one path a forwarded text names: the text without its leading space, so arguments
+// the sender's command line split at spaces are joined back with single spaces.
+std::string ForwardedPath(std::string_view text);
+
+// Whether the peer of a connected local socket runs as user `self` (SO_PEERCRED). A socket
+// whose peer cannot be told is refused.
+bool PeerIsUser(int socketFd, uid_t self);
+
+inline constexpr std::size_t kMaxForwardedBytes = 1 << 20;
+inline constexpr int kForwardAnswerTimeoutMs = 60000;
+
+class InstanceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The socket path: "quib-player.socket" in $XDG_RUNTIME_DIR, or, without one, in a folder
+// /tmp/quib-<uid> that only this user may enter (made 0700 when missing). Throws
+// InstanceError when that folder belongs to someone else or others may enter it.
+std::string InstanceSocketPath();
+
+// Finds out whether another instance runs at socketPath. The probe and, for the first
+// instance, the binding of the socket run under an exclusive lock on socketPath + ".lock",
+// so two programs started together cannot both become the first. A socket file nobody
+// listens on (left by a crashed instance) is taken over. Throws InstanceError when the
+// socket can be neither reached nor bound.
+class InstanceProbe {
+public:
+    explicit InstanceProbe(std::string socketPath);
+    InstanceProbe(const InstanceProbe&) = delete;
+    InstanceProbe& operator=(const InstanceProbe&) = delete;
+    ~InstanceProbe();
+
+    bool AnotherInstanceRuns() const { return connectedFd_ >= 0; }
+
+    // Another instance runs: sends it the text and waits until it has handled it. False
+    // (with the reason in `problem`) when it did not answer within timeoutMs or went away.
+    bool Forward(std::string_view text, std::string& problem,
+                 int timeoutMs = kForwardAnswerTimeoutMs);
+
+    // This is the first instance: the listening socket, for the InstanceServer.
+    int TakeListeningSocket();
+    const std::string& SocketPath() const { return socketPath_; }
+
+private:
+    std::string socketPath_;
+    int connectedFd_ = -1;
+    int listeningFd_ = -1;
+};
+
+// The first instance's side: accepts connections from the same user, reads each text and
+// hands it to the handler on the UI thread, then answers. Needs the ui::Application. Texts
+// that arrive before SetHandler wait for it. A connection that sends more than
+// kMaxForwardedBytes, or stalls for 10 seconds before its text is complete, is dropped.
+// The handler may pump messages; a text arriving meanwhile is handled inside it.
+class InstanceServer {
+public:
+    using Handler = std::function<void(const std::string& text)>;
+
+    InstanceServer(int listeningFd, std::string socketPath);
+    InstanceServer(const InstanceServer&) = delete;
+    InstanceServer& operator=(const InstanceServer&) = delete;
+    // Stops listening and removes the socket file.
+    ~InstanceServer();
+
+    void SetHandler(Handler handler);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quib

@@ -1,0 +1,127 @@
+#include "app/ThanksWindow.h"
+
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/ImageControl.h"
+#include "platform/ui/Screen.h"
+
+#include <cstddef>
+
+namespace quib {
+
+namespace {
+
+constexpr gfx::Color kFaceColor = gfx::RGB(0xD4, 0xD0, 0xC8);
+constexpr gfx::Color kShadowColor = gfx::RGB(0x80, 0x80, 0x80);
+constexpr gfx::Color kDarkShadowColor = gfx::RGB(0x40, 0x40, 0x40);
+constexpr gfx::Color kHighlightColor = gfx::RGB(0xFF, 0xFF, 0xFF);
+constexpr gfx::Color kLightColor = gfx::RGB(0xE0, 0xDC, 0xD4);
+constexpr gfx::Color kCreditsBackground = gfx::RGB(0xFF, 0xFF, 0xFF);
+
+// A panel whose outer and inner bevels are both lowered: two 1-pixel frames, darker at the
+// top and left.
+class SunkenPanel : public ui::CustomControl {
+public:
+    explicit SunkenPanel(ui::Control* parent)
+        : ui::CustomControl(parent) {
+        SetColor(kFaceColor);
+    }
+
+protected:
+    void Paint(ui::TextCanvas& canvas) override {
+        ui::CustomControl::Paint(canvas);
+        Frame(canvas, ClientRect(), kShadowColor, kHighlightColor);
+        const gfx::Rect r = ClientRect();
+        Frame(canvas, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kDarkShadowColor,
+              kLightColor);
+    }
+
+private:
+    static void Frame(ui::TextCanvas& canvas, const gfx::Rect& r, gfx::Color topLeft,
+                      gfx::Color bottomRight) {
+        canvas.SetBrushColor(topLeft);
+        canvas.FillRect({r.left, r.top, r.right, r.top + 1});
+        canvas.FillRect({r.left, r.top, r.left + 1, r.bottom});
+        canvas.SetBrushColor(bottomRight);
+        canvas.FillRect({r.left, r.bottom - 1, r.right, r.bottom});
+        canvas.FillRect({r.right - 1, r.top, r.right, r.bottom});
+    }
+};
+
+// The header: a blue band darkening downwards with the program's name on it.
+gfx::Bitmap HeaderPicture(int width, int height) {
+    gfx::Bitmap picture;
+    picture.SetSize(width, height);
+    ui::TextCanvas canvas(picture);
+    for (int y = 0; y < height; ++y) {
+        const int shade = 160 - 110 * y / height;
+        canvas.SetBrushColor(gfx::RGB(shade / 4, shade / 2, shade));
+        canvas.FillRect({0, y, width, y + 1});
+    }
+    canvas.SetFont(ui::Font::Pixels("Tahoma", 30, 700));
+    canvas.SetTextColor(gfx::RGB(0xFF, 0xFF, 0xFF));
+    canvas.SetTextTransparent(true);
+    const char* title = "Quib - Media Player";
+    const ui::TextExtent extent = canvas.Extent(title);
+    canvas.TextOut((width - extent.width) / 2, (height - extent.height) / 2, title);
+    return picture;
+}
+
+ui::Font CreditsFont() {
+    ui::Font font = ui::Font::Pixels("Tahoma", 20, 700);
+    font.averageWidth = 8;
+    return font;
+}
+
+} // namespace
+
+TThanksForm::TThanksForm()
+    : ui::Window(ui::WindowStyle::Tool)
+    , image1_(new ui::ImageControl(this))
+    , timer1_() {
+    SetName("ThanksForm");
+    SetCaption("О программе");
+    const gfx::Rect screen = ui::PrimaryScreenRect();
+    SetBounds(gfx::Rect::FromSize(screen.left + (screen.Width() - kClientWidth) / 2,
+                                  screen.top + (screen.Height() - kClientHeight) / 2, kClientWidth,
+                                  kClientHeight));
+
+    image1_->SetName("Image1");
+    image1_->SetBounds({0, 0, kClientWidth, kHeaderHeight});
+    image1_->SetPicture(HeaderPicture(kClientWidth, kHeaderHeight));
+
+    auto* panel1 = new SunkenPanel(this);
+    panel1->SetName("Panel1");
+    panel1->SetBounds({0, kHeaderHeight, kClientWidth, kClientHeight});
+    paintBox1_ = new ui::PaintBox(panel1);
+    paintBox1_->SetName("PaintBox1");
+    paintBox1_->SetBounds(
+        {kBevelWidth, kBevelWidth, panel1->Width() - kBevelWidth, panel1->Height() - kBevelWidth});
+
+    backCanvas_.SetFont(CreditsFont());
+    backBuffer_.SetSize(paintBox1_->Width(), paintBox1_->Height());
+    timer1_.SetInterval(kTickMs);
+    timer1_.SetHandler([this](ui::Timer&) { Timer1Timer(); });
+}
+
+void TThanksForm::SetVisible(bool visible) {
+    ui::Window::SetVisible(visible);
+    timer1_.SetEnabled(visible);
+}
+
+void TThanksForm::Timer1Timer() {
+    const int width = paintBox1_->Width();
+    const int height = paintBox1_->Height();
+    const int offset = scroll_.Tick(height);
+    backCanvas_.SetBrushColor(kCreditsBackground);
+    backCanvas_.FillRect({0, 0, width, height});
+    backCanvas_.SetTextColor(0);
+    backCanvas_.SetTextTransparent(true);
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i)
+        backCanvas_.TextOut(CreditLineX(width, kCreditLines[i]),
+                            kCreditLineHeight * static_cast<int>(i) + offset, kCreditLines[i]);
+    backCanvas_.SetTextTransparent(false);
+    paintBox1_->Canvas().Draw(0, 0, backBuffer_);
+    paintBox1_->Repaint();
+}
+
+} // namespace quib

@@ -1,0 +1,14 @@
+quib_add_gtest(ShellLogicTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CreditsScrollTest.cpp
+  LIBS quibshell)
+
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+quib_add_gtest(ShellWindowsTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ShellTestEnvironment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SplashWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThanksWindowTest.cpp
+  LIBS quibshellwindows qmshwriter Qt6::Widgets)

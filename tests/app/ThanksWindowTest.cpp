@@ -1,0 +1,80 @@
+#include "app/ThanksWindow.h"
+
+#include "platform/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace quib {
+namespace {
+
+using namespace std::chrono_literals;
+
+void Pump(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        ui::Application::Current()->ProcessMessages();
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+bool RowIsWhite(const gfx::Bitmap& b, int y) {
+    for (int x = 0; x < b.Width(); ++x)
+        if (b.At(x, y) != 0xFFFFFF)
+            return false;
+    return true;
+}
+
+TEST(ThanksWindow, IsAToolWindowWithTheCreditsBoxInsideTheSunkenPanel) {
+    TThanksForm thanks;
+    EXPECT_EQ(thanks.Caption(), "О программе");
+    EXPECT_EQ(thanks.Style(), ui::WindowStyle::Tool);
+    EXPECT_EQ(thanks.Width(), 553);
+    EXPECT_EQ(thanks.Height(), 377);
+    EXPECT_EQ(thanks.PaintBox1().Width(), 549);
+    EXPECT_EQ(thanks.PaintBox1().Height(), 276);
+    EXPECT_FALSE(thanks.Timer1().Enabled());
+    EXPECT_EQ(thanks.Timer1().Interval(), 33);
+}
+
+TEST(ThanksWindow, EachTickDrawsTheLinesOnePixelHigherOnWhite) {
+    TThanksForm thanks;
+    thanks.Timer1Timer();
+    const gfx::Bitmap& box = thanks.PaintBox1().Surface();
+    // Line 0 lies at y = -1 and line 9 at 179, each 20 pixels high; below them all is white.
+    EXPECT_FALSE(RowIsWhite(box, 8));
+    for (int y = 200; y < box.Height(); ++y)
+        ASSERT_TRUE(RowIsWhite(box, y)) << y;
+    // Line 0 is centred on 8 pixels per character: no ink left of its estimated start.
+    const int start = CreditLineX(549, kCreditLines[0]);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < start - 4; ++x)
+            ASSERT_EQ(box.At(x, y), 0xFFFFFFu) << x << "," << y;
+    const gfx::Bitmap first = box.Clone();
+    thanks.Timer1Timer();
+    for (int y = 0; y + 1 < box.Height(); ++y)
+        for (int x = 0; x < box.Width(); ++x)
+            ASSERT_EQ(box.At(x, y), first.At(x, y + 1)) << x << "," << y;
+}
+
+TEST(ThanksWindow, ScrollsOnlyWhileShownAndGoesOnWhereItStopped) {
+    TThanksForm thanks;
+    thanks.Show();
+    EXPECT_TRUE(thanks.Timer1().Enabled());
+    Pump(200ms);
+    thanks.Close(); // the close box: only hides
+    EXPECT_FALSE(thanks.Visible());
+    EXPECT_FALSE(thanks.Timer1().Enabled());
+    const int stopped = thanks.Scroll().Offset();
+    EXPECT_LT(stopped, 0);
+    Pump(100ms);
+    EXPECT_EQ(thanks.Scroll().Offset(), stopped);
+    thanks.Show();
+    thanks.Timer1Timer();
+    EXPECT_EQ(thanks.Scroll().Offset(), stopped - 1);
+}
+
+} // namespace
+} // namespace quib
