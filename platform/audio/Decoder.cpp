@@ -145,20 +145,14 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
         ++badPackets_;
         return false; // a damaged frame that changes the format mid-stream
     }
-    int64_t raw = FrameStart(f);
+    const int64_t untrimmed = FrameStart(f);
+    int64_t raw = untrimmed;
     int first = 0;
     int count = f.nb_samples;
-    const int64_t untrimmed = raw;
     if (file_->Facts().leadingTrim == 0) {
-        if (const AVFrameSideData* sd = av_frame_get_side_data(&f, AV_FRAME_DATA_SKIP_SAMPLES);
-            sd && sd->size >= 8) {
-            const int64_t skipStart = std::min<int64_t>(AV_RL32(sd->data), count);
-            const int64_t skipEnd = std::min<int64_t>(AV_RL32(sd->data + 4), count - skipStart);
-            first = int(skipStart);
-            count -= int(skipStart + skipEnd);
-            if (raw != kUnknown)
-                raw += skipStart;
-        }
+        EncoderTrim(f, first, count);
+        if (raw != kUnknown)
+            raw += first;
     }
     if (file_->Facts().timeline == Timeline::PacketIndex && untrimmed != kUnknown)
         nextPacketSample_ = untrimmed + f.nb_samples; // decoders here give one frame a packet
@@ -192,6 +186,17 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
     out.start = uint64_t(from);
     badPackets_ = 0;
     return true;
+}
+
+// The samples the encoder marked at the start and end of this frame are left out.
+void Decoder::EncoderTrim(const AVFrame& f, int& first, int& count) {
+    const AVFrameSideData* sd = av_frame_get_side_data(&f, AV_FRAME_DATA_SKIP_SAMPLES);
+    if (!sd || sd->size < 8)
+        return;
+    const int64_t skipStart = std::min<int64_t>(AV_RL32(sd->data), count);
+    const int64_t skipEnd = std::min<int64_t>(AV_RL32(sd->data + 4), count - skipStart);
+    first = int(skipStart);
+    count -= int(skipStart + skipEnd);
 }
 
 bool Decoder::ConvertToS16(const AVFrame& f, int first, int count, std::vector<int16_t>& out) {

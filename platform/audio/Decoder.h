@@ -35,7 +35,6 @@ public:
     void Seek(uint64_t frame);
 
     MediaFile& File() { return *file_; }
-    int Channels() const { return channels_; }
 
 private:
     struct IndexEntry {
@@ -46,6 +45,7 @@ private:
     bool ReadPacket();
     bool StampPacket();
     bool ProcessFrame(DecodedBlock& out);
+    static void EncoderTrim(const AVFrame& frame, int& first, int& count);
     bool ConvertToS16(const AVFrame& frame, int first, int count, std::vector<int16_t>& out);
     int64_t FrameStart(const AVFrame& frame) const;
     void SeekWithIndex(uint64_t frame);

@@ -248,7 +248,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, OpenerKind k
     std::unique_ptr<MediaFile> file(new MediaFile());
     if (!file->OpenContainer(path, error) || !file->OpenDecoder(kind, error))
         return nullptr;
-    file->ReadFacts(path);
+    file->ReadFacts();
     return file;
 }
 
@@ -353,7 +353,7 @@ bool MediaFile::OpenDecoder(OpenerKind kind, std::string& error) {
     return true;
 }
 
-void MediaFile::ReadFacts(const std::string&) {
+void MediaFile::ReadFacts() {
     AVFormatContext* f = format_.get();
     AVStream* st = f->streams[streamIndex_];
     const AVCodecParameters* par = st->codecpar;

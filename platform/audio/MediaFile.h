@@ -66,7 +66,7 @@ private:
     static int InterruptCallback(void* self);
     bool OpenContainer(const std::string& path, std::string& error);
     bool OpenDecoder(OpenerKind kind, std::string& error);
-    void ReadFacts(const std::string& path);
+    void ReadFacts();
 
     FormatContextPtr format_;
     CodecContextPtr codec_;

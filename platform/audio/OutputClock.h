@@ -24,10 +24,6 @@ public:
         minLag_ = minLag;
         realTime_ = realTime;
     }
-    void SetLag(uint32_t lag, uint32_t minLag) {
-        lag_ = lag;
-        minLag_ = minLag;
-    }
 
     // Output thread, after mixing: `mixed` frames in total so far.
     void OnMixed(uint64_t mixed) {
