@@ -144,7 +144,8 @@ void TQuibForm::BuildMenus() {
     for (std::size_t i = 0; i < layout::kMainMenu.size(); ++i) {
         auto item = std::make_unique<TQuibMenuItem>(std::string(layout::kMainMenu[i]));
         if (i == layout::kCreditsEntry || i == layout::kExitEntry) {
-            item->SetName("Item" + std::to_string(i));
+            item->SetName(i == layout::kCreditsEntry ? layout::kCreditsEntryName
+                                                     : layout::kExitEntryName);
             item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
         }
         MainPopup_->Add(std::move(item));
@@ -308,10 +309,10 @@ void TQuibForm::MainControlClick(ui::Control& sender) {
 }
 
 void TQuibForm::MainControlClick(ui::MenuItem& sender) {
-    if (sender.Name() == "Item1") {
+    if (sender.Name() == layout::kCreditsEntryName) {
         if (thanks_)
             thanks_->Show();
-    } else if (sender.Name() == "Item17") {
+    } else if (sender.Name() == layout::kExitEntryName) {
         Close();
     }
 }
@@ -353,6 +354,10 @@ void TQuibForm::TogglePlayList() {
 }
 
 void TQuibForm::WMTrackEnd() {
+    // Every stream posts its own end, the one fading out after a change of track included;
+    // while the current stream still plays, the end was another's and nothing advances.
+    if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
+        return;
     if (!quib::TrackEnded(model_))
         return;
     PlayCurrentItem();

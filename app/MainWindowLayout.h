@@ -76,8 +76,11 @@ inline constexpr std::array<std::string_view, 18> kMainMenu{"О программ
                                                             "Язык",
                                                             "-",
                                                             "Выход"};
-inline constexpr int kCreditsEntry = 0;
-inline constexpr int kExitEntry = 17;
+// The two entries that carry a command, by index and component name.
+inline constexpr std::size_t kCreditsEntry = 0;
+inline constexpr const char* kCreditsEntryName = "Item1";
+inline constexpr std::size_t kExitEntry = 17;
+inline constexpr const char* kExitEntryName = "Item17";
 
 // The open dialog's title, default extension and filters.
 ui::OpenFileOptions OpenDialogOptions();

@@ -1,0 +1,692 @@
+#include "app/MainWindow.h"
+
+#include "app/GlyphText.h"
+#include "platform/audio/quibaudio_null.h"
+#include "platform/gfx/BmpCodec.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
+#include "platform/ui/Screen.h"
+#include "playlist/AddTrack.h"
+#include "playlist/TrackText.h"
+#include "skin/BitmapFiles.h"
+#include "skin/InfoBar.h"
+#include "skin/PosBar.h"
+#include "skin/ProgramFolder.h"
+#include "skin/QuibBox.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibPanel.h"
+#include "skin/QuibPopup.h"
+#include "skin/SkinFileError.h"
+#include "skin/VolumeBar.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace quib;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kMedia = fs::path(QUIB_BINARY_DIR) / "test-media";
+
+std::unique_ptr<ui::Application>& AppHolder() {
+    static std::unique_ptr<ui::Application> app;
+    return app;
+}
+
+ui::Application& App() {
+    static int argc = 1;
+    static char name[] = "main-window-test";
+    static char* argv[] = {name, nullptr};
+    if (!AppHolder())
+        AppHolder() = std::make_unique<ui::Application>(argc, argv);
+    return *AppHolder();
+}
+
+// A program folder of its own: the default skin that the build drew, and nothing in Vis/.
+class ProgramFolderCopy {
+public:
+    ProgramFolderCopy() {
+        path_ = fs::temp_directory_path() /
+                ("quib-main-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        fs::create_directories(path_);
+        const fs::path built(QUIB_PROGRAM_DIR);
+        fs::copy(built / "Skins", path_ / "Skins", fs::copy_options::recursive);
+        fs::copy_file(built / "Analog.bmp", path_ / "Analog.bmp");
+    }
+    ~ProgramFolderCopy() { fs::remove_all(path_); }
+    std::string Folder() const { return path_.string() + "/"; }
+    std::string Skin(const std::string& file) const {
+        return (path_ / "Skins" / "MainSkin" / file).string();
+    }
+
+private:
+    fs::path path_;
+    static inline int count_ = 0;
+};
+
+class AppEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        App();
+        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+    }
+    void TearDown() override { AppHolder().reset(); }
+};
+testing::Environment* const kAppEnvironment = testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+class FakePlayList : public MainPlayListLink {
+public:
+    ui::Window& PlayListWindow() override { return window; }
+    void RepaintCurrentList() override { ++repaints; }
+    void SelectRow(int row) override { selected.push_back(row); }
+
+    ui::Window window;
+    int repaints = 0;
+    std::vector<int> selected;
+};
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        App().ProcessMessages();
+        QTest::qWait(1);
+    }
+}
+
+void ClickAt(ui::Control& control, int x = 2, int y = 2) {
+    QTest::mouseClick(&control.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    Pump();
+}
+
+// Reads the glyphs drawn in a row of cells from x = 0 of surface: each cell is the strip's
+// character whose opaque pixels all match there, the one with most of them; the text ends at
+// the first cell that matches none. Only columns below visibleWidth are looked at.
+std::string ReadGlyphs(const gfx::Bitmap& surface, const gfx::Bitmap& strip,
+                       const GlyphStrip& layout, int visibleWidth) {
+    std::string text;
+    for (int cellLeft = 0; cellLeft < visibleWidth; cellLeft += layout.cellWidth) {
+        char best = 0;
+        int bestCount = 0;
+        for (char c : layout.order) {
+            const gfx::Rect cell = *layout.Cell(c);
+            int count = 0;
+            bool match = true;
+            for (int y = 0; y < layout.cellHeight && match; ++y)
+                for (int x = 0; x < layout.cellWidth && cellLeft + x < visibleWidth; ++x) {
+                    const gfx::Pixel glyph = strip.At(cell.left + x, y);
+                    if (glyph == kGlyphTransparent)
+                        continue;
+                    ++count;
+                    if (surface.At(cellLeft + x, y) != glyph) {
+                        match = false;
+                        break;
+                    }
+                }
+            if (match && count > bestCount) {
+                best = c;
+                bestCount = count;
+            }
+        }
+        if (!best)
+            break;
+        text += best;
+    }
+    return text;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        OverrideProgramFolder(folder_.Folder());
+        shared_.programFolder = folder_.Folder();
+        MakeForm();
+    }
+
+    void TearDown() override {
+        form_.reset();
+        EXPECT_FALSE(App().Terminated()) << "a test let the main window end the application";
+    }
+
+    void MakeForm() {
+        form_ = std::make_unique<TQuibForm>(shared_);
+        ASSERT_TRUE(QuibNull_SetManualClock(1));
+        form_->SetPlayList(playList_);
+        form_->OnCloseQuery = [this](ui::Window&, bool& allow) {
+            ++closeRequests_;
+            allow = false;
+        };
+        form_->SetPosition(300, 300);
+        form_->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget().window()));
+    }
+
+    void Add(const std::string& media) {
+        AddTrack(shared_.model, (kMedia / media).string(), shared_.model.Count());
+    }
+    void AddThree() {
+        for (const char* media : {"tone-440-2s.wav", "tone-440-2s.mp3", "tone-440-2s.ogg"})
+            Add(media);
+        ASSERT_EQ(shared_.model.Count(), 3);
+    }
+
+    TQuibButton& Button(const char* name) {
+        TQuibButton* button = form_->Button(name);
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    QuibHandle Channel() const { return shared_.player.Channel; }
+    bool Playing() const { return BASS_ChannelIsActive(Channel()) == QUIB_ACTIVE_PLAYING; }
+    std::string PlayingFile() const {
+        return shared_.model.CurrentItem(shared_.model.CurrentTrack).FileName;
+    }
+    // The previous stream's fade runs on a real 20 ms timer.
+    bool FadeDone() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (form_->Engine().FadeChannel != 0 && std::chrono::steady_clock::now() < end)
+            Pump();
+        return form_->Engine().FadeChannel == 0;
+    }
+    void RenderSeconds(double seconds) {
+        QuibNull_Render(static_cast<std::uint32_t>(seconds * 44100));
+        QuibNull_WaitSyncs();
+    }
+
+    std::string TimeShown() {
+        const gfx::Bitmap strip = LoadBitmapFile(folder_.Skin("Time_skin.bmp"));
+        return ReadGlyphs(form_->TimeBox().Surface(), strip, kTimeGlyphs,
+                          TQuibForm::kWidth - form_->TimeBox().Left());
+    }
+    std::string BitInfoShown(int from) {
+        const gfx::Bitmap strip = LoadBitmapFile(folder_.Skin("BRINFO_skin.bmp"));
+        gfx::Bitmap part(20, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 20; ++x)
+                part.Set(x, y, form_->BitInfo().Surface().At(from + x, y));
+        return ReadGlyphs(part, strip, kBitGlyphs, 20);
+    }
+
+    ProgramFolderCopy folder_;
+    SharedState shared_;
+    FakePlayList playList_;
+    std::unique_ptr<TQuibForm> form_;
+    int closeRequests_ = 0;
+};
+
+TEST_F(MainWindowTest, ControlsLieAtTheirPlacesWithTheDefaultSkin) {
+    struct Place {
+        const char* name;
+        gfx::Rect bounds;
+    };
+    // clang-format off
+    for (const Place& p : {
+             Place{"CloseBtn",    gfx::Rect::FromSize(269, 5, 16, 13)},
+             Place{"StayOnTop",   gfx::Rect::FromSize(253, 5, 16, 13)},
+             Place{"MinBtn",      gfx::Rect::FromSize(237, 5, 16, 13)},
+             Place{"MenuBtn",     gfx::Rect::FromSize(7, 5, 16, 13)},
+             Place{"PlayBtn",     gfx::Rect::FromSize(125, 83, 45, 13)},
+             Place{"PrevBtn",     gfx::Rect::FromSize(106, 83, 19, 13)},
+             Place{"NextBtn",     gfx::Rect::FromSize(170, 83, 20, 13)},
+             Place{"StopBtn",     gfx::Rect::FromSize(90, 83, 16, 13)},
+             Place{"OpenBtn",     gfx::Rect::FromSize(190, 84, 44, 12)},
+             Place{"EqBtn",       gfx::Rect::FromSize(234, 83, 50, 13)},
+             Place{"MuteBtn",     gfx::Rect::FromSize(5, 82, 20, 14)},
+             Place{"RepeatBtn",   gfx::Rect::FromSize(12, 53, 20, 13)},
+             Place{"ShuffleBtn",  gfx::Rect::FromSize(32, 53, 25, 13)},
+             Place{"CapRadioBtn", gfx::Rect::FromSize(57, 54, 32, 12)},
+             Place{"SleepBtn",    gfx::Rect::FromSize(13, 40, 76, 12)}})
+        EXPECT_EQ(Button(p.name).Bounds(), p.bounds) << p.name;
+    // clang-format on
+    for (const char* sw : {"StayOnTop", "MuteBtn", "RepeatBtn", "ShuffleBtn", "CapRadioBtn"})
+        EXPECT_EQ(Button(sw).FRameCount(), 6) << sw;
+    EXPECT_EQ(Button("SleepBtn").FRameCount(), 4);
+
+    EXPECT_EQ(form_->ClientRect(), gfx::Rect::FromSize(0, 0, 291, 135));
+    EXPECT_EQ(form_->MainImg().Bounds(), gfx::Rect::FromSize(0, 0, 291, 135));
+    EXPECT_EQ(form_->InfoBar().Bounds(), gfx::Rect::FromSize(9, 23, 274, 13));
+    EXPECT_EQ(form_->SeekBar().Bounds(), gfx::Rect::FromSize(9, 74, 274, 6));
+    EXPECT_EQ(form_->VolumeBar().Bounds(), gfx::Rect::FromSize(7, 96, 100, 10));
+    EXPECT_EQ(form_->Analyz().Bounds(), gfx::Rect::FromSize(93, 36, 107, 37));
+    EXPECT_EQ(form_->TimeBox().Bounds(), gfx::Rect::FromSize(214, 57, 169, 15));
+    EXPECT_EQ(form_->BitInfo().Bounds(), gfx::Rect::FromSize(210, 37, 60, 8));
+    EXPECT_EQ(form_->Analyz().ContextMenu(), &form_->VisPopup());
+    EXPECT_EQ(form_->Name(), "QuibForm");
+    EXPECT_EQ(App().MainWindow(), form_.get());
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirEntries) {
+    TQuibPopup& menu = form_->MainPopup();
+    ASSERT_EQ(menu.Count(), 18);
+    EXPECT_EQ(menu.Item(0).Caption(), "О программе");
+    EXPECT_EQ(menu.Item(0).Name(), "Item1");
+    EXPECT_EQ(menu.Item(7).Caption(), "Автовыключение компьютера");
+    EXPECT_EQ(menu.Item(17).Caption(), "Выход");
+    EXPECT_EQ(menu.Item(17).Name(), "Item17");
+    for (int separator : {2, 5, 9, 16})
+        EXPECT_TRUE(menu.Item(separator).IsSeparator()) << separator;
+    EXPECT_TRUE(menu.OwnerDraw());
+
+    ASSERT_EQ(form_->VisPopup().Count(), 1) << "no plug-ins in this program folder";
+    EXPECT_EQ(form_->VisPopup().Item(0).Caption(), "Выключить");
+    EXPECT_EQ(form_->VisPopup().Item(0).Name(), "Analyz1");
+}
+
+TEST_F(MainWindowTest, TheShapeLeavesOutTheKeyColour) {
+    const gfx::Bitmap face = LoadBitmapFile(folder_.Skin("main.bmp"));
+    const QRegion mask = form_->Widget().mask();
+    ASSERT_FALSE(mask.isEmpty());
+    for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{145, 67}, gfx::Point{290, 134},
+                               gfx::Point{3, 0}, gfx::Point{0, 3}})
+        EXPECT_EQ(mask.contains(QPoint(p.x, p.y)), face.At(p.x, p.y) != face.At(0, 0))
+            << p.x << "," << p.y;
+}
+
+TEST_F(MainWindowTest, TitleRowFollowsTheStripWidths) {
+    form_.reset();
+    // 4 frames of 16, 6 frames of 16, 4 frames of 16 at other widths: 64, 96 and 64.
+    gfx::WriteBmpFile(folder_.Skin("close.bmp"), gfx::Bitmap(64, 13, 0x202020));
+    gfx::WriteBmpFile(folder_.Skin("StayonTop.bmp"), gfx::Bitmap(96, 13, 0x202020));
+    gfx::WriteBmpFile(folder_.Skin("minimize.bmp"), gfx::Bitmap(64, 13, 0x202020));
+    MakeForm();
+    EXPECT_EQ(Button("CloseBtn").Left(), 269);
+    EXPECT_EQ(Button("StayOnTop").Left(), 253);
+    EXPECT_EQ(Button("MinBtn").Left(), 237);
+
+    form_.reset();
+    gfx::WriteBmpFile(folder_.Skin("StayonTop.bmp"), gfx::Bitmap(120, 13, 0x202020)); // 20 wide
+    fs::remove(folder_.Skin("minimize.bmp"));
+    MakeForm();
+    EXPECT_EQ(Button("StayOnTop").Left(), 249);
+    EXPECT_EQ(Button("MinBtn").Left(), 249) << "a missing strip gives a button 0 wide";
+}
+
+TEST_F(MainWindowTest, AMissingStrictPictureFailsConstructionAndFreesTheLibrary) {
+    form_.reset();
+    fs::remove(folder_.Skin("Time_skin.bmp"));
+    EXPECT_THROW(TQuibForm form(shared_), SkinFileError);
+    EXPECT_LT(BASS_GetVolume(), 0) << "the audio library is left initialised";
+    EXPECT_FALSE(App().Terminated());
+}
+
+TEST_F(MainWindowTest, DraggingTheFaceMovesTheWindowAndSnapsToTheWorkArea) {
+    const gfx::Rect work = ui::WorkArea();
+    QWidget* face = &form_->MainImg().Widget();
+    const QPoint grab(150, 125);
+    QTest::mousePress(face, Qt::LeftButton, Qt::NoModifier, grab);
+    // Moves the cursor so that the window's left would land at `left`.
+    const auto dragTo = [&](int left, int top) {
+        const QPoint local(left - form_->Left() + grab.x(), top - form_->Top() + grab.y());
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), face->mapToGlobal(QPointF(local)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(face, &move);
+        Pump();
+    };
+    dragTo(work.left + 120, work.top + 100);
+    EXPECT_EQ(form_->Left(), work.left + 120);
+    EXPECT_EQ(form_->Top(), work.top + 100);
+    dragTo(work.left + 7, work.top + 100);
+    EXPECT_EQ(form_->Left(), work.left);
+    dragTo(work.left + 11, work.top + 100);
+    EXPECT_EQ(form_->Left(), work.left + 11);
+    dragTo(work.right - 291 - 4, work.bottom - 135 + 3);
+    EXPECT_EQ(form_->Left(), work.right - 291);
+    EXPECT_EQ(form_->Top(), work.bottom - 135);
+    QTest::mouseRelease(face, Qt::LeftButton, Qt::NoModifier, grab);
+    Pump();
+
+    // Released: further moves leave the window alone.
+    const gfx::Rect before = form_->Bounds();
+    QTest::mouseMove(face, QPoint(20, 20));
+    Pump();
+    EXPECT_EQ(form_->Bounds(), before);
+
+    // A position the program sets snaps as well.
+    form_->SetPosition(work.left + 5, work.top + 200);
+    EXPECT_EQ(form_->Left(), work.left);
+}
+
+TEST_F(MainWindowTest, NextAndPreviousWrapAndLeaveTheButtonInItsFirstPair) {
+    AddThree();
+    shared_.model.CurrentTrack = 2;
+    ClickAt(Button("NextBtn"));
+    EXPECT_EQ(shared_.model.CurrentTrack, 0) << "next on the last item wraps without repeat";
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(form_->InfoBar().Text(), NowPlayingText(shared_.model.CurrentItem(0)));
+    EXPECT_FALSE(Button("NextBtn").FToggled);
+
+    ClickAt(Button("PrevBtn"));
+    EXPECT_EQ(shared_.model.CurrentTrack, 2);
+    EXPECT_EQ(PlayingFile(), (kMedia / "tone-440-2s.ogg").string());
+    EXPECT_TRUE(Playing());
+    EXPECT_FALSE(Button("PrevBtn").FToggled);
+}
+
+TEST_F(MainWindowTest, NextOnAnEmptyPlaylistPlaysNothing) {
+    ClickAt(Button("NextBtn"));
+    ClickAt(Button("PrevBtn"));
+    EXPECT_EQ(Channel(), 0u);
+    EXPECT_FALSE(Button("NextBtn").FToggled);
+    EXPECT_FALSE(Button("PrevBtn").FToggled);
+    ClickAt(Button("StopBtn")); // no stream: nothing to stop
+    EXPECT_FALSE(Button("StopBtn").FToggled);
+}
+
+TEST_F(MainWindowTest, SwitchesSetTheModesAndShowTheirState) {
+    ClickAt(Button("RepeatBtn"));
+    ClickAt(Button("ShuffleBtn"));
+    EXPECT_TRUE(shared_.model.RepeatOn);
+    EXPECT_TRUE(shared_.model.ShuffleOn);
+    EXPECT_TRUE(Button("RepeatBtn").FToggled);
+    ClickAt(Button("RepeatBtn"));
+    EXPECT_FALSE(shared_.model.RepeatOn);
+    EXPECT_FALSE(Button("RepeatBtn").FToggled);
+    EXPECT_TRUE(shared_.model.ShuffleOn);
+
+    ClickAt(Button("StayOnTop"));
+    EXPECT_TRUE(form_->StayOnTop());
+    ClickAt(Button("StayOnTop"));
+    EXPECT_FALSE(form_->StayOnTop());
+
+    ClickAt(Button("MuteBtn")); // a switch without a command
+    EXPECT_TRUE(Button("MuteBtn").FToggled);
+}
+
+TEST_F(MainWindowTest, PlayPausesAndResumes) {
+    AddThree();
+    ClickAt(Button("PlayBtn"));
+    EXPECT_EQ(Channel(), 0u) << "play without a stream does nothing";
+    ClickAt(Button("NextBtn")); // plays item 1
+    ASSERT_TRUE(Playing());
+    ClickAt(Button("PlayBtn"));
+    EXPECT_FALSE(Playing());
+    EXPECT_NE(Channel(), 0u);
+    ClickAt(Button("PlayBtn"));
+    EXPECT_TRUE(Playing());
+    EXPECT_FALSE(Button("PlayBtn").FToggled);
+}
+
+TEST_F(MainWindowTest, StopRewindsAndTheDisplayShowsZero) {
+    AddThree();
+    ClickAt(Button("NextBtn"));
+    RenderSeconds(1);
+    form_->Timer3Timer();
+    EXPECT_GT(form_->SeekBar().Position(), 0);
+    EXPECT_EQ(TimeShown(), "00:01");
+
+    ClickAt(Button("StopBtn"));
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(BASS_ChannelGetPosition(Channel(), QUIB_POS_BYTE), 0u);
+    EXPECT_EQ(form_->SeekBar().Position(), 0);
+    form_->Timer3Timer();
+    EXPECT_EQ(TimeShown(), "00:00");
+
+    // Stopped again while stopped (paused): no ramp, still at the start; play resumes there.
+    ClickAt(Button("StopBtn"));
+    ClickAt(Button("PlayBtn"));
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(BASS_ChannelGetPosition(Channel(), QUIB_POS_BYTE), 0u);
+}
+
+TEST_F(MainWindowTest, StatusShowsElapsedOrRemainingTimeAndTheBitRate) {
+    Add("tone-440-2s.mp3");
+    ClickAt(Button("NextBtn"));
+    ASSERT_TRUE(Playing());
+    RenderSeconds(0.6);
+    form_->Timer3Timer();
+    EXPECT_EQ(TimeShown(), "00:01") << "0.6 s round to 1";
+    const TMusicInfo& record = shared_.model.CurrentItem(0);
+    EXPECT_EQ(BitInfoShown(0), std::to_string(record.BitRate));
+    EXPECT_EQ(BitInfoShown(45), FormatKHz(static_cast<int>(record.ChannelInfo.freq)));
+    EXPECT_EQ(BitInfoShown(45), "44");
+
+    ClickAt(form_->TimeBox(), 5, 5);
+    EXPECT_TRUE(form_->ShowRemaining());
+    EXPECT_EQ(form_->TimeBox().Left(), 202);
+    form_->Timer3Timer();
+    EXPECT_EQ(TimeShown(), "-00:01");
+
+    ClickAt(form_->TimeBox(), 5, 5);
+    EXPECT_FALSE(form_->ShowRemaining());
+    EXPECT_EQ(form_->TimeBox().Left(), 214);
+
+    // Paused: the time shows zero, the bit rate stays.
+    ClickAt(Button("PlayBtn"));
+    form_->Timer3Timer();
+    EXPECT_EQ(TimeShown(), "00:00");
+    EXPECT_EQ(BitInfoShown(45), "44");
+}
+
+TEST_F(MainWindowTest, ClicksOnTheFaceAndTheBoxesDoNothing) {
+    AddThree();
+    ClickAt(form_->MainImg(), 150, 125);
+    ClickAt(form_->Analyz(), 5, 5);
+    ClickAt(form_->BitInfo(), 2, 2);
+    EXPECT_EQ(Channel(), 0u);
+    EXPECT_FALSE(form_->ShowRemaining());
+    EXPECT_EQ(closeRequests_, 0);
+}
+
+TEST_F(MainWindowTest, TrackEndAdvancesByTheModes) {
+    Add("tone-440-2s.wav");
+    Add("tone-440-2s.ogg");
+    shared_.model.CurrentTrack = 0;
+    ClickAt(Button("PrevBtn")); // plays the last item, 1
+    ASSERT_EQ(shared_.model.CurrentTrack, 1);
+    const QuibHandle ended = Channel();
+    RenderSeconds(2.5);
+    Pump();
+    EXPECT_EQ(shared_.model.CurrentTrack, 2) << "past the end without repeat";
+    EXPECT_EQ(Channel(), ended) << "nothing new plays";
+    form_->Timer3Timer();
+    EXPECT_EQ(TimeShown(), "00:00");
+    ClickAt(Button("NextBtn"));
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    EXPECT_TRUE(Playing());
+
+    // With repeat the end of the last item wraps to the first.
+    shared_.model.RepeatOn = true;
+    ClickAt(Button("PrevBtn"));
+    ASSERT_EQ(shared_.model.CurrentTrack, 1);
+    ASSERT_TRUE(FadeDone());
+    const int repaints = playList_.repaints;
+    RenderSeconds(2.5);
+    Pump();
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    EXPECT_TRUE(Playing());
+    EXPECT_GT(playList_.repaints, repaints);
+}
+
+TEST_F(MainWindowTest, TheEndOfAStreamFadingOutDoesNotSkipTheNewTrack) {
+    AddThree();
+    ClickAt(Button("NextBtn")); // item 1
+    RenderSeconds(1.9);
+    ClickAt(Button("NextBtn")); // item 2 starts, item 1 fades out over its last 0.1 s
+    ASSERT_EQ(shared_.model.CurrentTrack, 2);
+    RenderSeconds(0.3);
+    Pump();
+    EXPECT_EQ(shared_.model.CurrentTrack, 2);
+    EXPECT_EQ(PlayingFile(), (kMedia / "tone-440-2s.ogg").string());
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(MainWindowTest, TrackEndInShuffleWithOneItemPlaysItAgain) {
+    Add("tone-440-2s.wav");
+    shared_.model.ShuffleOn = true;
+    ClickAt(Button("NextBtn"));
+    for (int round = 0; round < 2; ++round) {
+        RenderSeconds(2.5);
+        Pump();
+        EXPECT_EQ(shared_.model.CurrentTrack, 0);
+        EXPECT_TRUE(Playing()) << "round " << round;
+    }
+}
+
+TEST_F(MainWindowTest, DroppedFilesReplaceThePlaylistWithTheLastOne) {
+    AddThree();
+    // Upper-case letters in the name: the path must reach the file as it is spelled.
+    const fs::path tmp = fs::path(folder_.Folder()) / "Song.WAV";
+    fs::copy_file(kMedia / "tone-440-2s.wav", tmp);
+    form_->MainImg().OnFilesDropped(form_->MainImg(),
+                                    {(kMedia / "tone-440-2s.mp3").string(),
+                                     (kMedia / "tone-440-2s.ogg").string(), tmp.string()},
+                                    {10, 10});
+    EXPECT_EQ(shared_.model.Count(), 1);
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    EXPECT_EQ(shared_.model.CurrentItem(0).FileName, tmp.string());
+    EXPECT_TRUE(Playing());
+
+    form_->OnFilesDropped(*form_, {(kMedia / "not-audio.mp3").string()}, {0, 0});
+    EXPECT_EQ(shared_.model.Count(), 0) << "a file that cannot be measured leaves it empty";
+}
+
+TEST_F(MainWindowTest, OpenAppendsTheChosenFileWithoutPlaying) {
+    Add("tone-440-2s.wav");
+    std::vector<ui::OpenFileOptions> asked;
+    std::optional<std::string> answer = (kMedia / "tone-440-2s.ogg").string();
+    form_->BrowseForFile = [&](const ui::OpenFileOptions& options) {
+        asked.push_back(options);
+        return answer;
+    };
+    ClickAt(Button("OpenBtn"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Открыть композицию");
+    ASSERT_EQ(asked[0].filters.size(), 7u);
+    EXPECT_EQ(asked[0].filters[0].description, "Все поддерживаемые форматы");
+    EXPECT_EQ(asked[0].filters[5].patterns, "*.aif;*.aiff");
+    EXPECT_EQ(asked[0].owner, form_.get());
+    EXPECT_EQ(shared_.model.Count(), 2);
+    EXPECT_EQ(shared_.model.CurrentItem(1).FileName, *answer);
+    EXPECT_EQ(Channel(), 0u);
+    EXPECT_FALSE(Button("OpenBtn").FToggled);
+
+    answer.reset();
+    ClickAt(Button("OpenBtn"));
+    EXPECT_EQ(shared_.model.Count(), 2) << "a cancelled dialog adds nothing";
+}
+
+TEST_F(MainWindowTest, MenuButtonOpensTheMainMenuWhoseEntriesCarryTheirCommands) {
+    ui::Window credits;
+    form_->SetThanksForm(credits);
+    bool wasOpen = false;
+    // The menu runs until closed; choose "О программе" from inside it.
+    QTimer::singleShot(50, [&] {
+        wasOpen = form_->MainPopup().IsOpen();
+        form_->MainPopup().CloseMenu();
+    });
+    ClickAt(Button("MenuBtn"));
+    EXPECT_TRUE(wasOpen);
+    EXPECT_FALSE(Button("MenuBtn").FToggled);
+
+    form_->MainControlClick(form_->MainPopup().Item(0));
+    EXPECT_TRUE(credits.Visible());
+    form_->MainControlClick(form_->MainPopup().Item(17));
+    EXPECT_EQ(closeRequests_, 1);
+    form_->MainControlClick(form_->MainPopup().Item(3)); // no command
+    form_->MainControlClick(form_->VisPopup().Item(0));
+    EXPECT_EQ(closeRequests_, 1);
+}
+
+TEST_F(MainWindowTest, CloseAndPlaylistButtons) {
+    ClickAt(Button("CloseBtn"));
+    EXPECT_EQ(closeRequests_, 1);
+    EXPECT_TRUE(Button("CloseBtn").FToggled) << "the close button is not reset";
+
+    playList_.window.Show();
+    ClickAt(Button("EqBtn"));
+    EXPECT_FALSE(playList_.window.Visible());
+    ClickAt(Button("EqBtn"));
+    EXPECT_TRUE(playList_.window.Visible());
+    EXPECT_FALSE(Button("EqBtn").FToggled);
+}
+
+TEST_F(MainWindowTest, ForwardedFileReplacesThePlaylistAndPlays) {
+    AddThree();
+    ClickAt(Button("NextBtn"));
+    ASSERT_TRUE(Playing());
+    const fs::path spaced = fs::path(folder_.Folder()) / "My Music x.wav";
+    fs::copy_file(kMedia / "tone-440-2s.wav", spaced);
+    const QuibHandle old = Channel();
+
+    form_->OpenForwardedFile(" " + spaced.string());
+    EXPECT_EQ(shared_.model.Count(), 1);
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    EXPECT_EQ(shared_.model.CurrentItem(0).FileName, spaced.string());
+    EXPECT_NE(Channel(), old);
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(playList_.selected, std::vector<int>{0});
+    EXPECT_TRUE(shared_.model.PlayListData[0][1].FileName.empty()) << "old records cleared";
+
+    for (const std::string& ignored :
+         {std::string(), std::string(" "), " " + spaced.string() + " " + spaced.string()})
+        form_->OpenForwardedFile(ignored);
+    EXPECT_EQ(shared_.model.Count(), 1);
+    EXPECT_EQ(playList_.selected.size(), 1u);
+}
+
+class FirstShowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        OverrideProgramFolder(folder_.Folder());
+        shared_.programFolder = folder_.Folder();
+    }
+    void ShowWith(std::vector<std::string> arguments) {
+        shared_.arguments = std::move(arguments);
+        form_ = std::make_unique<TQuibForm>(shared_);
+        form_->SetPlayList(playList_);
+        form_->ShowError = [this](ui::Window* owner, const std::string& caption,
+                                  const std::string& text) {
+            errors_.push_back(caption + "|" + text);
+            EXPECT_EQ(owner, form_.get());
+        };
+        form_->Show();
+        Pump();
+        form_->Hide();
+        form_->Show(); // a later show plays nothing again
+        Pump();
+    }
+    std::vector<std::string> errors_;
+};
+
+TEST_F(FirstShowTest, PlaysTheFirstArgumentOnce) {
+    ShowWith({(kMedia / "tone-440-2s.wav").string(), "ignored"});
+    EXPECT_EQ(shared_.model.Count(), 1);
+    EXPECT_TRUE(Playing());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(form_->InfoBar().Text(), NowPlayingText(shared_.model.CurrentItem(0)));
+}
+
+TEST_F(FirstShowTest, AMissingFileIsReportedOnce) {
+    ShowWith({"/no/such/file.mp3"});
+    EXPECT_EQ(shared_.model.Count(), 0);
+    EXPECT_EQ(errors_, std::vector<std::string>{"Ошибка! Невозможно воспроизвести файл.|Ошибка!"});
+}
+
+TEST_F(FirstShowTest, NoArgumentPlaysNothingAndReportsNothing) {
+    ShowWith({});
+    EXPECT_EQ(Channel(), 0u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainWindowTest, DestructionSavesTheConfigurationBeforeReleasingTheLibrary) {
+    Add("tone-440-2s.wav");
+    ClickAt(Button("NextBtn"));
+    ASSERT_TRUE(Playing());
+    bool libraryUpWhenSaving = false;
+    form_->SetSaveConfig([&] { libraryUpWhenSaving = BASS_GetVolume() >= 0; });
+    form_.reset();
+    EXPECT_TRUE(libraryUpWhenSaving);
+    EXPECT_EQ(shared_.player.Channel, 0u);
+    EXPECT_LT(BASS_GetVolume(), 0) << "the library is released";
+}
+
+} // namespace
