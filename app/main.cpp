@@ -1,105 +1,159 @@
-// player: until the skinned windows are built, the program checks its folder,
-// starts the audio library and the visualisation plug-ins, and plays the files
-// given on its command line on the terminal, cross-fading between them.
+// player: the program entry. A program started while another instance runs hands its
+// command line to that one and ends; the first instance builds its windows in a fixed
+// order, reads the configuration and runs until its main window closes.
 
-#include "app/ConsoleHost.h"
-#include "app/PolledTimer.h"
-#include "playback/PlayerEngine.h"
-#include "playlist/AddTrack.h"
-#include "playlist/AdvanceRules.h"
-#include "skin/LoadFromArchive.h"
+#include "app/AboutWindow.h"
+#include "app/Config.h"
+#include "app/MainWindow.h"
+#include "app/SharedState.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWindow.h"
+#include "app/ThanksWindow.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtPlatform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+#include "playlist/PlayListWindow.h"
 #include "skin/ProgramFolder.h"
-#include "vis/LibraryVisAudio.h"
-#include "vis/VisHost.h"
-#include "vis/VisPluginError.h"
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-std::atomic<bool> interrupted = false;
+constexpr const char* kApplicationTitle = "Quib - Media Player";
+constexpr int kSignalPollMs = 100;
 
-void OnInterrupt(int) {
-    interrupted.store(true);
+volatile std::sig_atomic_t closeRequested = 0;
+
+void OnCloseSignal(int) {
+    closeRequested = 1;
 }
 
-bool CheckResourceArchive(const std::string& folder) {
-    const std::string archive = folder + "QuibShell.qmsh";
-    if (!std::filesystem::exists(archive)) {
-        std::fprintf(stderr, "Quib: the resource archive %s is missing\n", archive.c_str());
-        return false;
+// A first argument relative to this program's working folder would name another file in
+// the running instance, whose working folder may differ; the text keeps its form.
+std::vector<std::string> ArgumentsForTheRunningInstance(std::vector<std::string> arguments) {
+    if (!arguments.empty() && !arguments.front().empty() &&
+        std::filesystem::path(arguments.front()).is_relative())
+        arguments.front() = std::filesystem::absolute(arguments.front()).string();
+    return arguments;
+}
+
+std::unique_ptr<quib::InstanceProbe> ProbeForAnotherInstance() {
+    try {
+        return std::make_unique<quib::InstanceProbe>(quib::InstanceSocketPath());
+    } catch (const quib::InstanceError& e) {
+        std::fprintf(stderr, "Quib: %s; starting without looking for a running player\n", e.what());
+        return nullptr;
     }
-    gfx::Bitmap splash;
-    quib::LoadFromArchive(archive, "splash.bmp", splash);
-    std::printf("Quib: splash picture %d x %d from %s\n", splash.Width(), splash.Height(),
-                archive.c_str());
-    return true;
 }
 
-void ListPlugins(quib::VisHost& host) {
-    for (const quib::VisMenuEntry& entry : host.VisMenuEntries())
-        std::printf("Quib: visualisation %d: %s\n", entry.PluginNumber, entry.Caption.c_str());
+std::unique_ptr<quib::InstanceServer> ServeOtherInstances(quib::InstanceProbe* probe) {
+    if (!probe)
+        return nullptr;
+    try {
+        return std::make_unique<quib::InstanceServer>(probe->TakeListeningSocket(),
+                                                      probe->SocketPath());
+    } catch (const quib::InstanceError& e) {
+        std::fprintf(stderr, "Quib: %s; later starts will not reach this player\n", e.what());
+        return nullptr;
+    }
 }
 
-// Plays the playlist from its first item, advancing at each track end, until
-// the list runs out or the user presses Ctrl+C.
-void PlayOnConsole(quib::TPlayListModel& model) {
-    quib::TPlayer player;
-    quib::ConsoleHost host(model);
-    auto timer = std::make_unique<quib::PolledTimer>();
-    quib::PolledTimer& fadeTimer = *timer;
-    quib::PlayerEngine engine(player, host, std::move(timer));
+quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& playList) {
+    return {{main.Left(), main.Top()}, playList.Bounds(), main.Vis().SaveModeVis()};
+}
 
-    model.CurrentTrack = 0;
-    bool playing = engine.PlayFile(model.CurrentItem(0).FileName);
-    while (!interrupted.load()) {
-        fadeTimer.Poll();
-        if (host.TakeTrackEnd() || !playing) {
-            const std::optional<int> next = quib::TrackEnded(model);
-            if (!next)
-                break;
-            playing = engine.PlayFile(model.CurrentItem(*next).FileName);
+void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList) {
+    const gfx::Rect screen = ui::PrimaryScreenRect();
+    std::string problem;
+    const quib::ConfigValues values = quib::LoadConfig(path, CurrentConfig(main, playList),
+                                                       screen.Width(), screen.Height(), &problem);
+    if (!problem.empty())
+        std::fprintf(stderr, "Quib: %s; using the default positions\n", problem.c_str());
+    main.SetPosition(values.main.x, values.main.y);
+    playList.SetBounds(values.playList);
+    main.Vis().LoadModeVis(values.modeVis);
+    playList.UpdateLayout();
+}
+
+int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
+                     quib::InstanceProbe* probe) {
+    ui::SelectQtPlatform();
+    ui::Application app(argc, argv);
+    app.SetTitle(kApplicationTitle);
+    std::unique_ptr<quib::InstanceServer> server = ServeOtherInstances(probe);
+
+    quib::SharedState shared;
+    shared.programFolder = quib::ProgramFolder();
+    shared.arguments = std::move(arguments);
+    const std::string configPath = shared.programFolder + "data/config.ini";
+
+    auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
+    splash->Show();
+    splash->Repaint();
+
+    auto mainWindow = std::make_unique<quib::TQuibForm>(shared);
+    auto playList = std::make_unique<quib::TQuibPlayList>(shared, *mainWindow);
+    mainWindow->SetPlayList(*playList);
+    auto about = std::make_unique<quib::TAboutForm>();
+    auto thanks = std::make_unique<quib::TThanksForm>();
+    mainWindow->SetThanksForm(*thanks);
+
+    ApplyConfig(configPath, *mainWindow, *playList);
+    // Runs inside the main window's destructor, while both windows still stand.
+    mainWindow->SetSaveConfig([form = mainWindow.get(), list = playList.get(), configPath] {
+        try {
+            quib::SaveConfig(configPath, CurrentConfig(*form, *list));
+        } catch (const quib::ConfigError& e) {
+            std::fprintf(stderr, "Quib: %s\n", e.what());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (player.Channel)
-        BASS_StreamFree(player.Channel);
+    });
+
+    playList->Show();
+    splash->Hide();
+    splash.reset();
+
+    if (server)
+        server->SetHandler(
+            [&mainWindow](const std::string& text) { mainWindow->OpenForwardedFile(text); });
+    // A session that ends, or Ctrl+C on the terminal, closes the main window as its close
+    // button does.
+    std::signal(SIGTERM, OnCloseSignal);
+    std::signal(SIGINT, OnCloseSignal);
+    ui::Timer signalPoll(kSignalPollMs, [&mainWindow](ui::Timer&) {
+        if (closeRequested)
+            mainWindow->Close();
+    });
+
+    mainWindow->Show();
+    app.Run();
+
+    server.reset();
+    mainWindow.reset();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     try {
-        const std::string& folder = quib::ProgramFolder();
-        if (!CheckResourceArchive(folder))
+        const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const std::unique_ptr<quib::InstanceProbe> probe = ProbeForAnotherInstance();
+        if (probe && probe->AnotherInstanceRuns()) {
+            std::string problem;
+            if (probe->Forward(quib::ForwardedText(ArgumentsForTheRunningInstance(arguments)),
+                               problem))
+                return 0;
+            std::fprintf(stderr, "Quib: %s\n", problem.c_str());
             return 1;
-        if (!quib::PlayerEngine::InitAudio())
-            return 1; // the audio library has said why on stderr
-        quib::LibraryVisAudio visAudio;
-        quib::VisHost vis(visAudio, {});
-        vis.LoadVisPlugins(folder);
-        ListPlugins(vis);
-
-        quib::TPlayListModel model;
-        for (int i = 1; i < argc; ++i)
-            quib::AddTrack(model, std::filesystem::absolute(argv[i]).string(), model.Count());
-        if (model.Count() == 0) {
-            std::puts("Quib: the skinned windows are not built yet. To listen now, name files:"
-                      " player FILE...");
-        } else {
-            std::signal(SIGINT, OnInterrupt);
-            PlayOnConsole(model);
         }
-        BASS_Free();
-        return 0;
-    } catch (const quib::VisPluginError& e) {
-        std::fprintf(stderr, "Quib: %s\n", e.what());
+        return RunFirstInstance(argc, argv, arguments, probe.get());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quib: %s\n", e.what());
     }

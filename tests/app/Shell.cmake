@@ -12,3 +12,13 @@ quib_add_gtest(ShellWindowsTest
     ${CMAKE_CURRENT_LIST_DIR}/SplashWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThanksWindowTest.cpp
   LIBS quibshellwindows qmshwriter Qt6::Widgets)
+
+# Starts a copy of the program folder's player under a virtual X server.
+quib_add_gtest(PlayerEndToEndTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayerEndToEndTest.cpp)
+add_dependencies(PlayerEndToEndTest player skinart-pictures quib_test_media)
+foreach(plugin oscspectrum spectrum levelmeter)
+  if(TARGET plugin_${plugin})
+    add_dependencies(PlayerEndToEndTest plugin_${plugin})
+  endif()
+endforeach()

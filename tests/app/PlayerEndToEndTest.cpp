@@ -1,0 +1,108 @@
+// Starts the real program folder's player under a virtual X server: it shows its windows,
+// a second start hands its file over and ends with 0, and closing the first writes the
+// configuration.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// "key=value" lines of the script's report.
+std::map<std::string, std::string> Report(const std::string& text) {
+    std::map<std::string, std::string> report;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            report[line.substr(0, eq)] = line.substr(eq + 1);
+    return report;
+}
+
+// Runs in the virtual X session: $1 program folder, $2 and $3 media files, $4 log folder.
+constexpr const char* kSession = R"(#!/bin/sh
+P="$1"; F1="$2"; F2="$3"; LOG="$4"
+"$P/player" "$F1" >"$LOG/first.log" 2>&1 &
+first=$!
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+shown=0
+for i in $(seq 150); do
+  if viewable QuibForm; then shown=1; break; fi
+  sleep 0.1
+done
+echo "main_shown=$shown"
+xwininfo -root -tree > "$LOG/windows.txt" 2>&1
+"$P/player" "$F2" >"$LOG/second.log" 2>&1
+echo "second_exit=$?"
+if kill -0 $first 2>/dev/null; then echo "first_alive=1"; else echo "first_alive=0"; fi
+kill -TERM $first
+wait $first
+echo "first_exit=$?"
+)";
+
+class PlayerEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/xvfb-run") || !fs::exists("/usr/bin/xwininfo"))
+            GTEST_SKIP() << "needs xvfb-run and xwininfo";
+        root_ = fs::temp_directory_path() / ("quib-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "runtime");
+        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        // A copy of the program folder, so the run writes its own configuration.
+        fs::copy(QUIB_PROGRAM_DIR, root_ / "bin",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        fs::remove(root_ / "bin" / "data" / "config.ini");
+        fs::create_directories(root_ / "bin" / "data");
+        std::ofstream(root_ / "session.sh") << kSession;
+        fs::permissions(root_ / "session.sh", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        if (!root_.empty())
+            fs::remove_all(root_);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfigAtClose) {
+    const std::string media = std::string(QUIB_BINARY_DIR) + "/test-media/";
+    const std::string command =
+        "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" +
+        (root_ / "runtime").string() + "' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
+        (root_ / "bin").string() + "' '" + media + "tone-440-2s.wav' '" + media +
+        "tone-440-2s.mp3' '" + root_.string() + "' > report.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = ReadText(root_ / "report.txt") + "\nfirst instance:\n" +
+                            ReadText(root_ / "first.log") + "\nsecond instance:\n" +
+                            ReadText(root_ / "second.log");
+    ASSERT_EQ(status, 0) << log;
+    auto report = Report(ReadText(root_ / "report.txt"));
+    EXPECT_EQ(report["main_shown"], "1") << log << ReadText(root_ / "windows.txt");
+    EXPECT_EQ(report["second_exit"], "0") << log;
+    EXPECT_EQ(report["first_alive"], "1") << log;
+    EXPECT_EQ(report["first_exit"], "0") << log;
+
+    const std::string config = ReadText(root_ / "bin" / "data" / "config.ini");
+    for (const char* key :
+         {"[Main]\nLeft=", "\nTop=", "\nModeVis=", "[PlayList]\nLeft=", "\nWidth=", "\nHeight="})
+        EXPECT_NE(config.find(key), std::string::npos) << key << " in\n" << config;
+    EXPECT_FALSE(fs::exists(root_ / "runtime" / "quib-player.socket"));
+}
+
+} // namespace
