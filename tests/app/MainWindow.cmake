@@ -11,3 +11,9 @@ quib_add_gtest(MainWindowTest
   LIBS quibmainwindow Qt6::Test Qt6::Widgets)
 # The default skin's pictures in the program folder, and the audio fixtures.
 add_dependencies(MainWindowTest skinart-pictures quib_test_media)
+# The visualisation plug-ins, where they are built, for the visualisation box's test.
+foreach(plugin IN ITEMS plugin_oscspectrum plugin_spectrum plugin_levelmeter)
+  if(TARGET ${plugin})
+    add_dependencies(MainWindowTest ${plugin})
+  endif()
+endforeach()

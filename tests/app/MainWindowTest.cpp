@@ -67,6 +67,14 @@ public:
     }
     ~ProgramFolderCopy() { fs::remove_all(path_); }
     std::string Folder() const { return path_.string() + "/"; }
+    // The plug-ins the build put in its program folder; false when there are none.
+    bool CopyPlugins() const {
+        const fs::path built = fs::path(QUIB_PROGRAM_DIR) / "Vis";
+        if (!fs::exists(built) || fs::is_empty(built))
+            return false;
+        fs::copy(built, path_ / "Vis", fs::copy_options::recursive);
+        return true;
+    }
     std::string Skin(const std::string& file) const {
         return (path_ / "Skins" / "MainSkin" / file).string();
     }
@@ -279,6 +287,45 @@ TEST_F(MainWindowTest, MenusHoldTheirEntries) {
     ASSERT_EQ(form_->VisPopup().Count(), 1) << "no plug-ins in this program folder";
     EXPECT_EQ(form_->VisPopup().Item(0).Caption(), "Выключить");
     EXPECT_EQ(form_->VisPopup().Item(0).Name(), "Analyz1");
+}
+
+TEST_F(MainWindowTest, VisualisationMenuListsThePlugInsAndTheBoxDrawsTheChosenOne) {
+    form_.reset();
+    if (!folder_.CopyPlugins())
+        GTEST_SKIP() << "no plug-ins built in " << QUIB_PROGRAM_DIR;
+    MakeForm();
+    const int plugins = form_->Vis().PluginCount();
+    ASSERT_GT(plugins, 0);
+    TQuibPopup& menu = form_->VisPopup();
+    ASSERT_EQ(menu.Count(), 1 + plugins);
+    EXPECT_EQ(menu.Item(0).Caption(), "Выключить");
+    EXPECT_EQ(menu.Item(1).Name(), "PlgVis1");
+    EXPECT_EQ(menu.Item(1).Caption(), form_->Vis().VisMenuEntries()[0].Caption);
+
+    const gfx::Bitmap& background = form_->Vis().VisBackground();
+    const auto showsBackground = [&] {
+        const gfx::Bitmap& box = form_->Analyz().Surface();
+        for (int y = 0; y < background.Height(); ++y)
+            for (int x = 0; x < background.Width(); ++x)
+                if (box.At(x, y) != background.At(x, y))
+                    return false;
+        return true;
+    };
+    form_->Timer1Timer();
+    EXPECT_TRUE(showsBackground()) << "nothing plays";
+
+    menu.Item(1).Click();
+    EXPECT_EQ(form_->Vis().ActiveVis(), 1);
+    form_->MainControlClick(menu.Item(0)); // "Выключить" switches nothing off
+    EXPECT_EQ(form_->Vis().ActiveVis(), 1);
+
+    Add("tone-440-2s.wav");
+    ClickAt(Button("NextBtn"));
+    RenderSeconds(0.5);
+    const int position = form_->InfoBar().Position();
+    form_->Timer1Timer();
+    EXPECT_FALSE(showsBackground()) << "the plug-in drew a frame";
+    EXPECT_EQ(form_->InfoBar().Position(), position + 1);
 }
 
 TEST_F(MainWindowTest, TheShapeLeavesOutTheKeyColour) {
