@@ -46,7 +46,15 @@ for i in $(seq 150); do
   sleep 0.1
 done
 echo "main_shown=$shown"
-xwininfo -root -tree > "$LOG/windows.txt" 2>&1
+sleep 0.5
+viewable=0
+for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+  if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+    viewable=$((viewable + 1))
+    xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: [^ ]* //p' >> "$LOG/windows.txt"
+  fi
+done
+echo "viewable=$viewable"
 "$P/player" "$F2" >"$LOG/second.log" 2>&1
 echo "second_exit=$?"
 if kill -0 $first 2>/dev/null; then echo "first_alive=1"; else echo "first_alive=0"; fi
@@ -93,7 +101,10 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
                             ReadText(root_ / "second.log");
     ASSERT_EQ(status, 0) << log;
     auto report = Report(ReadText(root_ / "report.txt"));
-    EXPECT_EQ(report["main_shown"], "1") << log << ReadText(root_ / "windows.txt");
+    // The main and the playlist window; the splash is gone, the about and credits windows
+    // stay hidden.
+    EXPECT_EQ(report["main_shown"], "1") << log;
+    EXPECT_EQ(report["viewable"], "2") << log << ReadText(root_ / "windows.txt");
     EXPECT_EQ(report["second_exit"], "0") << log;
     EXPECT_EQ(report["first_alive"], "1") << log;
     EXPECT_EQ(report["first_exit"], "0") << log;
