@@ -78,6 +78,9 @@ protected:
         fs::remove(root_ / "bin" / "data" / "config.ini");
         fs::create_directories(root_ / "bin" / "data");
         std::ofstream(root_ / "session.sh") << kSession;
+        // Under the leak checker: libdbus, which Qt's X11 platform loads, keeps a buffer to
+        // the end of the process.
+        std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\n";
         fs::permissions(root_ / "session.sh", fs::perms::owner_all);
     }
     void TearDown() override {
@@ -92,7 +95,8 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
     const std::string media = std::string(QUIB_BINARY_DIR) + "/test-media/";
     const std::string command =
         "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" +
-        (root_ / "runtime").string() + "' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
+        (root_ / "runtime").string() + "' LSAN_OPTIONS=suppressions='" +
+        (root_ / "lsan.supp").string() + "' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
         (root_ / "bin").string() + "' '" + media + "tone-440-2s.wav' '" + media +
         "tone-440-2s.mp3' '" + root_.string() + "' > report.txt 2>&1";
     const int status = std::system(command.c_str());
