@@ -122,16 +122,20 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
     if (server)
         server->SetHandler(
             [&mainWindow](const std::string& text) { mainWindow->OpenForwardedFile(text); });
-    // A session that ends, or Ctrl+C on the terminal, closes the main window as its close
-    // button does.
+    // A session that ends, a terminal that closes or Ctrl+C closes the main window as its
+    // close button does.
     std::signal(SIGTERM, OnCloseSignal);
+    std::signal(SIGHUP, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
     ui::Timer signalPoll(kSignalPollMs, [&mainWindow](ui::Timer&) {
         if (closeRequested)
             mainWindow->Close();
     });
 
-    mainWindow->Show();
+    // Without sound the main window's constructor has asked the program to end: the loop
+    // then ends at once, and the window is not shown, so no box about argument 1 appears.
+    if (!app.Terminated())
+        mainWindow->Show();
     app.Run();
 
     server.reset();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,9 @@ if kill -0 $first 2>/dev/null; then echo "first_alive=1"; else echo "first_alive
 kill -TERM $first
 wait $first
 echo "first_exit=$?"
+# No sound output: the program ends by itself, without a box about its argument.
+QUIB_AUDIO_DEVICE=999 timeout 30 "$P/player" "$F1" >"$LOG/silent.log" 2>&1
+echo "silent_exit=$?"
 )";
 
 class PlayerEndToEndTest : public testing::Test {
@@ -112,6 +116,11 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
     EXPECT_EQ(report["second_exit"], "0") << log;
     EXPECT_EQ(report["first_alive"], "1") << log;
     EXPECT_EQ(report["first_exit"], "0") << log;
+
+    EXPECT_EQ(report["silent_exit"], "0") << log;
+    const std::string silent = ReadText(root_ / "silent.log");
+    EXPECT_EQ(silent.find("quibaudio: cannot open the sound output"), 0u) << silent;
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), '\n'), 1) << silent;
 
     const std::string config = ReadText(root_ / "bin" / "data" / "config.ini");
     for (const char* key :
