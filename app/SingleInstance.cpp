@@ -100,6 +100,17 @@ std::string ForwardedPath(std::string_view text) {
     return text.empty() ? std::string{} : std::string(text.substr(1));
 }
 
+std::vector<std::string> ArgumentsToForward(std::vector<std::string> arguments,
+                                            const std::string& workingFolder) {
+    if (arguments.empty() || arguments.front().empty() || arguments.front().front() == '/')
+        return arguments;
+    std::string folder = workingFolder;
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    arguments.front() = folder + arguments.front();
+    return arguments;
+}
+
 bool PeerIsUser(int socketFd, uid_t self) {
     ucred credentials{};
     socklen_t size = sizeof credentials;

@@ -25,6 +25,12 @@ std::string ForwardedText(const std::vector<std::string>& arguments);
 // the sender's command line split at spaces are joined back with single spaces.
 std::string ForwardedPath(std::string_view text);
 
+// The arguments as a second instance forwards them: a relative first argument gets the
+// sender's working folder put in front, since the running instance resolves it against its
+// own; the rest stay as they are, so the joined text still names the same path.
+std::vector<std::string> ArgumentsToForward(std::vector<std::string> arguments,
+                                            const std::string& workingFolder);
+
 // Whether the peer of a connected local socket runs as user `self` (SO_PEERCRED). A socket
 // whose peer cannot be told is refused.
 bool PeerIsUser(int socketFd, uid_t self);

@@ -35,15 +35,6 @@ void OnCloseSignal(int) {
     closeRequested = 1;
 }
 
-// A first argument relative to this program's working folder would name another file in
-// the running instance, whose working folder may differ; the text keeps its form.
-std::vector<std::string> ArgumentsForTheRunningInstance(std::vector<std::string> arguments) {
-    if (!arguments.empty() && !arguments.front().empty() &&
-        std::filesystem::path(arguments.front()).is_relative())
-        arguments.front() = std::filesystem::absolute(arguments.front()).string();
-    return arguments;
-}
-
 std::unique_ptr<quib::InstanceProbe> ProbeForAnotherInstance() {
     try {
         return std::make_unique<quib::InstanceProbe>(quib::InstanceSocketPath());
@@ -151,7 +142,8 @@ int main(int argc, char** argv) {
         const std::unique_ptr<quib::InstanceProbe> probe = ProbeForAnotherInstance();
         if (probe && probe->AnotherInstanceRuns()) {
             std::string problem;
-            if (probe->Forward(quib::ForwardedText(ArgumentsForTheRunningInstance(arguments)),
+            if (probe->Forward(quib::ForwardedText(quib::ArgumentsToForward(
+                                   arguments, std::filesystem::current_path().string())),
                                problem))
                 return 0;
             std::fprintf(stderr, "Quib: %s\n", problem.c_str());

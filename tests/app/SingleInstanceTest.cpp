@@ -42,6 +42,15 @@ TEST(ForwardedText, PutsASpaceBeforeEachArgumentAndTheReceiverJoinsThemIntoOnePa
     }
 }
 
+TEST(ArgumentsToForward, PutsTheWorkingFolderBeforeARelativeFirstArgumentOnly) {
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(ArgumentsToForward({}, "/home/u"), Args{});
+    EXPECT_EQ(ArgumentsToForward({"My", "Music/x.mp3"}, "/home/u"),
+              (Args{"/home/u/My", "Music/x.mp3"}));
+    EXPECT_EQ(ArgumentsToForward({"/abs.mp3", "b"}, "/home/u/"), (Args{"/abs.mp3", "b"}));
+    EXPECT_EQ(ArgumentsToForward({"", "b"}, "/home/u"), (Args{"", "b"}));
+}
+
 TEST(PeerIsUser, TellsThePeersUserAndRefusesWhatIsNoSocket) {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
