@@ -141,10 +141,12 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const std::unique_ptr<quib::InstanceProbe> probe = ProbeForAnotherInstance();
         if (probe && probe->AnotherInstanceRuns()) {
+            std::error_code noFolder; // a working folder that is gone: the text as it is
+            const std::string workingFolder = std::filesystem::current_path(noFolder).string();
+            const std::vector<std::string> forwarded =
+                noFolder ? arguments : quib::ArgumentsToForward(arguments, workingFolder);
             std::string problem;
-            if (probe->Forward(quib::ForwardedText(quib::ArgumentsToForward(
-                                   arguments, std::filesystem::current_path().string())),
-                               problem))
+            if (probe->Forward(quib::ForwardedText(forwarded), problem))
                 return 0;
             std::fprintf(stderr, "Quib: %s\n", problem.c_str());
             return 1;
