@@ -100,7 +100,8 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
     const std::string command =
         "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" +
         (root_ / "runtime").string() + "' LSAN_OPTIONS=suppressions='" +
-        (root_ / "lsan.supp").string() + "' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
+        (root_ / "lsan.supp").string() +
+        ":print_suppressions=0' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
         (root_ / "bin").string() + "' '" + media + "tone-440-2s.wav' '" + media +
         "tone-440-2s.mp3' '" + root_.string() + "' > report.txt 2>&1";
     const int status = std::system(command.c_str());
