@@ -79,8 +79,12 @@ protected:
         // A copy of the program folder, so the run writes its own configuration.
         fs::copy(QUIB_PROGRAM_DIR, root_ / "bin",
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        fs::remove(root_ / "bin" / "data" / "config.ini");
         fs::create_directories(root_ / "bin" / "data");
+        // A main window off screen, a visualisation number beyond the three plug-ins and a
+        // key of the user's own.
+        std::ofstream(root_ / "bin" / "data" / "config.ini")
+            << "[Main]\nLeft=5000\nTop=300\nModeVis=7\nColour=red\n"
+               "[PlayList]\nLeft=100\nTop=120\nWidth=300\nHeight=250\n";
         std::ofstream(root_ / "session.sh") << kSession;
         // Under the leak checker: libdbus, which Qt's X11 platform loads, keeps a buffer to
         // the end of the process.
@@ -123,10 +127,11 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
     EXPECT_EQ(silent.find("quibaudio: cannot open the sound output"), 0u) << silent;
     EXPECT_EQ(std::count(silent.begin(), silent.end(), '\n'), 1) << silent;
 
-    const std::string config = ReadText(root_ / "bin" / "data" / "config.ini");
-    for (const char* key :
-         {"[Main]\nLeft=", "\nTop=", "\nModeVis=", "[PlayList]\nLeft=", "\nWidth=", "\nHeight="})
-        EXPECT_NE(config.find(key), std::string::npos) << key << " in\n" << config;
+    // What the windows were given at start comes back at the end, the visualisation number
+    // as the host mapped it.
+    EXPECT_EQ(ReadText(root_ / "bin" / "data" / "config.ini"),
+              "[Main]\nLeft=5000\nTop=300\nModeVis=3\nColour=red\n"
+              "[PlayList]\nLeft=100\nTop=120\nWidth=300\nHeight=250\n");
     EXPECT_FALSE(fs::exists(root_ / "runtime" / "quib-player.socket"));
 }
 
