@@ -23,8 +23,6 @@ namespace quib {
 
 namespace {
 
-constexpr int kStalledConnectionMs = 10000;
-
 std::string Reason(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
@@ -222,8 +220,9 @@ int InstanceProbe::TakeListeningSocket() {
 
 class InstanceServer::Impl {
 public:
-    Impl(int listeningFd, std::string socketPath)
-        : socketPath_(std::move(socketPath)) {
+    Impl(int listeningFd, std::string socketPath, int stallTimeoutMs)
+        : socketPath_(std::move(socketPath))
+        , stallTimeoutMs_(stallTimeoutMs) {
         struct stat st {};
         if (::stat(socketPath_.c_str(), &st) == 0)
             socketInode_ = st.st_ino;
@@ -276,7 +275,7 @@ private:
                 pending_.erase(socket);
                 socket->deleteLater();
             });
-            QTimer::singleShot(kStalledConnectionMs, socket, [this, socket] {
+            QTimer::singleShot(stallTimeoutMs_, socket, [this, socket] {
                 const auto it = pending_.find(socket);
                 if (it != pending_.end() && !it->second.complete)
                     socket->abort();
@@ -324,14 +323,15 @@ private:
     }
 
     std::string socketPath_;
+    int stallTimeoutMs_;
     ino_t socketInode_ = 0;
     QLocalServer server_;
     Handler handler_;
     std::map<QLocalSocket*, Pending> pending_;
 };
 
-InstanceServer::InstanceServer(int listeningFd, std::string socketPath)
-    : impl_(std::make_unique<Impl>(listeningFd, std::move(socketPath))) {}
+InstanceServer::InstanceServer(int listeningFd, std::string socketPath, int stallTimeoutMs)
+    : impl_(std::make_unique<Impl>(listeningFd, std::move(socketPath), stallTimeoutMs)) {}
 
 InstanceServer::~InstanceServer() = default;
 

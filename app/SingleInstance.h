@@ -77,16 +77,20 @@ private:
     int listeningFd_ = -1;
 };
 
+inline constexpr int kStalledConnectionMs = 10000;
+
 // The first instance's side: accepts connections from the same user, reads each text and
 // hands it to the handler on the UI thread, then answers. Needs the ui::Application. Texts
 // that arrive before SetHandler wait for it. A connection that sends more than
-// kMaxForwardedBytes, or stalls for 10 seconds before its text is complete, is dropped.
-// The handler may pump messages; a text arriving meanwhile is handled inside it.
+// kMaxForwardedBytes, or has not completed its text stallTimeoutMs after connecting, is
+// dropped; other connections go on meanwhile. The handler may pump messages; a text
+// arriving meanwhile is handled inside it.
 class InstanceServer {
 public:
     using Handler = std::function<void(const std::string& text)>;
 
-    InstanceServer(int listeningFd, std::string socketPath);
+    InstanceServer(int listeningFd, std::string socketPath,
+                   int stallTimeoutMs = kStalledConnectionMs);
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
     // Stops listening and removes the socket file.

@@ -88,6 +88,8 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();
     splash->Repaint();
+    // The window system maps the window and asks for its picture through events.
+    app.ProcessMessages();
 
     auto mainWindow = std::make_unique<quib::TQuibForm>(shared);
     auto playList = std::make_unique<quib::TQuibPlayList>(shared, *mainWindow);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -211,6 +212,38 @@ TEST_F(SingleInstanceTest, AnOversizedTextIsDroppedWithoutReachingTheHandler) {
     sender.join();
     EXPECT_TRUE(closed);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SingleInstanceTest, AStalledSenderIsDroppedAndDoesNotHoldUpOthers) {
+    InstanceProbe probe(socket_);
+    InstanceServer server(probe.TakeListeningSocket(), socket_, 200);
+    std::vector<std::string> received;
+    server.SetHandler([&](const std::string& text) { received.push_back(text); });
+    std::atomic<bool> dropped = false;
+    std::thread staller([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket_.c_str());
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        const char partial[] = {9, 0, 0, 0, 'x'}; // promises 9 bytes, sends 1
+        ::send(fd, partial, sizeof partial, MSG_NOSIGNAL);
+        const timeval patience{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char answer;
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        dropped = n == 0 || (n < 0 && errno == ECONNRESET);
+        ::close(fd);
+    });
+    {
+        SecondInstance second(socket_, " /later.mp3");
+        PumpUntil([&] { return second.done.load(); });
+        EXPECT_TRUE(second.acknowledged) << second.problem;
+    }
+    PumpUntil([&] { return dropped.load(); });
+    staller.join();
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(received, std::vector<std::string>{" /later.mp3"});
 }
 
 TEST_F(SingleInstanceTest, APeerOfAnotherUserIsRefused) {
