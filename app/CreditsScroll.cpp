@@ -4,7 +4,7 @@ namespace quib {
 
 const std::array<std::string_view, 10> kCreditLines = {
     "Автор и программист:", "Команда Quib",           "", "Распространитель проекта:",
-    "Проект Quib",          "quib.example.org",       "", "Bass Audio Library:",
+    "Проект Quib",          "quib.example.org",       "", "Audio Library:",
     "FFmpeg и SDL2",        "ffmpeg.org, libsdl.org",
 };
 
