@@ -1,6 +1,7 @@
 #include "app/Config.h"
 
 #include "app/ConfigIni.h"
+#include "platform/os/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,35 +17,13 @@ namespace quib {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd)
-        : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-    // Closes now, reporting the result (a delayed write error shows up here).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 std::string Because(const std::string& path, const char* what) {
     return "config: " + std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 // The file's text, or nothing when there is no file.
 std::optional<std::string> ReadConfigText(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -99,7 +78,7 @@ std::string FileBehindLinks(const std::string& path) {
 
 void ReplaceFile(const std::string& path, const std::string& text, mode_t mode) {
     std::string temp = path + ".XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
+    os::UniqueFd fd(::mkstemp(temp.data()));
     if (fd.Get() < 0)
         throw ConfigError(Because(path, "cannot create a temporary file beside"));
     try {

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "platform/os/UniqueFd.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -42,20 +44,15 @@ class LockFile {
 public:
     explicit LockFile(const std::string& path)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ < 0)
+        if (!fd_.IsOpen())
             throw InstanceError(Reason("single instance: cannot open the lock " + path));
-        while (::flock(fd_, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                ::close(fd_);
+        while (::flock(fd_.Get(), LOCK_EX) != 0)
+            if (errno != EINTR)
                 throw InstanceError(Reason("single instance: cannot lock " + path));
-            }
     }
-    LockFile(const LockFile&) = delete;
-    LockFile& operator=(const LockFile&) = delete;
-    ~LockFile() { ::close(fd_); }
 
 private:
-    int fd_;
+    os::UniqueFd fd_;
 };
 
 bool SendAll(int fd, const char* data, std::size_t size) {

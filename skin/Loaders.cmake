@@ -10,4 +10,4 @@ add_library(quibskinfiles STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReadOnlyFile.cpp
 )
 target_include_directories(quibskinfiles PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quibskinfiles PUBLIC quibgfx ZLIB::ZLIB PRIVATE quibbytes)
+target_link_libraries(quibskinfiles PUBLIC quibgfx quibos ZLIB::ZLIB PRIVATE quibbytes)

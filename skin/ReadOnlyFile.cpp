@@ -20,55 +20,27 @@ std::string ErrnoText() {
 } // namespace
 
 ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
         throw FileOpenError(path + ": cannot open: " + ErrnoText());
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const std::string reason = ErrnoText();
-        ::close(fd);
-        throw FileOpenError(path + ": cannot query: " + reason);
+    if (::fstat(fd.Get(), &info) != 0) {
+        throw FileOpenError(path + ": cannot query: " + ErrnoText());
     }
     if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
         throw FileOpenError(path + ": not a regular file");
     }
-    return ReadOnlyFile(path, fd, info.st_size);
+    return ReadOnlyFile(path, std::move(fd), info.st_size);
 }
 
-ReadOnlyFile::ReadOnlyFile(std::string path, int fd, std::int64_t size)
+ReadOnlyFile::ReadOnlyFile(std::string path, os::UniqueFd fd, std::int64_t size)
     : path_(std::move(path))
-    , fd_(fd)
+    , fd_(std::move(fd))
     , size_(size) {}
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : path_(std::move(other.path_))
-    , fd_(std::exchange(other.fd_, -1))
-    , size_(other.size_)
-    , position_(other.position_) {}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        path_ = std::move(other.path_);
-        fd_ = std::exchange(other.fd_, -1);
-        size_ = other.size_;
-        position_ = other.position_;
-    }
-    return *this;
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 void ReadOnlyFile::Seek(std::int64_t offset) {
-    if (offset < 0 || ::lseek(fd_, offset, SEEK_SET) != offset) {
+    if (offset < 0 || ::lseek(fd_.Get(), offset, SEEK_SET) != offset) {
         throw FileReadError(path_ + ": cannot seek to offset " + std::to_string(offset));
     }
     position_ = offset;
@@ -77,7 +49,7 @@ void ReadOnlyFile::Seek(std::int64_t offset) {
 std::size_t ReadOnlyFile::Read(std::span<std::uint8_t> out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        ssize_t got = ::read(fd_, out.data() + done, out.size() - done);
+        ssize_t got = ::read(fd_.Get(), out.data() + done, out.size() - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/UniqueFd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,11 +15,8 @@ class ReadOnlyFile {
 public:
     static ReadOnlyFile Open(const std::string& path);
 
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
-    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ~ReadOnlyFile();
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept = default;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept = default;
 
     const std::string& Path() const { return path_; }
     // The size when the file was opened.
@@ -30,10 +29,10 @@ public:
     std::size_t Read(std::span<std::uint8_t> out);
 
 private:
-    ReadOnlyFile(std::string path, int fd, std::int64_t size);
+    ReadOnlyFile(std::string path, os::UniqueFd fd, std::int64_t size);
 
     std::string path_;
-    int fd_ = -1;
+    os::UniqueFd fd_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };

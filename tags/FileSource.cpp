@@ -6,29 +6,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quib {
 
-TFileSource::~TFileSource() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 bool TFileSource::Open(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    os::UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.IsOpen())
         return false;
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
+    const bool statted = ::fstat(fd.Get(), &st) == 0;
     if (!statted || !S_ISREG(st.st_mode)) {
         const int error = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
+        fd.Reset();
         errno = error;
         return false;
     }
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
+    fd_ = std::move(fd);
     size_ = static_cast<std::uint64_t>(st.st_size);
     block_.clear();
     blockStart_ = 0;
@@ -64,8 +58,9 @@ std::size_t TFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bu
 std::size_t TFileSource::ReadFromFile(std::uint64_t offset, std::uint8_t* buffer,
                                       std::size_t count) {
     std::size_t done = 0;
-    while (fd_ >= 0 && done < count && offset + done < size_) {
-        ssize_t n = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+    while (fd_.IsOpen() && done < count && offset + done < size_) {
+        ssize_t n =
+            ::pread(fd_.Get(), buffer + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

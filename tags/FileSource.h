@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/UniqueFd.h"
 #include "tags/ByteSource.h"
 
 #include <string>
@@ -12,13 +13,13 @@ namespace quib {
 class TFileSource final : public TByteSource {
 public:
     TFileSource() = default;
-    ~TFileSource() override;
+    ~TFileSource() override = default;
     TFileSource(const TFileSource&) = delete;
     TFileSource& operator=(const TFileSource&) = delete;
 
     // False when the file cannot be opened or is not a regular file.
     bool Open(const std::string& fileName);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override;
@@ -26,7 +27,7 @@ public:
 private:
     std::size_t ReadFromFile(std::uint64_t offset, std::uint8_t* buffer, std::size_t count);
 
-    int fd_ = -1;
+    os::UniqueFd fd_;
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> block_;
     std::uint64_t blockStart_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/bytes/LittleEndian.h"
 #include "platform/gfx/DibHeader.h"
 #include "platform/gfx/DibPixels.h"
+#include "platform/os/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,28 +50,6 @@ void CheckPixelDataPresent(const DibHeader& header, std::uint32_t offset, std::u
         throw BmpError("BMP: no pixel data after offset " + std::to_string(offset));
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-    // Closes now so that a failure to flush is reported; false when closing failed.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // A file opened for reading whole-file bitmaps; I/O failures throw BmpError naming the file.
 class BmpFileReader {
 public:
@@ -110,7 +89,7 @@ public:
 
 private:
     std::string path_;
-    FileDescriptor fd_;
+    os::UniqueFd fd_;
     std::uint64_t size_ = 0;
 };
 
@@ -216,7 +195,7 @@ Bitmap ReadBmpFile(const std::string& path) {
 
 void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {
     const std::vector<std::uint8_t> file = EncodeBmp24(bitmap);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    os::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0)
         throw BmpError(SystemError("cannot create", path));
     std::size_t done = 0;
