@@ -1,5 +1,7 @@
 #include "app/CreditsScroll.h"
 
+#include "platform/bytes/Utf8.h"
+
 namespace quib {
 
 const std::array<std::string_view, 10> kCreditLines = {
@@ -8,18 +10,8 @@ const std::array<std::string_view, 10> kCreditLines = {
     "FFmpeg и SDL2",        "ffmpeg.org, libsdl.org",
 };
 
-namespace {
-int CodePoints(std::string_view text) {
-    int count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-} // namespace
-
 int CreditLineX(int boxWidth, std::string_view line) {
-    return boxWidth / 2 - kCreditCharWidth * CodePoints(line) / 2;
+    return boxWidth / 2 - kCreditCharWidth * bytes::CountCodePoints(line) / 2;
 }
 
 int CreditsScroll::Tick(int boxHeight) {

@@ -1,5 +1,6 @@
 #include "playback/PlayerEngine.h"
 
+#include "platform/bytes/Utf8.h"
 #include "playlist/TrackText.h"
 
 #include <cmath>
@@ -17,14 +18,6 @@ float VolumeOf(QuibHandle channel) {
     float value = 0;
     BASS_ChannelGetAttribute(channel, QUIB_ATTRIB_VOL, &value);
     return value;
-}
-
-// Characters of a UTF-8 text: its code points.
-int CharacterCount(const std::string& text) {
-    int count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 void SetVolume(QuibHandle channel, int percent) {
@@ -143,7 +136,7 @@ bool PlayerEngine::OpenAndPlay(Opener opener, const std::string& fileName) {
 
 void PlayerEngine::ShowNowPlaying() {
     const std::string text = host_.CurrentNowPlayingText();
-    host_.SetInfoBar(0, text, -(7 * CharacterCount(text) + 40));
+    host_.SetInfoBar(0, text, -(7 * bytes::CountCodePoints(text) + 40));
 }
 
 void PlayerEngine::FadeStep() {

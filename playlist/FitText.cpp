@@ -1,5 +1,7 @@
 #include "playlist/FitText.h"
 
+#include "platform/bytes/Utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -12,20 +14,11 @@ bool IsBlank(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t CodePoints(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
-}
-
 // Removes the last `count` code points; a cut sequence at the end counts as one.
 void DropLastCodePoints(std::string& text, int count) {
     for (int i = 0; i < count && !text.empty(); ++i) {
         std::size_t end = text.size() - 1;
-        while (end > 0 && IsContinuationByte(text[end]))
+        while (end > 0 && bytes::IsUtf8Continuation(text[end]))
             --end;
         text.erase(end);
     }
@@ -38,7 +31,7 @@ std::string FitText(std::string text, int maxWidth, const TextMeasure& measure) 
         return text;
     int width = measure(text);
     bool shortened = false;
-    while (width > maxWidth && CodePoints(text) >= 4) {
+    while (width > maxWidth && bytes::CountCodePoints(text) >= 4) {
         DropLastCodePoints(text, 3);
         width = measure(text);
         shortened = true;

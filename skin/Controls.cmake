@@ -11,7 +11,7 @@ add_library(quibskinlogic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VolumeBarState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSnap.cpp
 )
-target_link_libraries(quibskinlogic PUBLIC quibgfx)
+target_link_libraries(quibskinlogic PUBLIC quibgfx quibbytes)
 
 add_library(quibskin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BarAudio.cpp

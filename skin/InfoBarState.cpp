@@ -2,14 +2,6 @@
 
 namespace quib {
 
-int CountCodePoints(std::string_view utf8) {
-    int count = 0;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 void InfoBarState::SetPosition(int v) {
     p1_ = v;
     ++p2_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include "platform/bytes/Utf8.h"
 
 namespace quib {
 
-// Code points of a UTF-8 text (bytes that do not start a sequence are not counted).
-int CountCodePoints(std::string_view utf8);
+// The info bar measures its line in code points.
+using bytes::CountCodePoints;
 
 // The info bar's marquee: two copies of the line, the second 40 pixels in front of the
 // first, measured at 7 pixels per code point whatever the font draws.
