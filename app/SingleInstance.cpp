@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/os/UniqueFd.h"
 
 #include <QLocalServer>
@@ -182,10 +183,9 @@ bool InstanceProbe::Forward(std::string_view text, std::string& problem, int tim
                   std::to_string(kMaxForwardedBytes) + " the running player takes";
         return false;
     }
-    const auto size = static_cast<std::uint32_t>(text.size());
-    const char header[4] = {char(size & 0xFF), char((size >> 8) & 0xFF), char((size >> 16) & 0xFF),
-                            char((size >> 24) & 0xFF)};
-    if (!SendAll(connectedFd_, header, sizeof header) ||
+    std::uint8_t header[4];
+    bytes::PutLe32(header, static_cast<std::uint32_t>(text.size()));
+    if (!SendAll(connectedFd_, reinterpret_cast<const char*>(header), sizeof header) ||
         !SendAll(connectedFd_, text.data(), text.size())) {
         problem = Reason("cannot send the command line to the running player");
         return false;
@@ -290,7 +290,7 @@ private:
         if (p.bytes.size() < 4)
             return;
         const auto* b = reinterpret_cast<const unsigned char*>(p.bytes.constData());
-        const std::uint32_t size = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
+        const std::uint32_t size = bytes::Le32(b);
         if (size > kMaxForwardedBytes) {
             std::fprintf(stderr, "Quib: dropped a hand-over of %u bytes (at most %zu)\n", size,
                          kMaxForwardedBytes);

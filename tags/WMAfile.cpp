@@ -1,5 +1,6 @@
 #include "tags/WMAfile.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "tags/FileSource.h"
 #include "tags/TextCodec.h"
 
@@ -73,14 +74,13 @@ struct TWMAfile::TWalk {
     std::uint16_t Read16() {
         std::array<std::uint8_t, 2> b{};
         Read(b);
-        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+        return bytes::Le16(b.data());
     }
 
     std::uint32_t Read32() {
         std::array<std::uint8_t, 4> b{};
         Read(b);
-        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-               std::uint32_t(b[3]) << 24;
+        return bytes::Le32(b.data());
     }
 
     // Skipping is no read: it may pass the end of the file, and only a read
@@ -90,13 +90,13 @@ struct TWMAfile::TWalk {
     // At most 250 characters of a string of byteLength bytes; the rest is skipped.
     std::u16string ReadString(std::uint16_t byteLength) {
         const std::size_t count = std::min<std::size_t>(byteLength / 2, kStringCut);
-        std::array<std::uint8_t, kStringCut * 2> bytes{};
+        std::array<std::uint8_t, kStringCut * 2> raw{};
         std::u16string text;
-        if (!Read(std::span(bytes.data(), count * 2)))
+        if (!Read(std::span(raw.data(), count * 2)))
             return text;
         text.resize(count);
         for (std::size_t i = 0; i < count; ++i)
-            text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            text[i] = static_cast<char16_t>(bytes::Le16(raw.data() + 2 * i));
         Skip(byteLength - 2 * count);
         return text;
     }
@@ -131,9 +131,7 @@ void TWMAfile::TWalk::Run() {
         std::array<std::uint8_t, 8> sizeBytes{};
         if (!Read(sizeBytes))
             return;
-        const std::uint64_t size = std::uint64_t(sizeBytes[0]) | std::uint64_t(sizeBytes[1]) << 8 |
-                                   std::uint64_t(sizeBytes[2]) << 16 |
-                                   std::uint64_t(sizeBytes[3]) << 24;
+        const std::uint64_t size = bytes::Le32(sizeBytes.data());
         // A child smaller than its own header cannot be stepped over: the
         // walk stops there and keeps what it found so far.
         if (size < kObjectHeaderSize)
