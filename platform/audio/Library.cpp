@@ -38,6 +38,12 @@ int DeviceFromEnvironment() {
     return (*end == '\0' && n >= -1 && n < 1000) ? int(n) : QUIB_DEVICE_DEFAULT;
 }
 
+// The exact length once the decoder has met the end, the file's own figure before that.
+// The caller holds the mixer's lock.
+uint64_t LengthFrames(const Stream& s) {
+    return s.mix.lengthKnown ? s.mix.exactLength : s.Facts().lengthFrames;
+}
+
 } // namespace
 
 Library& Library::Instance() {
@@ -202,7 +208,7 @@ bool Library::Play(QuibHandle h, bool restart) {
     {
         auto held = mixer.Lock();
         MixState& m = s->mix;
-        if ((m.playing || m.endPending) && !restart)
+        if (m.Active() && !restart)
             return true;
         if (restart || m.ended) {
             mixer.Reposition(*s, 0, held);
@@ -231,7 +237,7 @@ bool Library::Stop(QuibHandle h) {
     {
         auto held = mixer.Lock();
         MixState& m = s->mix;
-        if (!m.playing && !m.endPending)
+        if (!m.Active())
             return true;
         frame = mixer.HeardFrame(*s, held);
         m.playing = false;
@@ -256,7 +262,7 @@ uint32_t Library::IsActive(QuibHandle h) {
         return QUIB_ACTIVE_STOPPED;
     auto held = device_->mixer->Lock();
     const MixState& m = it->second->mix;
-    return m.playing || m.endPending ? QUIB_ACTIVE_PLAYING : QUIB_ACTIVE_STOPPED;
+    return m.Active() ? QUIB_ACTIVE_PLAYING : QUIB_ACTIVE_STOPPED;
 }
 
 uint64_t Library::HeardFrame(Stream& s, uint64_t* epoch) {
@@ -284,8 +290,7 @@ QuibBytes Library::Length(QuibHandle h, uint32_t mode) {
     if (mode != QUIB_POS_BYTE)
         return FailWith(QUIB_BYTES_ERROR, "unknown length mode");
     auto held = device_->mixer->Lock();
-    const uint64_t frames = s->mix.lengthKnown ? s->mix.exactLength : s->Facts().lengthFrames;
-    return frames * s->BytesPerFrame();
+    return LengthFrames(*s) * s->BytesPerFrame();
 }
 
 bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
@@ -299,13 +304,13 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
     uint64_t epoch = 0;
     {
         auto held = device_->mixer->Lock();
-        const uint64_t length = s->mix.lengthKnown ? s->mix.exactLength : s->Facts().lengthFrames;
+        const uint64_t length = LengthFrames(*s);
         if (frame > length)
             return Fail("position " + std::to_string(pos) + " beyond the length " +
                         std::to_string(length * s->BytesPerFrame()));
         // A stream whose last frames are still in the device counts as
         // playing: it plays on from the new position.
-        const bool active = s->mix.playing || s->mix.endPending;
+        const bool active = s->mix.Active();
         device_->mixer->Reposition(*s, frame, held);
         s->mix.playing = active;
         epoch = s->mix.epoch;
@@ -401,7 +406,7 @@ uint32_t Library::Level(QuibHandle h) {
         return QUIB_DWORD_ERROR;
     {
         auto held = device_->mixer->Lock();
-        if (!s->mix.playing && !s->mix.endPending)
+        if (!s->mix.Active())
             return FailWith(QUIB_DWORD_ERROR, "the stream is not playing");
     }
     uint64_t epoch = 0;
@@ -472,15 +477,14 @@ QuibBytes Library::FilePosition(QuibHandle h, uint32_t mode) {
 }
 
 bool Library::NullSetManualClock(bool manual) {
-    std::lock_guard lock(api_);
-    NullOutput* null = Null();
-    return null ? (null->SetManualClock(manual), true) : false;
+    return WithNull(false, [&](NullOutput& null) {
+        null.SetManualClock(manual);
+        return true;
+    });
 }
 
 uint32_t Library::NullRender(uint32_t frames) {
-    std::lock_guard lock(api_);
-    NullOutput* null = Null();
-    return null ? null->Render(frames) : 0;
+    return WithNull(0u, [&](NullOutput& null) { return null.Render(frames); });
 }
 
 bool Library::NullWaitSyncs() {
@@ -498,21 +502,22 @@ bool Library::NullWaitSyncs() {
 }
 
 bool Library::NullSetLatency(uint32_t frames) {
-    std::lock_guard lock(api_);
-    NullOutput* null = Null();
-    return null ? (null->SetLatency(frames), true) : false;
+    return WithNull(false, [&](NullOutput& null) {
+        null.SetLatency(frames);
+        return true;
+    });
 }
 
 bool Library::NullStartCapture(uint32_t maxFrames) {
-    std::lock_guard lock(api_);
-    NullOutput* null = Null();
-    return null ? (null->StartCapture(maxFrames), true) : false;
+    return WithNull(false, [&](NullOutput& null) {
+        null.StartCapture(maxFrames);
+        return true;
+    });
 }
 
 uint32_t Library::NullTakeCapture(float* out, uint32_t maxFrames) {
-    std::lock_guard lock(api_);
-    NullOutput* null = Null();
-    return null && out ? null->TakeCapture(out, maxFrames) : 0;
+    return WithNull(0u,
+                    [&](NullOutput& null) { return out ? null.TakeCapture(out, maxFrames) : 0u; });
 }
 
 uint64_t Library::MixedFrames() {

@@ -78,6 +78,12 @@ private:
 
     Stream* Find(QuibHandle h);
     NullOutput* Null();
+    // Under the API lock, `use(null output)`, or `none` when the device is another one.
+    template <typename Result, typename Use> Result WithNull(Result none, Use use) {
+        std::lock_guard lock(api_);
+        NullOutput* null = Null();
+        return null ? use(*null) : none;
+    }
     void RunSyncs(QuibHandle h);
     uint64_t HeardFrame(Stream& s, uint64_t* epoch);
 

@@ -41,6 +41,10 @@ struct MixState {
     uint32_t rampLeft = 0;
     std::array<PositionMark, 32> marks{};
     size_t markCount = 0; // marks[0 .. markCount) in output order
+
+    // Playing, or stopped at its end while the device still holds frames the listener has
+    // not heard: either way the stream counts as active.
+    bool Active() const { return playing || endPending; }
 };
 
 struct SyncEntry {
