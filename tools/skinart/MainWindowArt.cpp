@@ -26,7 +26,7 @@ constexpr Rect kVolumeBar = Rect{7, 96, 7 + 100, 96 + 10};
 constexpr int kBitInfoX = 210, kBitInfoY = 37;
 constexpr int kKHzOffset = 45;
 
-struct ButtonSpec {
+struct ButtonArt {
     const char* file;
     int x, y;
     int frames;
@@ -35,7 +35,7 @@ struct ButtonSpec {
     KeyContent content;
 };
 
-std::vector<ButtonSpec> MainButtons() {
+std::vector<ButtonArt> MainButtons() {
     using namespace icons;
     const Rect title{0, 0, 15, 13};
     // clang-format off
@@ -160,7 +160,7 @@ Bitmap VolumeBar(const Bitmap& face, bool filled) {
 void AddMainWindowPictures(std::vector<Picture>& out) {
     const Bitmap face = MainFace();
     out.push_back({"main.bmp", Place::Skin, 1, face.Clone()});
-    for (const ButtonSpec& b : MainButtons()) {
+    for (const ButtonArt& b : MainButtons()) {
         const Bitmap under = Crop(face, Rect::FromSize(b.x, b.y, b.width, b.height));
         out.push_back(
             {b.file, Place::Skin, b.frames, KeyStrip(under, b.body, b.content, b.frames)});
