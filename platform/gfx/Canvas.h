@@ -19,7 +19,6 @@ public:
 
     void SetPenColor(Color c) { pen_ = c; }
     void SetBrushColor(Color c) { brush_ = c; }
-    Color PenColor() const { return pen_; }
     Color BrushColor() const { return brush_; }
     Point PenPos() const { return penPos_; }
 

@@ -59,7 +59,6 @@ public:
     void NoteEntered(Control* control);
     void NoteLeft(Control* control);
     void ControlGone(Control* control);
-    int PumpDepth() const { return pumpDepth_; }
 
 private:
     class QtApp;

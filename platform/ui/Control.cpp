@@ -3,7 +3,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/QtConvert.h"
-#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -51,18 +50,6 @@ void Control::DetachFromParent() {
     parent_ = nullptr;
 }
 
-void Control::SetParent(Control* parent) {
-    if (parent == parent_ || widget_->TopLevel())
-        return;
-    DetachFromParent();
-    if (!parent) {
-        widget_->hide();
-        widget_->setParent(nullptr);
-        return;
-    }
-    AttachTo(parent);
-}
-
 // Picture-drawn controls go below the windowed ones of the same parent; each new control is
 // otherwise created on top, which keeps "later above earlier" within both groups.
 void Control::Restack() {
@@ -73,13 +60,6 @@ void Control::Restack() {
             widget_->stackUnder(&sibling->Widget());
             return;
         }
-}
-
-Window* Control::TopWindow() {
-    Control* c = this;
-    while (c->parent_)
-        c = c->parent_;
-    return dynamic_cast<Window*>(c);
 }
 
 void Control::SetBounds(const gfx::Rect& bounds) {
@@ -104,10 +84,6 @@ void Control::SetVisible(bool visible) {
     visible_ = visible;
     if (parent_ || widget_->TopLevel())
         widget_->setVisible(visible);
-}
-
-bool Control::Showing() const {
-    return widget_->isVisible();
 }
 
 void Control::SetCursor(Cursor cursor) {
@@ -161,10 +137,6 @@ bool Control::Focused() const {
 
 gfx::Point Control::ClientToScreen(gfx::Point p) const {
     return ToPoint(widget_->mapToGlobal(ToQPoint(p)));
-}
-
-gfx::Point Control::ScreenToClient(gfx::Point p) const {
-    return ToPoint(widget_->mapFromGlobal(ToQPoint(p)));
 }
 
 void Control::Click() {

@@ -13,7 +13,6 @@
 namespace ui {
 
 class PopupMenu;
-class Window;
 class ControlWidget;
 
 // The base of everything placed on a window. A control lives inside its parent: a control
@@ -41,12 +40,7 @@ public:
     virtual ~Control();
 
     Control* Parent() const { return parent_; }
-    // Moves the control under another parent (nullptr: nowhere; it then stays invisible).
-    void SetParent(Control* parent);
     const std::vector<Control*>& Children() const { return children_; }
-    // The top-level window this control lies on, or nullptr.
-    Window* TopWindow();
-    Kind ControlKind() const { return kind_; }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -67,8 +61,6 @@ public:
     virtual void SetVisible(bool visible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    // Visible and every parent up to a shown top-level window visible too.
-    bool Showing() const;
 
     Cursor ControlCursor() const { return cursor_; }
     void SetCursor(Cursor cursor);
@@ -99,7 +91,6 @@ public:
     bool Focused() const;
 
     gfx::Point ClientToScreen(gfx::Point p) const;
-    gfx::Point ScreenToClient(gfx::Point p) const;
 
     std::function<void(Control&)> OnClick;
     std::function<void(Control&)> OnDoubleClick;

@@ -25,19 +25,8 @@ void ListBox::ItemsChanged() {
     Invalidate();
 }
 
-void ListBox::SetItem(int index, std::string text) {
-    items_.at(index) = std::move(text);
-    InvalidateItem(index);
-}
-
 void ListBox::AddItem(std::string text) {
     items_.push_back(std::move(text));
-    ItemsChanged();
-}
-
-void ListBox::InsertItem(int index, std::string text) {
-    index = std::clamp(index, 0, Count());
-    items_.insert(items_.begin() + index, std::move(text));
     ItemsChanged();
 }
 

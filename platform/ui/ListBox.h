@@ -38,9 +38,7 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     const std::string& Item(int index) const { return items_.at(index); }
     const std::vector<std::string>& Items() const { return items_; }
-    void SetItem(int index, std::string text);
     void AddItem(std::string text);
-    void InsertItem(int index, std::string text);
     void DeleteItem(int index);
     // Moves line `from` to place `to`; the lines between shift by one place.
     void MoveItem(int from, int to);
@@ -50,8 +48,6 @@ public:
     void SetItemHeight(int height);
     const ui::Font& Font() const { return font_; }
     void SetFont(const ui::Font& font) { font_ = font; }
-    gfx::Color FontColor() const { return fontColor_; }
-    void SetFontColor(gfx::Color c) { fontColor_ = c; }
 
     // -1 when no row is selected. Setting it scrolls the row into view.
     int ItemIndex() const { return itemIndex_; }

@@ -32,9 +32,7 @@ public:
     const ui::Font& Font() const { return font_; }
     void SetFont(const ui::Font& font) { font_ = font; }
     void SetFontFace(std::string face) { font_.face = std::move(face); }
-    gfx::Color TextColor() const { return textColor_; }
     void SetTextColor(gfx::Color c) { textColor_ = c; }
-    bool TextTransparent() const { return transparent_; }
     void SetTextTransparent(bool transparent) { transparent_ = transparent; }
 
     // Text with its cell's top-left corner at (x, y).

@@ -102,11 +102,6 @@ void Window::SetStayOnTop(bool onTop) {
         Widget().show();
 }
 
-void Window::BringToFront() {
-    Widget().raise();
-    Widget().activateWindow();
-}
-
 bool Window::IsMainWindow() const {
     const Application* app = Application::Current();
     return app && app->MainWindow() == this;

@@ -47,7 +47,6 @@ public:
 
     void SetStayOnTop(bool onTop);
     bool StayOnTop() const { return stayOnTop_; }
-    void BringToFront();
 
     // Closing the application's main window ends the program; any other window is hidden.
     void Close();
