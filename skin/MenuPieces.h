@@ -4,8 +4,6 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Rect.h"
 
-#include <string_view>
-
 namespace quib {
 
 // The pieces of "menu.bmp" and how an owner-drawn menu entry is measured and drawn from
@@ -21,10 +19,6 @@ constexpr int kBackgroundHeight = 20;
 constexpr int kSeparatorWorkWidth = 40;
 
 } // namespace menupieces
-
-inline bool IsMenuSeparator(std::string_view caption) {
-    return caption == "-";
-}
 
 struct MenuItemSize {
     int width = 0;

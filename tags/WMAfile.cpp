@@ -102,7 +102,6 @@ struct TWMAfile::TWalk {
     }
 
     void Run();
-    void Child();
     void FileProperties(std::uint64_t start);
     void StreamProperties(std::uint64_t start);
     void ContentDescription(std::uint64_t start);

@@ -127,11 +127,6 @@ void Stamp(Bitmap& bmp, int x, int y, const Sprite& sprite, Pixel color) {
     }
 }
 
-void StampCentred(Bitmap& bmp, const Rect& r, const Sprite& sprite, Pixel color) {
-    Stamp(bmp, r.left + (r.Width() - SpriteWidth(sprite)) / 2,
-          r.top + (r.Height() - SpriteHeight(sprite)) / 2, sprite, color);
-}
-
 Bitmap Crop(const Bitmap& src, const Rect& r) {
     Bitmap out(r.Width(), r.Height());
     for (int y = 0; y < r.Height(); ++y)

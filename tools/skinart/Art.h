@@ -71,8 +71,6 @@ inline int SpriteHeight(const Sprite& sprite) {
 }
 void Stamp(Bitmap& bmp, int x, int y, const Sprite& sprite, const std::vector<Ink>& inks);
 void Stamp(Bitmap& bmp, int x, int y, const Sprite& sprite, Pixel color); // every non-'.' pixel
-// Stamps the sprite centred in r (left and top rounded down).
-void StampCentred(Bitmap& bmp, const Rect& r, const Sprite& sprite, Pixel color);
 
 Bitmap Crop(const Bitmap& src, const Rect& r); // parts outside src come out black
 void Paste(Bitmap& dest, int x, int y, const Bitmap& src);

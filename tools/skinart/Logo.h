@@ -8,8 +8,5 @@ namespace quib::skinart {
 // grid of `pitch`, with a soft glow around it when asked.
 void DrawLogo(Bitmap& bmp, int x, int y, int pitch, int dot, Pixel color, bool glow);
 int LogoWidth(int pitch);
-constexpr int LogoHeight(int pitch) {
-    return 6 * pitch;
-}
 
 } // namespace quib::skinart

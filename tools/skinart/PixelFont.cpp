@@ -92,20 +92,4 @@ void PixelFont::Draw(Bitmap& bmp, int x, int y, std::string_view text, Pixel col
     }
 }
 
-int PixelFont::DotsWidth(std::string_view text, int pitch) {
-    return TextWidth(text, pitch, 1);
-}
-
-void PixelFont::DrawDots(Bitmap& bmp, int x, int y, std::string_view text, Pixel color, int pitch,
-                         int dot) {
-    for (char c : text) {
-        const Sprite& glyph = Glyph(c);
-        for (int j = 0; j < kHeight; ++j)
-            for (int i = 0; i < static_cast<int>(glyph[j].size()); ++i)
-                if (glyph[j][i] == '#')
-                    FillDisc(bmp, x + i * pitch, y + j * pitch, dot, color);
-        x += (SpriteWidth(glyph) + 1) * pitch;
-    }
-}
-
 } // namespace quib::skinart

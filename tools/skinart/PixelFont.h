@@ -19,10 +19,6 @@ public:
     // scale x scale square.
     static void Draw(Bitmap& bmp, int x, int y, std::string_view text, Pixel color, int scale = 1,
                      int spacing = 1);
-    // Draws each font pixel as a round dot of `dot` pixels on a grid of `pitch` pixels.
-    static void DrawDots(Bitmap& bmp, int x, int y, std::string_view text, Pixel color, int pitch,
-                         int dot);
-    static int DotsWidth(std::string_view text, int pitch);
 
     static const Sprite& Glyph(char c);
 };
