@@ -41,10 +41,4 @@ constexpr Pixel kLedOffRim = Rgb(20, 16, 17);
 constexpr Pixel kDigit = Rgb(255, 196, 184);
 constexpr Pixel kDigitLow = Rgb(255, 138, 124);
 
-// The playlist rows, drawn by the program: the frame around them is made to match.
-constexpr Pixel kRowSelected = Rgb(55, 36, 36);
-constexpr Pixel kRowSelectedText = Rgb(255, 128, 128);
-constexpr Pixel kRowCurrent = Rgb(80, 80, 80);
-constexpr Pixel kRowInfo = Rgb(128, 128, 128);
-
 } // namespace quib::skinart::palette
