@@ -2,15 +2,7 @@
 
 #include "skin/WindowSnap.h"
 
-#include <cstdlib>
-
 namespace quib {
-
-namespace {
-bool Near(int a, int b) {
-    return std::abs(a - b) <= kSnapDistance;
-}
-} // namespace
 
 gfx::Point SnapPlayList(const gfx::Rect& proposed, const gfx::Rect& workArea,
                         const gfx::Rect& mainWindow, int currentWidth) {
@@ -20,11 +12,11 @@ gfx::Point SnapPlayList(const gfx::Rect& proposed, const gfx::Rect& workArea,
     // Docking compares screen positions with screen positions, so it works the same whether
     // or not a panel takes the work area's top-left corner.
     const gfx::Rect& m = mainWindow;
-    if (Near(m.right, x) && y >= m.top - kSnapDistance && y <= m.bottom)
+    if (NearEnoughToSnap(m.right, x) && y >= m.top - kSnapDistance && y <= m.bottom)
         x = m.right;
-    if (Near(m.left, x))
+    if (NearEnoughToSnap(m.left, x))
         x = m.left;
-    if (Near(m.left - currentWidth, x))
+    if (NearEnoughToSnap(m.left - currentWidth, x))
         x = m.left - currentWidth;
     return {x, y};
 }
