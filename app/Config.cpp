@@ -1,6 +1,7 @@
 #include "app/Config.h"
 
 #include "app/ConfigIni.h"
+#include "platform/os/Transfer.h"
 #include "platform/os/UniqueFd.h"
 
 #include <algorithm>
@@ -56,15 +57,8 @@ std::optional<std::string> ReadConfigText(const std::string& path) {
 }
 
 void WriteAll(int fd, const std::string& text, const std::string& path) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ConfigError(Because(path, "cannot write"));
-        done += static_cast<std::size_t>(n);
-    }
+    if (os::WriteFully(fd, text.data(), text.size()).failed)
+        throw ConfigError(Because(path, "cannot write"));
 }
 
 // A link is followed, so the file it names is replaced and the link stays.

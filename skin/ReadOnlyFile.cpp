@@ -1,5 +1,6 @@
 #include "skin/ReadOnlyFile.h"
 
+#include "platform/os/Transfer.h"
 #include "skin/SkinFileError.h"
 
 #include <cerrno>
@@ -47,24 +48,14 @@ void ReadOnlyFile::Seek(std::int64_t offset) {
 }
 
 std::size_t ReadOnlyFile::Read(std::span<std::uint8_t> out) {
-    std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t got = ::read(fd_.Get(), out.data() + done, out.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw FileReadError(path_ + ": read failed at offset " +
-                                std::to_string(position_ + static_cast<std::int64_t>(done)) + ": " +
-                                ErrnoText());
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
+    const os::Transfer read = os::ReadFully(fd_.Get(), out.data(), out.size());
+    if (read.failed) {
+        throw FileReadError(path_ + ": read failed at offset " +
+                            std::to_string(position_ + static_cast<std::int64_t>(read.done)) +
+                            ": " + ErrnoText());
     }
-    position_ += static_cast<std::int64_t>(done);
-    return done;
+    position_ += static_cast<std::int64_t>(read.done);
+    return read.done;
 }
 
 } // namespace quib

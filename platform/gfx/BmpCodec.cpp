@@ -3,6 +3,7 @@
 #include "platform/bytes/LittleEndian.h"
 #include "platform/gfx/DibHeader.h"
 #include "platform/gfx/DibPixels.h"
+#include "platform/os/Transfer.h"
 #include "platform/os/UniqueFd.h"
 
 #include <algorithm>
@@ -73,18 +74,10 @@ public:
 
     // Reads up to n bytes; fewer only at the end of the file (which may shrink while it is read).
     std::size_t Read(std::uint8_t* into, std::size_t n) {
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t got = ::read(fd_.Get(), into + done, n - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw BmpError(SystemError("cannot read", path_));
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
+        const os::Transfer read = os::ReadFully(fd_.Get(), into, n);
+        if (read.failed)
+            throw BmpError(SystemError("cannot read", path_));
+        return read.done;
     }
 
 private:
@@ -198,16 +191,7 @@ void WriteBmpFile(const std::string& path, const Bitmap& bitmap) {
     os::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0)
         throw BmpError(SystemError("cannot create", path));
-    std::size_t done = 0;
-    while (done < file.size()) {
-        const ssize_t n = ::write(fd.Get(), file.data() + done, file.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw BmpError(SystemError("cannot write", path));
-        done += static_cast<std::size_t>(n);
-    }
-    if (!fd.Close())
+    if (os::WriteFully(fd.Get(), file.data(), file.size()).failed || !fd.Close())
         throw BmpError(SystemError("cannot write", path));
 }
 
