@@ -135,20 +135,18 @@ InstanceProbe::InstanceProbe(std::string socketPath)
     const auto* raw = reinterpret_cast<const sockaddr*>(&address);
     LockFile lock(socketPath_ + ".lock");
 
-    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (client < 0)
+    os::UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!client.IsOpen())
         throw InstanceError(Reason("single instance: cannot make a socket"));
-    if (::connect(client, raw, sizeof address) == 0) {
-        if (!PeerIsUser(client, ::geteuid())) {
-            ::close(client);
+    if (::connect(client.Get(), raw, sizeof address) == 0) {
+        if (!PeerIsUser(client.Get(), ::geteuid()))
             throw InstanceError("single instance: " + socketPath_ +
                                 " is served by another user; not using it");
-        }
-        connectedFd_ = client;
+        connectedFd_ = std::move(client);
         return;
     }
     const int connectError = errno;
-    ::close(client);
+    client.Reset();
     if (connectError != ECONNREFUSED && connectError != ENOENT) {
         errno = connectError;
         throw InstanceError(Reason("single instance: cannot reach " + socketPath_));
@@ -158,23 +156,16 @@ InstanceProbe::InstanceProbe(std::string socketPath)
     // removing it.
     if (::unlink(socketPath_.c_str()) != 0 && errno != ENOENT)
         throw InstanceError(Reason("single instance: cannot remove the stale " + socketPath_));
-    listeningFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listeningFd_ < 0)
+    listeningFd_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listeningFd_.IsOpen())
         throw InstanceError(Reason("single instance: cannot make a socket"));
-    if (::bind(listeningFd_, raw, sizeof address) != 0 || ::listen(listeningFd_, 16) != 0) {
+    if (::bind(listeningFd_.Get(), raw, sizeof address) != 0 ||
+        ::listen(listeningFd_.Get(), 16) != 0) {
         const int bindError = errno;
-        ::close(listeningFd_);
-        listeningFd_ = -1;
+        listeningFd_.Reset();
         errno = bindError;
         throw InstanceError(Reason("single instance: cannot listen on " + socketPath_));
     }
-}
-
-InstanceProbe::~InstanceProbe() {
-    if (connectedFd_ >= 0)
-        ::close(connectedFd_);
-    if (listeningFd_ >= 0)
-        ::close(listeningFd_);
 }
 
 bool InstanceProbe::Forward(std::string_view text, std::string& problem, int timeoutMs) {
@@ -185,12 +176,12 @@ bool InstanceProbe::Forward(std::string_view text, std::string& problem, int tim
     }
     std::uint8_t header[4];
     bytes::PutLe32(header, static_cast<std::uint32_t>(text.size()));
-    if (!SendAll(connectedFd_, reinterpret_cast<const char*>(header), sizeof header) ||
-        !SendAll(connectedFd_, text.data(), text.size())) {
+    if (!SendAll(connectedFd_.Get(), reinterpret_cast<const char*>(header), sizeof header) ||
+        !SendAll(connectedFd_.Get(), text.data(), text.size())) {
         problem = Reason("cannot send the command line to the running player");
         return false;
     }
-    pollfd wait{connectedFd_, POLLIN, 0};
+    pollfd wait{connectedFd_.Get(), POLLIN, 0};
     int ready;
     while ((ready = ::poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
     }
@@ -200,7 +191,7 @@ bool InstanceProbe::Forward(std::string_view text, std::string& problem, int tim
     }
     char answer = 1;
     ssize_t n;
-    while ((n = ::recv(connectedFd_, &answer, 1, 0)) < 0 && errno == EINTR) {
+    while ((n = ::recv(connectedFd_.Get(), &answer, 1, 0)) < 0 && errno == EINTR) {
     }
     if (n != 1 || answer != 0) {
         problem = "the running player closed the connection without handling the command line";
@@ -210,9 +201,7 @@ bool InstanceProbe::Forward(std::string_view text, std::string& problem, int tim
 }
 
 int InstanceProbe::TakeListeningSocket() {
-    const int fd = listeningFd_;
-    listeningFd_ = -1;
-    return fd;
+    return listeningFd_.Release();
 }
 
 class InstanceServer::Impl {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/UniqueFd.h"
+
 #include <sys/types.h>
 
 #include <functional>
@@ -58,9 +60,8 @@ public:
     explicit InstanceProbe(std::string socketPath);
     InstanceProbe(const InstanceProbe&) = delete;
     InstanceProbe& operator=(const InstanceProbe&) = delete;
-    ~InstanceProbe();
 
-    bool AnotherInstanceRuns() const { return connectedFd_ >= 0; }
+    bool AnotherInstanceRuns() const { return connectedFd_.IsOpen(); }
 
     // Another instance runs: sends it the text and waits until it has handled it. False
     // (with the reason in `problem`) when it did not answer within timeoutMs or went away.
@@ -73,8 +74,8 @@ public:
 
 private:
     std::string socketPath_;
-    int connectedFd_ = -1;
-    int listeningFd_ = -1;
+    os::UniqueFd connectedFd_;
+    os::UniqueFd listeningFd_;
 };
 
 inline constexpr int kStalledConnectionMs = 10000;

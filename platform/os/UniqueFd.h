@@ -26,6 +26,9 @@ public:
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
 
+    // Gives up ownership: the caller closes the descriptor returned.
+    int Release() noexcept { return std::exchange(fd_, -1); }
+
     // Closes the descriptor held, if any, and takes `fd` instead.
     void Reset(int fd = -1) noexcept {
         if (fd_ >= 0)
