@@ -15,6 +15,13 @@ packages=(
   xvfb xauth
   pulseaudio pulseaudio-utils
   fonts-dejavu-core
+  libtag1-dev
+  libcdio-dev libcdio-paranoia-dev
+  libzip-dev
+  qt6-wayland weston xwayland
+  desktop-file-utils appstream
+  dbus dbus-x11
+  xdotool openbox x11-utils sox
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
