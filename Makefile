@@ -2,32 +2,42 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sub-makes that CMake runs announce every directory they enter otherwise.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-audio bench fuzz format clean
+.PHONY: all deps configure build program run test-build test test-audio bench fuzz format clean
 
 all: build
 
 deps:
 	@scripts/deps.sh
 
-configure: deps
+configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program folder needs: no tests, benchmarks or previews.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target program
+
+run: deps program
 	$(BUILD)/bin/player $(ARGS)
 
-test: build
+# Warnings are errors for the suites, as in CI.
+test-build: deps
+	@$(MAKE) build CMAKE_FLAGS="-DQUIB_WERROR=ON $(CMAKE_FLAGS)"
+
+test: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUIB_AUDIO_DEVICE=0 \
 		ctest --output-on-failure -j $(JOBS)
 
 # The mixed output heard on a real (PulseAudio null-sink) output.
-test-audio: build
+test-audio: test-build
 	@scripts/test-audio.sh $(BUILD)
 
-bench: build
+bench: deps build
 	@scripts/bench.sh $(BUILD)
 
 fuzz: deps

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config make
   zlib1g-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6
+  qt6-base-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
