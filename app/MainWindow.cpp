@@ -241,11 +241,10 @@ void TQuibForm::AddDragHandlers() {
         grab_ = e.pos;
     };
     // The event's point on the screen is where the cursor is: the window follows it.
-    MainImg_->OnMouseMove = [this](ui::Control& face, const ui::MouseEvent& e) {
+    MainImg_->OnMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
         if (!dragging_)
             return;
-        const gfx::Point cursor = face.ClientToScreen(e.pos);
-        SetPosition(cursor.x - grab_.x, cursor.y - grab_.y);
+        SetPosition(e.screenPos.x - grab_.x, e.screenPos.y - grab_.y);
     };
     MainImg_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
 }

@@ -368,26 +368,25 @@ void TQuibPlayList::HookWindowDrag(ui::Control& handle) {
         dragging_ = true;
         grab_ = e.pos;
     };
-    handle.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) {
+    handle.OnMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
         if (!dragging_)
             return;
-        const gfx::Point screen = c.ClientToScreen(e.pos);
-        SetPosition(screen.x - grab_.x, screen.y - grab_.y);
+        SetPosition(e.screenPos.x - grab_.x, e.screenPos.y - grab_.y);
     };
     handle.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
 }
 
 void TQuibPlayList::HookResizeGrip(ui::Control& grip) {
-    grip.OnMouseDown = [this](ui::Control& c, const ui::MouseEvent& e) {
+    grip.OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
         resizing_ = true;
-        resizeFrom_ = c.ClientToScreen(e.pos);
+        resizeFrom_ = e.screenPos;
         resizeRect_ = Bounds();
         rubberBand_.Show(resizeRect_);
     };
-    grip.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) {
+    grip.OnMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
         if (!resizing_)
             return;
-        const gfx::Point p = c.ClientToScreen(e.pos);
+        const gfx::Point p = e.screenPos;
         resizeRect_ = ResizeStep(resizeRect_, p.x - resizeFrom_.x, p.y - resizeFrom_.y,
                                  ui::PrimaryScreenRect());
         resizeFrom_ = p;

@@ -51,6 +51,7 @@ MouseEvent ToMouseEvent(QMouseEvent* e) {
     MouseEvent m;
     m.button = ToButton(e->button());
     m.pos = PixelOf(e->position());
+    m.screenPos = PixelOf(e->globalPosition());
     m.shift = ToShiftState(e->modifiers(), e->buttons());
     return m;
 }

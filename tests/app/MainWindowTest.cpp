@@ -365,6 +365,27 @@ TEST_F(MainWindowTest, AMissingStrictPictureFailsConstructionAndFreesTheLibrary)
     EXPECT_FALSE(App().Terminated());
 }
 
+// Where the window system does not carry out the program's moves, every event still reports
+// the cursor where it is; the window must follow that point, not add the offset again.
+TEST_F(MainWindowTest, ADragFollowsTheCursorsScreenPositionNotTheBelievedWindowPosition) {
+    const gfx::Rect work = ui::WorkArea();
+    form_->SetPosition(work.left + 200, work.top + 200);
+    QWidget* face = &form_->MainImg().Widget();
+    const QPoint grab(150, 125);
+    QTest::mousePress(face, Qt::LeftButton, Qt::NoModifier, grab);
+    const QPointF local(grab.x() + 100, grab.y() + 50);
+    const QPointF cursor = face->mapToGlobal(local);
+    for (int i = 0; i < 3; ++i) {
+        QMouseEvent move(QEvent::MouseMove, local, cursor, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(face, &move);
+        Pump();
+        EXPECT_EQ(form_->Left(), work.left + 300) << "event " << i;
+        EXPECT_EQ(form_->Top(), work.top + 250) << "event " << i;
+    }
+    QTest::mouseRelease(face, Qt::LeftButton, Qt::NoModifier, grab);
+}
+
 TEST_F(MainWindowTest, DraggingTheFaceMovesTheWindowAndSnapsToTheWorkArea) {
     const gfx::Rect work = ui::WorkArea();
     QWidget* face = &form_->MainImg().Widget();
