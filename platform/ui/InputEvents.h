@@ -23,11 +23,11 @@ struct ShiftState {
 struct MouseEvent {
     MouseButton button = MouseButton::None; // the button that changed; None for moves
     gfx::Point pos;
+    ShiftState shift;
     // Where the cursor is on the screen, as the window system reports it. Drags use it rather
     // than mapping pos through where the window is believed to be: where a requested move is
     // not carried out (a Wayland compositor), that belief runs away from the truth.
-    gfx::Point screenPos;
-    ShiftState shift;
+    gfx::Point screenPos{};
 };
 
 // One notch of a wheel is one step; steps > 0 roll away from the user ("up").
