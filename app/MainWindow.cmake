@@ -9,6 +9,7 @@ target_include_directories(quibmainlogic PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quibmainlogic PUBLIC quibgfx quibplaylist)
 
 add_library(quibmainwindow STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FormPlayListHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
 )
 target_link_libraries(quibmainwindow PUBLIC

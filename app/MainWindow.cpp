@@ -120,6 +120,10 @@ void TQuibForm::BuildFace() {
     vis_->LoadVisBackground(Skin("Spectrum.bmp"));
     vis_->LoadVisPlugins(shared_.programFolder);
     AddVisMenuItems();
+    // The boxes show the face and the visualisation background from the first paint on,
+    // not black until their first tick.
+    gfx::Canvas(Analyz_->Surface()).Draw(0, 0, vis_->VisBackground());
+    DrawBitInfo("", "");
 }
 
 std::string TQuibForm::Skin(std::string_view file) const {
@@ -352,10 +356,8 @@ void TQuibForm::TogglePlayList() {
     window.SetVisible(!window.Visible());
 }
 
-void TQuibForm::WMTrackEnd() {
-    // Every stream posts its own end, the one fading out after a change of track included;
-    // while the current stream still plays, the end was another's and nothing advances.
-    if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
+void TQuibForm::WMTrackEnd(QuibHandle channel) {
+    if (channel == 0 || channel != player_.Channel)
         return;
     if (!quib::TrackEnded(model_))
         return;
@@ -427,7 +429,7 @@ void TQuibForm::WindowShown() {
 
 void TQuibForm::MessageReceived(const ui::Message& message) {
     if (message.id == WM_TRACKEND)
-        WMTrackEnd();
+        WMTrackEnd(static_cast<QuibHandle>(message.wParam));
     else
         ui::Window::MessageReceived(message);
 }
@@ -466,8 +468,9 @@ void TQuibForm::DrawTimeText(std::string_view text) {
 
 void TQuibForm::DrawBitInfo(std::string_view rateText, std::string_view khzText) {
     gfx::Canvas canvas(BitInfo_->Surface());
+    // The whole box gets its face back, so no part of it stays black under old digits.
     const gfx::Rect restored =
-        gfx::Rect::FromSize(0, 0, layout::kBitInfoRestoreWidth, layout::kBitInfo.Height());
+        gfx::Rect::FromSize(0, 0, layout::kBitInfo.Width(), layout::kBitInfo.Height());
     canvas.CopyRect(restored, MainImg_->Picture(),
                     restored.Translated(BitInfo_->Left(), BitInfo_->Top()));
     DrawGlyphText(BitInfo_->Surface(), 0, BitGlyphs_, kBitGlyphs, rateText);
@@ -498,8 +501,8 @@ void TQuibForm::ProcessMessages() {
     App().ProcessMessages();
 }
 
-void TQuibForm::PostTrackEnd() {
-    PostMessage(WM_TRACKEND);
+void TQuibForm::PostTrackEnd(QuibHandle channel) {
+    PostMessage(WM_TRACKEND, static_cast<std::intptr_t>(channel));
 }
 
 void TQuibForm::WaitRampStep() {

@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "playback/PlayerEngine.h"
 #include "playback/PlayerHost.h"
+#include "playlist/MainPlayListLink.h"
 #include "skin/BarAudio.h"
 #include "vis/LibraryVisAudio.h"
 #include "vis/VisHost.h"
@@ -35,19 +36,6 @@ class TQuibPanel;
 class TQuibPopup;
 class TQuibPosBar;
 class TQuibVolumeBar;
-
-// What the main window needs of the playlist window; TQuibPlayList implements it. The list's
-// lines are the model's lines of the current playlist. UI thread only.
-class MainPlayListLink {
-public:
-    virtual ~MainPlayListLink() = default;
-    // The playlist window itself, which the main window shows and hides.
-    virtual ui::Window& PlayListWindow() = 0;
-    // Shows the current playlist's lines as the model has them now.
-    virtual void RepaintCurrentList() = 0;
-    // Selects row `row` of the current list and repaints the list.
-    virtual void SelectRow(int row) = 0;
-};
 
 // The main window: the skinned face with its buttons, bars, info bar, visualisation box and
 // the time and bit-rate displays, and the player and the visualisation host it owns. It is the
@@ -86,8 +74,9 @@ public:
     // The one click handler of the face's controls and of the command menu entries.
     void MainControlClick(ui::Control& sender);
     void MainControlClick(ui::MenuItem& sender);
-    // WM_TRACKEND: the current stream has played to its end.
-    void WMTrackEnd();
+    // WM_TRACKEND: the stream `channel` has played to its end. Only the end of the current
+    // stream advances; a stream that fades out, or was replaced since, ends unheeded.
+    void WMTrackEnd(QuibHandle channel);
     // Files dropped on the face: the last one replaces the current playlist and plays.
     void FilesDropped(const std::vector<std::string>& paths);
     // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
@@ -126,8 +115,8 @@ public:
     void SetInfoBar(int position, const std::string& text, int position2) override;
     void RepaintCurrentList() override;
     void ProcessMessages() override;
-    // Any thread: posts WM_TRACKEND to this window.
-    void PostTrackEnd() override;
+    // Any thread: posts WM_TRACKEND, with the ended channel as its wParam, to this window.
+    void PostTrackEnd(QuibHandle channel) override;
     void WaitRampStep() override;
 
     void MessageReceived(const ui::Message& message) override;

@@ -52,8 +52,6 @@ inline constexpr int kTimeBoxElapsedLeft = 214;
 inline constexpr int kTimeBoxRemainingLeft = 202;
 inline constexpr gfx::Rect kTimeBox{kTimeBoxElapsedLeft, 57, kTimeBoxElapsedLeft + 169, 57 + 15};
 inline constexpr gfx::Rect kBitInfo{210, 37, 210 + 60, 37 + 8};
-// The part of the face copied back under the bit-rate digits before they are redrawn.
-inline constexpr int kBitInfoRestoreWidth = 52;
 // Where the sample-rate digits start inside BitInfo.
 inline constexpr int kKHzLeft = 45;
 

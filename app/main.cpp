@@ -4,6 +4,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/Config.h"
+#include "app/FormPlayListHost.h"
 #include "app/MainWindow.h"
 #include "app/SharedState.h"
 #include "app/SingleInstance.h"
@@ -92,7 +93,8 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
     app.ProcessMessages();
 
     auto mainWindow = std::make_unique<quib::TQuibForm>(shared);
-    auto playList = std::make_unique<quib::TQuibPlayList>(shared, *mainWindow);
+    quib::FormPlayListHost playListHost(*mainWindow);
+    auto playList = std::make_unique<quib::TQuibPlayList>(shared, playListHost);
     mainWindow->SetPlayList(*playList);
     auto about = std::make_unique<quib::TAboutForm>();
     auto thanks = std::make_unique<quib::TThanksForm>();

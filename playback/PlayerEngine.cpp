@@ -1,7 +1,7 @@
 #include "playback/PlayerEngine.h"
 
 #include "platform/bytes/Utf8.h"
-#include "playlist/TrackText.h"
+#include "platform/os/FileName.h"
 
 #include <cmath>
 
@@ -44,9 +44,9 @@ bool PlayerEngine::InitAudio() {
 }
 
 bool PlayerEngine::PlayFile(const std::string& fileName) {
-    if (!FileExists(fileName))
+    if (!os::FileExists(fileName))
         return false;
-    const std::string extension = FileExtension(fileName);
+    const std::string extension = os::FileExtension(fileName);
     if (extension == ".wma")
         return PlayWmaFile(fileName);
     if (extension == ".aac" || extension == ".mp4")
@@ -75,16 +75,16 @@ bool PlayerEngine::PlayFile(const std::string& fileName) {
 }
 
 bool PlayerEngine::PlayAacFile(const std::string& fileName) {
-    if (!FileExists(fileName))
+    if (!os::FileExists(fileName))
         return false;
     // A fade that already runs goes on; the current stream is cut without one.
     if (player_.Channel != 0 && !ReleaseCurrentStream())
         return false;
-    return OpenAndPlay(FileExtension(fileName) == ".mp4" ? Opener::Mp4 : Opener::Aac, fileName);
+    return OpenAndPlay(os::FileExtension(fileName) == ".mp4" ? Opener::Mp4 : Opener::Aac, fileName);
 }
 
 bool PlayerEngine::PlayWmaFile(const std::string& fileName) {
-    if (!FileExists(fileName))
+    if (!os::FileExists(fileName))
         return false;
     if (player_.Channel != 0 && !ReleaseCurrentStream())
         return false;
@@ -175,8 +175,8 @@ void PlayerEngine::RampStep(int percent) {
     host_.ProcessMessages();
 }
 
-void PlayerEngine::EndSyncProc(QuibSyncHandle, QuibHandle, std::uint32_t, void* user) {
-    static_cast<PlayerHost*>(user)->PostTrackEnd();
+void PlayerEngine::EndSyncProc(QuibSyncHandle, QuibHandle channel, std::uint32_t, void* user) {
+    static_cast<PlayerHost*>(user)->PostTrackEnd(channel);
 }
 
 } // namespace quib

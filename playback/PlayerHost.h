@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/quibaudio.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,8 +21,9 @@ public:
     virtual void RepaintCurrentList() = 0;
     // Lets the user interface handle its pending messages, then returns; may nest.
     virtual void ProcessMessages() = 0;
-    // Thread-safe: posts WM_TRACKEND to the main window.
-    virtual void PostTrackEnd() = 0;
+    // Thread-safe: posts WM_TRACKEND for the stream `channel`, which has played to its end,
+    // to the main window.
+    virtual void PostTrackEnd(QuibHandle channel) = 0;
     // Blocks the UI thread between two steps of a volume ramp.
     virtual void WaitRampStep() = 0;
 };

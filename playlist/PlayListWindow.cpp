@@ -1,6 +1,5 @@
 #include "playlist/PlayListWindow.h"
 
-#include "app/SharedState.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/KeyShape.h"
 #include "platform/ui/Application.h"
@@ -86,17 +85,9 @@ void ProcessPendingMessages() {
 
 } // namespace
 
-TQuibPlayList::TQuibPlayList(SharedState& state, PlayListHost& mainWindow)
+TQuibPlayList::TQuibPlayList(PlayListState& state, PlayListHost& mainWindow)
     : state_(state)
     , mainWindow_(mainWindow)
-    , skinFolder_(state.programFolder + "Skins/MainSkin/") {
-    Build();
-}
-
-TQuibPlayList::TQuibPlayList(SharedState& state, std::unique_ptr<PlayListHost> ownedHost)
-    : state_(state)
-    , ownedHost_(std::move(ownedHost))
-    , mainWindow_(*ownedHost_)
     , skinFolder_(state.programFolder + "Skins/MainSkin/") {
     Build();
 }
@@ -524,11 +515,14 @@ void TQuibPlayList::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
     list.SetItemIndex(target);
 }
 
+// Scrolls down a row per tick and stops itself once the list can go no further: at its last
+// row, or when every row from the top one on is already in view.
 void TQuibPlayList::Timer1Timer() {
     TQuibListBox* list = CurrentList();
-    if (list && list->TopIndex() < list->Count() - 1)
+    const int top = list ? list->TopIndex() : 0;
+    if (list && top < list->Count() - 1)
         list->ScrollLineDown();
-    else
+    if (!list || list->TopIndex() == top)
         timer1_.SetEnabled(false);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/MainWindow.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/RubberBand.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "playlist/MainPlayListLink.h"
 #include "playlist/PlayListHost.h"
 #include "playlist/PlayListLayout.h"
+#include "playlist/PlayListState.h"
 #include "skin/QuibButton.h"
 #include "skin/QuibListBox.h"
 #include "skin/QuibPanel.h"
@@ -39,9 +40,7 @@ public:
     // strictly loaded picture (the side bars and borders) ends the program at once; a missing
     // picture of the other required loads throws the loader's SkinFileError. state and
     // mainWindow are borrowed and must outlive the window.
-    TQuibPlayList(SharedState& state, PlayListHost& mainWindow);
-    // The same, over the program's main window.
-    TQuibPlayList(SharedState& state, TQuibForm& mainWindow);
+    TQuibPlayList(PlayListState& state, PlayListHost& mainWindow);
     ~TQuibPlayList() override;
 
     // Lays the controls out again for the window's current size; the configuration calls it
@@ -89,7 +88,6 @@ protected:
     void BoundsChanging(gfx::Rect& proposed) override;
 
 private:
-    TQuibPlayList(SharedState& state, std::unique_ptr<PlayListHost> ownedHost);
     void Build();
     void BuildControls();
     void BuildMenus();
@@ -105,8 +103,7 @@ private:
     void HookResizeGrip(ui::Control& grip);
     PieceSizes MeasuredPieces() const;
 
-    SharedState& state_;
-    std::unique_ptr<PlayListHost> ownedHost_; // the adapter over TQuibForm, when made by it
+    PlayListState& state_;
     PlayListHost& mainWindow_;
     std::string skinFolder_;
     ScrollShare scroll_;

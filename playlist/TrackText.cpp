@@ -9,16 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 namespace quib {
 
 namespace {
-
-std::string::size_type LastComponentStart(const std::string& fileName) {
-    auto slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? 0 : slash + 1;
-}
 
 std::string Joined(const std::string& artist, const std::string& title,
                    const std::string& fallback) {
@@ -76,25 +70,6 @@ int RoundedKHz(std::int64_t hz) {
 }
 
 } // namespace
-
-std::string FileExtension(const std::string& fileName) {
-    auto start = LastComponentStart(fileName);
-    auto dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || dot < start)
-        return {};
-    return fileName.substr(dot);
-}
-
-std::string BareName(const std::string& fileName) {
-    auto start = LastComponentStart(fileName);
-    std::string name = fileName.substr(start);
-    return name.substr(0, name.size() - FileExtension(fileName).size());
-}
-
-bool FileExists(const std::string& fileName) {
-    struct stat st {};
-    return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::string GetTrackTitle(const std::string& fileName) {
     const std::string extension = FileExtension(fileName);

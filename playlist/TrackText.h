@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/FileName.h"
 #include "playlist/MusicInfo.h"
 #include "playlist/NumberFormat.h"
 
@@ -8,13 +9,9 @@
 
 namespace quib {
 
-// The extension of the last path component: its last dot to the end, dot
-// included; "" when it has no dot.
-std::string FileExtension(const std::string& fileName);
-// The last path component without its final extension.
-std::string BareName(const std::string& fileName);
-// True for an existing regular file (folders and devices are no files here).
-bool FileExists(const std::string& fileName);
+using os::BareName;
+using os::FileExists;
+using os::FileExtension;
 
 // The display text of an item: "artist - title" from the tags of .mp3, .ogg
 // and .wma files, else the bare name for the kinds the player knows, else "".

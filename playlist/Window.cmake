@@ -2,7 +2,6 @@
 # on the UI layer and the skinned controls.
 add_library(quibplaylistwindow STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FitText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlayListFormHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListRowPainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListSnap.cpp
@@ -12,5 +11,3 @@ add_library(quibplaylistwindow STATIC
 target_include_directories(quibplaylistwindow PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quibplaylistwindow PUBLIC
   quibskin quibui quibplaylist quibplayback quibaudio)
-# Only the constructor over the main window needs it.
-target_link_libraries(quibplaylistwindow PRIVATE quibmainwindow)

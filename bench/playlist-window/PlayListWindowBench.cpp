@@ -2,10 +2,10 @@
 // box's own plain text rows, and building the window's shape, against subtracting one pixel at
 // a time from a region.
 
-#include "app/SharedState.h"
 #include "bench/gfx/RatioReport.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Application.h"
+#include "playlist/PlayListState.h"
 #include "playlist/PlayListWindow.h"
 #include "skin/BandedBitmapLoader.h"
 #include "skin/BitmapFiles.h"
@@ -48,7 +48,7 @@ struct Fixture {
         state.model.CurrentTrack = 3;
         window->CurrentList()->SetItemIndex(5);
     }
-    quib::SharedState state;
+    quib::PlayListState state;
     NoMainWindow host;
     std::unique_ptr<quib::TQuibPlayList> window;
 };

@@ -534,6 +534,30 @@ TEST_F(MainWindowTest, StatusShowsElapsedOrRemainingTimeAndTheBitRate) {
     EXPECT_EQ(BitInfoShown(45), "44");
 }
 
+TEST_F(MainWindowTest, TheBoxesShowTheFaceAndTheBackgroundFromTheFirstPaint) {
+    const gfx::Bitmap& face = form_->MainImg().Picture();
+    // Columns of BitInfo from `from` on that do not show the face underneath.
+    const auto unlikeFace = [&](int from) {
+        int n = 0;
+        const gfx::Bitmap& box = form_->BitInfo().Surface();
+        for (int y = 0; y < box.Height(); ++y)
+            for (int x = from; x < box.Width(); ++x)
+                n += box.At(x, y) !=
+                     face.At(form_->BitInfo().Left() + x, form_->BitInfo().Top() + y);
+        return n;
+    };
+    EXPECT_EQ(unlikeFace(0), 0) << "idle: the whole box shows the face";
+    EXPECT_EQ(form_->Analyz().Surface(), form_->Vis().VisBackground())
+        << "before the first visualisation tick";
+
+    Add("tone-440-2s.mp3");
+    ClickAt(Button("NextBtn"));
+    RenderSeconds(0.6);
+    form_->Timer3Timer();
+    ASSERT_EQ(BitInfoShown(45), "44");
+    EXPECT_EQ(unlikeFace(45 + 2 * 4), 0) << "right of the digits the face shows through";
+}
+
 TEST_F(MainWindowTest, ClicksOnTheFaceAndTheBoxesDoNothing) {
     AddThree();
     ClickAt(form_->MainImg(), 150, 125);
@@ -585,6 +609,22 @@ TEST_F(MainWindowTest, TheEndOfAStreamFadingOutDoesNotSkipTheNewTrack) {
     EXPECT_EQ(shared_.model.CurrentTrack, 2);
     EXPECT_EQ(PlayingFile(), (kMedia / "tone-440-2s.ogg").string());
     EXPECT_TRUE(Playing());
+}
+
+TEST_F(MainWindowTest, TheEndOfAFadingStreamAfterAPauseNeitherPlaysNorAdvances) {
+    AddThree();
+    shared_.model.CurrentTrack = 0;
+    ClickAt(Button("PrevBtn")); // the last item, 2
+    RenderSeconds(1.9);
+    ClickAt(Button("PrevBtn")); // item 1 starts, item 2 fades out over its last 0.1 s
+    ASSERT_EQ(shared_.model.CurrentTrack, 1);
+    ClickAt(Button("PlayBtn")); // pause at once
+    ASSERT_FALSE(Playing());
+    RenderSeconds(0.3);
+    Pump();
+    EXPECT_EQ(shared_.model.CurrentTrack, 1);
+    EXPECT_EQ(PlayingFile(), (kMedia / "tone-440-2s.mp3").string());
+    EXPECT_FALSE(Playing()) << "the pause holds";
 }
 
 TEST_F(MainWindowTest, TrackEndInShuffleWithOneItemPlaysItAgain) {

@@ -97,7 +97,10 @@ struct RecordingHost : PlayerHost {
         if (onPump)
             onPump();
     }
-    void PostTrackEnd() override { ++trackEnds; }
+    void PostTrackEnd(QuibHandle channel) override {
+        lastEnded = channel;
+        ++trackEnds;
+    }
     void WaitRampStep() override {}
 
     std::uint32_t seekMax = 0;
@@ -105,6 +108,7 @@ struct RecordingHost : PlayerHost {
     std::string text;
     int position = -1, position2 = 0, infoBarUpdates = 0, repaints = 0, pumps = 0;
     std::atomic<int> trackEnds = 0;
+    std::atomic<QuibHandle> lastEnded = 0;
     std::function<void()> onPump;
 };
 
@@ -216,6 +220,7 @@ TEST_F(PlayerEngineTest, EndedStreamIsFreedAtOnceAndItsEndPosted) {
     QuibNull_Render(44100);
     QuibNull_WaitSyncs();
     EXPECT_EQ(host.trackEnds, 1);
+    EXPECT_EQ(host.lastEnded, ended);
     ASSERT_EQ(BASS_ChannelGetPosition(ended, QUIB_POS_BYTE),
               BASS_ChannelGetLength(ended, QUIB_POS_BYTE));
 
@@ -225,13 +230,15 @@ TEST_F(PlayerEngineTest, EndedStreamIsFreedAtOnceAndItsEndPosted) {
     EXPECT_FALSE(timer->enabled);
 }
 
-TEST_F(PlayerEngineTest, StreamEndingWhileItFadesStillPostsTheEnd) {
+TEST_F(PlayerEngineTest, StreamEndingWhileItFadesPostsItsOwnEnd) {
     ASSERT_TRUE(engine->PlayFile(Media("short.wav")));
+    const QuibHandle fading = player.Channel;
     ASSERT_TRUE(engine->PlayFile(Media("a.wav")));
-    ASSERT_NE(engine->FadeChannel, 0u);
+    ASSERT_EQ(engine->FadeChannel, fading);
     QuibNull_Render(44100 / 10);
     QuibNull_WaitSyncs();
     EXPECT_EQ(host.trackEnds, 1);
+    EXPECT_EQ(host.lastEnded, fading) << "the end names the fading stream, not the current one";
 }
 
 TEST_F(PlayerEngineTest, PauseRampsDownIn101StepsAndResumeRampsToTheMasterVolume) {

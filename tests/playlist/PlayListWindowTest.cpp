@@ -1,6 +1,5 @@
 #include "playlist/PlayListWindow.h"
 
-#include "app/SharedState.h"
 #include "platform/audio/quibaudio.h"
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
@@ -138,6 +137,11 @@ private:
     bool enabled_ = false;
 };
 
+// The playlist window's objects, and the player the fake main window plays through.
+struct SharedState : PlayListState {
+    TPlayer player;
+};
+
 // The main window as the playlist window sees it, playing through a real player engine.
 class FakeMainWindow : public PlayListHost, public PlayerHost {
 public:
@@ -170,7 +174,7 @@ public:
     }
     void RepaintCurrentList() override {}
     void ProcessMessages() override { App().ProcessMessages(); }
-    void PostTrackEnd() override {}
+    void PostTrackEnd(QuibHandle) override {}
     void WaitRampStep() override {}
 
     gfx::Rect bounds = gfx::Rect::FromSize(-3000, -3000, 291, 135); // out of docking reach
@@ -399,12 +403,28 @@ TEST_F(LongPlayListTest, DraggingAtTheEdgesScrollsOneRowPerMove) {
     Release(List(), 50, List().Height() - 4);
 }
 
-TEST_F(LongPlayListTest, Timer1ScrollsDownWhileItCan) {
+TEST_F(LongPlayListTest, Timer1ScrollsDownWhileItCanThenStops) {
     window->Timer1().SetEnabled(true);
     window->Timer1Timer();
     window->Timer1Timer();
     EXPECT_EQ(List().TopIndex(), 2);
     EXPECT_TRUE(window->Timer1().Enabled());
+    for (int tick = 0; tick < 3; ++tick)
+        window->Timer1Timer();
+    EXPECT_EQ(List().TopIndex(), 5) << "the last row is in view";
+    EXPECT_TRUE(window->Timer1().Enabled());
+    window->Timer1Timer();
+    EXPECT_EQ(List().TopIndex(), 5);
+    EXPECT_FALSE(window->Timer1().Enabled()) << "it can go no further";
+}
+
+TEST_F(PlayListWindowTest, Timer1StopsAtOnceWhenAllRowsAreInView) {
+    DropFiles(List(), std::vector<std::string>(2, kMedia + "half.wav"));
+    ASSERT_EQ(List().Count(), 2);
+    window->Timer1().SetEnabled(true);
+    window->Timer1Timer();
+    EXPECT_EQ(List().TopIndex(), 0);
+    EXPECT_FALSE(window->Timer1().Enabled());
 }
 
 TEST_F(PlayListWindowTest, Timer1RunsFromCreationAndStopsOnAnEmptyList) {

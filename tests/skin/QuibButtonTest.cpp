@@ -189,6 +189,15 @@ TEST_F(QuibButtonTest, AButtonDestroyedByAHandlerDuringItsFadeIsLeftAlone) {
         delete &a;
     });
     TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
-    a.FadeFrames(gfx::Bitmap(16, 12, 0), gfx::Bitmap(16, 12, 0xFFFFFF));
-    SUCCEED();
+    a.FadeFrames(gfx::Bitmap(16, 12, 0x0000FF), gfx::Bitmap(16, 12, 0xFFFFFF));
+    ASSERT_FALSE(killer.Enabled()) << "the handler ran inside the fade";
+    for (const ui::Control* child : window->Children())
+        EXPECT_NE(child, static_cast<const ui::Control*>(&a));
+    // Where the button stood the window shows its own face, as everywhere else, with no
+    // frame of the fade left behind.
+    const QImage shown = W(*window)->grab().toImage();
+    const QRgb plain = shown.pixel(200, 150);
+    for (int y = 10; y < 22; ++y)
+        for (int x = 10; x < 26; ++x)
+            ASSERT_EQ(shown.pixel(x, y), plain) << x << "," << y;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/MainWindow.h"
+#include "playlist/PlayListHost.h"
+
+namespace quib {
+
+// The playlist window's view of the program's main window: docking to its bounds, its info
+// bar and its player. Borrows the form, which must outlive it. UI thread only.
+class FormPlayListHost : public PlayListHost {
+public:
+    explicit FormPlayListHost(TQuibForm& form)
+        : form_(form) {}
+
+    gfx::Rect MainWindowBounds() const override;
+    void SetInfoBar(int position, const std::string& text, int position2) override;
+    bool PlayFile(const std::string& fileName) override;
+
+private:
+    TQuibForm& form_;
+};
+
+} // namespace quib
