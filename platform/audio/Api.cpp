@@ -4,6 +4,8 @@
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
 
+#include <string>
+
 using quibaudio::Library;
 using quibaudio::OpenerKind;
 
@@ -93,6 +95,42 @@ QuibBool BASS_ChannelGetInfo(QuibHandle h, QuibChannelInfo* info) {
 }
 QuibBytes BASS_StreamGetFilePosition(QuibHandle h, uint32_t mode) {
     return Library::Instance().FilePosition(h, mode);
+}
+QuibBool QuibEq_SetBand(uint32_t band, float gain_db) {
+    if (band >= QUIB_EQ_BANDS) {
+        quibaudio::SetLastError("no equaliser band " + std::to_string(band));
+        return 0;
+    }
+    if (!Library::Instance().Eq().SetBand(int(band), gain_db)) {
+        quibaudio::SetLastError("an equaliser gain must be within -12..12 dB");
+        return 0;
+    }
+    return 1;
+}
+QuibBool QuibEq_GetBand(uint32_t band, float* gain_db) {
+    if (band >= QUIB_EQ_BANDS || !gain_db) {
+        quibaudio::SetLastError("no equaliser band " + std::to_string(band));
+        return 0;
+    }
+    *gain_db = Library::Instance().Eq().Band(int(band));
+    return 1;
+}
+QuibBool QuibEq_SetPreamp(float gain_db) {
+    if (!Library::Instance().Eq().SetPreamp(gain_db)) {
+        quibaudio::SetLastError("the equaliser pre-amp must be within -12..12 dB");
+        return 0;
+    }
+    return 1;
+}
+float QuibEq_GetPreamp(void) {
+    return Library::Instance().Eq().Preamp();
+}
+QuibBool QuibEq_Enable(QuibBool on) {
+    Library::Instance().Eq().SetEnabled(on != 0);
+    return 1;
+}
+QuibBool QuibEq_IsEnabled(void) {
+    return Library::Instance().Eq().Enabled() ? 1 : 0;
 }
 const char* QuibAudio_LastError(void) {
     return quibaudio::LastError();

@@ -87,8 +87,9 @@ bool Library::Init(int number) {
     device->number = number;
     device->syncs = std::make_shared<SyncDispatcher>([this](QuibHandle h) { RunSyncs(h); });
     SyncDispatcher* syncs = device->syncs.get();
-    device->mixer =
-        std::make_unique<Mixer>(device->clock, [syncs](Stream* s) { syncs->Post(s->handle); });
+    equalizer_.ResetState();
+    device->mixer = std::make_unique<Mixer>(
+        device->clock, [syncs](Stream* s) { syncs->Post(s->handle); }, &equalizer_);
     if (number == QUIB_DEVICE_NULL) {
         auto null = std::make_unique<NullOutput>(*device->mixer, device->clock);
         device->null = null.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/Equalizer.h"
 #include "platform/audio/Fft.h"
 #include "platform/audio/MediaFile.h"
 #include "platform/audio/Mixer.h"
@@ -57,6 +58,9 @@ public:
     bool Info(QuibHandle h, QuibChannelInfo* info);
     QuibBytes FilePosition(QuibHandle h, uint32_t mode);
 
+    // The equaliser on the mix; it keeps its settings across Free and Init.
+    Equalizer& Eq() { return equalizer_; }
+
     // Test controls of the null output.
     bool NullSetManualClock(bool manual);
     uint32_t NullRender(uint32_t frames);
@@ -88,6 +92,7 @@ private:
     uint64_t HeardFrame(Stream& s, uint64_t* epoch);
 
     std::mutex api_;
+    Equalizer equalizer_; // before device_: the mixer borrows it
     std::unique_ptr<Device> device_;
     std::map<QuibHandle, std::unique_ptr<Stream>> streams_;
     QuibHandle nextHandle_ = 1;

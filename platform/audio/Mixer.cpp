@@ -4,9 +4,10 @@
 
 namespace quibaudio {
 
-Mixer::Mixer(OutputClock& clock, EndHandler onEnd)
+Mixer::Mixer(OutputClock& clock, EndHandler onEnd, Equalizer* equalizer)
     : clock_(clock)
-    , onEnd_(std::move(onEnd)) {
+    , onEnd_(std::move(onEnd))
+    , equalizer_(equalizer) {
     streams_.reserve(64);
 }
 
@@ -169,6 +170,8 @@ void Mixer::Render(float* out, uint32_t frames) {
             }
         }
     }
+    if (equalizer_)
+        equalizer_->Process(out, frames);
 }
 
 } // namespace quibaudio

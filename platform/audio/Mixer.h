@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/Equalizer.h"
 #include "platform/audio/OutputClock.h"
 #include "platform/audio/Stream.h"
 
@@ -20,11 +21,12 @@ namespace quibaudio {
 // decoder threads never take it: they hand chunks over through each stream's
 // lock-free queue. A stream whose end has been heard is reported to `onEnd`
 // on the output thread with the lock held; the handler only queues work for
-// another thread.
+// another thread. The finished mix goes through the equaliser (borrowed, may
+// be null) after the lock is released.
 class Mixer {
 public:
     using EndHandler = std::function<void(Stream*)>;
-    Mixer(OutputClock& clock, EndHandler onEnd);
+    Mixer(OutputClock& clock, EndHandler onEnd, Equalizer* equalizer = nullptr);
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
 
@@ -54,6 +56,7 @@ private:
 
     OutputClock& clock_;
     EndHandler onEnd_;
+    Equalizer* equalizer_;
     std::mutex mutex_;
     std::vector<Stream*> streams_;
     uint64_t mixed_ = 0;

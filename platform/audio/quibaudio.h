@@ -183,6 +183,21 @@ QUIBAUDIO_API QuibBool BASS_ChannelGetInfo(QuibHandle handle, QuibChannelInfo* i
 /* mode QUIB_FILEPOS_END: the file's length in bytes. */
 QUIBAUDIO_API QuibBytes BASS_StreamGetFilePosition(QuibHandle handle, uint32_t mode);
 
+/* The equaliser on the mixed output: QUIB_EQ_BANDS peaking bands one octave
+ * wide centred on 31, 62, 125, 250, 500 Hz, 1, 2, 4, 8 and 16 kHz (band 0 to
+ * 9), and a pre-amp, each within -12..+12 dB (other values are refused), and
+ * a switch. Off and flat at start; the settings may be made before BASS_Init
+ * and are kept across BASS_Free and BASS_Init. A change is heard from the
+ * next device buffer on. Off, or on with every band and the pre-amp at 0 dB,
+ * the mix passes through unchanged, bit for bit. */
+#define QUIB_EQ_BANDS 10
+QUIBAUDIO_API QuibBool QuibEq_SetBand(uint32_t band, float gain_db);
+QUIBAUDIO_API QuibBool QuibEq_GetBand(uint32_t band, float* gain_db);
+QUIBAUDIO_API QuibBool QuibEq_SetPreamp(float gain_db);
+QUIBAUDIO_API float QuibEq_GetPreamp(void);
+QUIBAUDIO_API QuibBool QuibEq_Enable(QuibBool on);
+QUIBAUDIO_API QuibBool QuibEq_IsEnabled(void);
+
 /* Why the last failing call of this thread failed, in English; "" if none. */
 QUIBAUDIO_API const char* QuibAudio_LastError(void);
 

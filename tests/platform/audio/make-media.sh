@@ -45,5 +45,10 @@ ff -f lavfi -i "aevalsrc=$bin40|0.5*$bin40:s=44100:d=1" -c:a pcm_s16le "$out/sin
 
 ff -f lavfi -i "aevalsrc=$bin40:s=44100:d=1" -c:a pcm_s16le "$out/sine-bin40-mono-1s.wav"
 
+# Sines of amplitude 0.25 on the equaliser's band centres.
+for f in 31 62 125 250 500 1000 2000 4000 8000 16000; do
+    ff -f lavfi -i "aevalsrc=0.25*sin(2*PI*$f*t)|0.25*sin(2*PI*$f*t):s=44100:d=2" -c:a pcm_s16le "$out/sine-$f-2s.wav"
+done
+
 printf 'not audio at all\n' > "$out/not-audio.mp3"
 touch "$out/.stamp"
