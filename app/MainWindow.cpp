@@ -222,6 +222,7 @@ void TQuibForm::BuildControls() {
 
     Analyz_ = new TQuibBox(this, Skin("Spectrum.bmp"));
     Analyz_->SetName("Analyz");
+    Analyz_->SetOpaque(true); // each frame covers the box: the face beneath is not repainted
     Analyz_->SetPosition(layout::kAnalyz.x, layout::kAnalyz.y);
     Analyz_->SetContextMenu(VisPopup_.get());
     Analyz_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
@@ -435,7 +436,8 @@ void TQuibForm::MessageReceived(const ui::Message& message) {
 }
 
 void TQuibForm::Timer1Timer() {
-    if (vis_->Timer1Timer(Analyz_->Surface()) != VisTick::KeptPicture)
+    if (vis_->Timer1Timer(Analyz_->Surface()) != VisTick::KeptPicture &&
+        shownVis_.Changed(Analyz_->Surface()))
         Analyz_->Invalidate();
 }
 

@@ -13,6 +13,7 @@
 #include "playlist/MainPlayListLink.h"
 #include "skin/BarAudio.h"
 #include "vis/LibraryVisAudio.h"
+#include "vis/ShownFrame.h"
 #include "vis/VisHost.h"
 
 #include <functional>
@@ -176,6 +177,7 @@ private:
     LibraryBarAudio barAudio_;
     LibraryVisAudio visAudio_;
     std::unique_ptr<VisHost> vis_;
+    ShownFrame shownVis_;
     std::unique_ptr<PlayerEngine> engine_;
     std::unique_ptr<ui::Timer> Timer1_;
     std::unique_ptr<ui::Timer> Timer3_;

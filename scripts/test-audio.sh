@@ -40,7 +40,8 @@ pactl set-default-sink nullsink
 parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
 rec_pid=$!
 sleep 0.3
-SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000
+SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000 | tee "$work/play.txt"
 sleep 0.5
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true; rec_pid=
-"$check" analyse "$work/rec.raw" 3000 1000
+heard=$(sed -n 's/^position at stop: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
+"$check" analyse "$work/rec.raw" 3000 1000 "$heard"

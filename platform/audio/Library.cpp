@@ -1,6 +1,7 @@
 #include "platform/audio/Library.h"
 
 #include "platform/audio/LastError.h"
+#include "platform/audio/PulseOutput.h"
 #include "platform/audio/SdlOutput.h"
 
 #include <cmath>
@@ -27,6 +28,18 @@ bool Fail(std::string text) {
 template <typename T> T FailWith(T result, std::string text) {
     SetLastError(std::move(text));
     return result;
+}
+
+// The default output goes straight to the sound server (PulseAudio, or
+// PipeWire's PulseAudio service), which reports its latency; SDL serves a
+// numbered device, a driver named in SDL_AUDIODRIVER, and a machine without a
+// sound server.
+bool ServesDefaultOutput(int number) {
+    if (number != QUIB_DEVICE_DEFAULT)
+        return false;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return !driver || !*driver || std::strcmp(driver, "pulseaudio") == 0 ||
+           std::strcmp(driver, "pipewire") == 0;
 }
 
 int DeviceFromEnvironment() {
@@ -90,14 +103,22 @@ bool Library::Init(int number) {
     equalizer_.ResetState();
     device->mixer = std::make_unique<Mixer>(
         device->clock, [syncs](Stream* s) { syncs->Post(s->handle); }, &equalizer_);
+    bool started = false;
     if (number == QUIB_DEVICE_NULL) {
         auto null = std::make_unique<NullOutput>(*device->mixer, device->clock);
         device->null = null.get();
         device->output = std::move(null);
-    } else {
+    } else if (ServesDefaultOutput(number)) {
+        auto server = std::make_unique<PulseOutput>(*device->mixer, device->clock);
+        started = server->Start();
+        if (started)
+            device->output = std::move(server);
+    }
+    if (!device->output) {
+        ClearLastError();
         device->output = std::make_unique<SdlOutput>(*device->mixer, device->clock, number);
     }
-    if (!device->output->Start()) {
+    if (!started && !device->output->Start()) {
         std::fprintf(stderr,
                      "quibaudio: cannot open the sound output: %s; set QUIB_AUDIO_DEVICE=0 to "
                      "run without sound\n",

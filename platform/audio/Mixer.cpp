@@ -146,7 +146,7 @@ void Mixer::ApplyMaster(float* out, uint32_t frames) {
     }
 }
 
-void Mixer::Render(float* out, uint32_t frames) {
+void Mixer::Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfter) {
     std::fill(out, out + size_t(frames) * 2, 0.0f);
     {
         std::lock_guard lock(mutex_);
@@ -161,6 +161,8 @@ void Mixer::Render(float* out, uint32_t frames) {
         }
         ApplyMaster(out, frames);
         mixed_ += frames;
+        if (heldAfter)
+            clock_.Configure(*heldAfter, 0, true);
         clock_.OnMixed(mixed_);
         const uint64_t heard = clock_.HeardFrame();
         for (Stream* s : streams_) {

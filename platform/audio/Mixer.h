@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace quibaudio {
@@ -45,8 +46,10 @@ public:
     bool Ready(uint32_t frames, const std::unique_lock<std::mutex>& held);
 
     // Output thread: mixes `frames` frames into `out` (interleaved stereo)
-    // and advances the clock.
-    void Render(float* out, uint32_t frames);
+    // and advances the clock. An output that knows how many frames the device
+    // will hold once this block is written passes `heldAfter`; the clock then
+    // reads the heard frame from it.
+    void Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfter = std::nullopt);
 
 private:
     void MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutput);

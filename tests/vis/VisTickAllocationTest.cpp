@@ -1,5 +1,6 @@
 // The visualisation tick runs 50 times a second and must not allocate. This file replaces the
 // global allocation functions of the test program to count calls while ticks run.
+#include "vis/ShownFrame.h"
 #include "vis/VisHost.h"
 
 #include <gtest/gtest.h>
@@ -68,12 +69,15 @@ TEST(VisTick, WithTheRealPluginsAllocatesNothing) {
     host.LoadVisPlugins(QUIB_PROGRAM_DIR);
     ASSERT_EQ(host.PluginCount(), 3);
     gfx::Bitmap box(107, 37);
+    quib::ShownFrame shown;
+    shown.Changed(box); // the first frame takes its copy
     for (int plugin = 1; plugin <= 3; ++plugin) {
         host.VisMenuClick(plugin);
         counting = true;
         for (int tick = 0; tick < 50; ++tick) {
             audio.active = tick % 10 == 9 ? 0 : 1;
             host.Timer1Timer(box);
+            shown.Changed(box);
         }
         counting = false;
         EXPECT_EQ(allocations.exchange(0), 0) << "plug-in " << plugin;

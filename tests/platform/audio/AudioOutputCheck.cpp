@@ -1,8 +1,12 @@
 // End-to-end check of the real output, driven by scripts/test-audio.sh:
 //   AudioOutputCheck play FILE PLAY_MS QUIET_MS   plays FILE on the default
 //       output for PLAY_MS, stops it, then keeps the output open QUIET_MS;
-//   AudioOutputCheck analyse RAW PLAY_MS QUIET_MS  checks a recording (s16le,
-//       44 100 Hz stereo) of that: sound while playing, silence after stop.
+//   AudioOutputCheck analyse RAW PLAY_MS QUIET_MS [HEARD_S]  checks a
+//       recording (s16le, 44 100 Hz stereo) of that: sound while playing,
+//       silence after stop; with HEARD_S, the position the library reported
+//       at the stop, also that the recorded sound is that long plus at most
+//       what the output still held (the position neither runs ahead of the
+//       listener nor lags behind by more than the output's buffer).
 #include "platform/audio/quibaudio.h"
 
 #include <algorithm>
@@ -35,7 +39,21 @@ int Play(const char* file, int playMs, int quietMs) {
     return 0;
 }
 
-int Analyse(const char* raw, int playMs, int quietMs) {
+constexpr double kMaxHeldSeconds = 0.2;
+
+// Seconds from the first to the last loud sample.
+double SoundSeconds(const int16_t* samples, size_t frames) {
+    size_t first = frames, last = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        if (std::abs(int(samples[2 * f])) > 1000 || std::abs(int(samples[2 * f + 1])) > 1000) {
+            first = std::min(first, f);
+            last = f;
+        }
+    }
+    return first < frames ? double(last + 1 - first) / 44100 : 0.0;
+}
+
+int Analyse(const char* raw, int playMs, int quietMs, double heard) {
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     const size_t frames = bytes.size() / 4;
@@ -68,6 +86,14 @@ int Analyse(const char* raw, int playMs, int quietMs) {
         std::printf("FAIL\n");
         return 1;
     }
+    if (heard >= 0) {
+        const double sound = SoundSeconds(samples, frames);
+        std::printf("sound recorded %.3f s, position at stop %.3f s\n", sound, heard);
+        if (sound < heard - 0.01 || sound > heard + kMaxHeldSeconds) {
+            std::printf("FAIL: the position at stop is not what was heard\n");
+            return 1;
+        }
+    }
     std::printf("OK\n");
     return 0;
 }
@@ -75,12 +101,14 @@ int Analyse(const char* raw, int playMs, int quietMs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s play|analyse FILE PLAY_MS QUIET_MS\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s play|analyse FILE PLAY_MS QUIET_MS [HEARD_S]\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const int playMs = std::atoi(argv[3]);
     const int quietMs = std::atoi(argv[4]);
-    return mode == "play" ? Play(argv[2], playMs, quietMs) : Analyse(argv[2], playMs, quietMs);
+    const double heard = argc == 6 ? std::atof(argv[5]) : -1.0;
+    return mode == "play" ? Play(argv[2], playMs, quietMs)
+                          : Analyse(argv[2], playMs, quietMs, heard);
 }
