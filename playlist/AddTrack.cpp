@@ -1,6 +1,7 @@
 #include "playlist/AddTrack.h"
 
 #include "playlist/TrackText.h"
+#include "tags/AlbumTag.h"
 #include "tags/Rounding.h"
 
 #include <cmath>
@@ -74,14 +75,11 @@ std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight) {
     return count - listHeight / itemHeight;
 }
 
-void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
+bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMusicInfo& r) {
     struct stat st {};
     if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
-    if (!r)
-        return;
-    r->Size = FormatSize(static_cast<std::int64_t>(st.st_size), model.NumberFormat);
+        return false;
+    r.Size = FormatSize(static_cast<std::int64_t>(st.st_size), format);
 
     // The stream is measured and freed before the tags are read: the library
     // starts decoding as soon as a stream exists, so every microsecond it
@@ -92,19 +90,31 @@ void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
     {
         TMeasureStream stream(OpenStream(FileName, extension));
         if (stream.Handle() == 0)
-            return;
-        BASS_ChannelGetInfo(stream.Handle(), &r->ChannelInfo);
+            return false;
+        BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
         seconds = StreamSeconds(stream.Handle());
         fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
         if (fileBytes == QUIB_BYTES_ERROR)
             fileBytes = 0;
     }
-    r->FileName = FileName;
-    r->Title = GetTrackTitle(FileName);
-    r->Format = GetFormatName(extension);
-    r->Time = FormatTime(WholeSeconds(seconds));
-    r->BitRate = AverageBitRate(fileBytes, seconds);
+    r.FileName = FileName;
+    r.Title = GetTrackTitle(FileName);
+    r.Format = GetFormatName(extension);
+    r.Time = FormatTime(WholeSeconds(seconds));
+    r.BitRate = AverageBitRate(fileBytes, seconds);
+    r.Album = ReadAlbumTag(FileName);
+    r.FileBytes = static_cast<std::int64_t>(st.st_size);
+    r.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    r.Missing = false;
+    return true;
+}
 
+void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
+    if (!FileExists(FileName))
+        return;
+    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
+    if (!r || !MeasureTrack(FileName, model.NumberFormat, *r))
+        return;
     model.AppendLine();
     if (model.OnTrackAdded)
         model.OnTrackAdded(model.Count());

@@ -15,6 +15,11 @@ namespace quib {
 // Index = the current count; an Index beyond the table's end adds nothing.
 void AddTrack(TPlayListModel& model, const std::string& FileName, int Index);
 
+// The measuring step of AddTrack on its own: fills r from the file and the audio library,
+// touching no model, so that it may run on a worker thread. False for a missing file or one
+// the library cannot open (r may then hold the new Size only).
+bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMusicInfo& r);
+
 // The whole seconds of a duration, halves away from zero.
 int WholeSeconds(float seconds);
 // Average kbit/s of fileBytes over seconds: bytes / (125 s) + 0.5, then

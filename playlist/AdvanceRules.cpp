@@ -10,10 +10,40 @@ std::uint64_t ClockSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
+namespace {
+
+// A removed playing row left CurrentTrack on the row that followed it: the forward steps
+// start from just before that row, so that they take it.
+void StepBackOverGoneRow(TPlayListModel& model) {
+    if (!model.CurrentTrackGone)
+        return;
+    model.CurrentTrackGone = false;
+    --model.CurrentTrack;
+}
+
+bool Playable(const TPlayListModel& model, int item) {
+    return !model.CurrentItem(item).Missing;
+}
+
+// Moves from a row that cannot be played (listed from a playlist file but absent) to the
+// next one in the direction, wrapping; nothing when no row of the list can be played.
+std::optional<int> SkipUnplayable(TPlayListModel& model, int step) {
+    const int n = model.Count();
+    for (int tries = 0; tries < n; ++tries) {
+        if (Playable(model, model.CurrentTrack))
+            return model.CurrentTrack;
+        model.CurrentTrack = (model.CurrentTrack + step + n) % n;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed) {
     const int n = model.Count();
     if (n == 0)
         return std::nullopt;
+    StepBackOverGoneRow(model);
     if (model.ShuffleOn) {
         std::mt19937_64 random(seed);
         model.CurrentTrack = std::uniform_int_distribution<int>(0, n - 1)(random);
@@ -25,24 +55,33 @@ std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed) {
             return std::nullopt;
         model.CurrentTrack = 0;
     }
-    return model.CurrentTrack;
+    // Unplayable rows after the last playable one end the list as its end does.
+    while (!model.ShuffleOn && model.CurrentTrack < n && !Playable(model, model.CurrentTrack))
+        ++model.CurrentTrack;
+    if (model.CurrentTrack > n - 1 && !model.RepeatOn)
+        return std::nullopt;
+    if (model.CurrentTrack > n - 1)
+        model.CurrentTrack = 0;
+    return SkipUnplayable(model, 1);
 }
 
 std::optional<int> NextTrack(TPlayListModel& model) {
     const int n = model.Count();
     if (n == 0)
         return std::nullopt;
+    StepBackOverGoneRow(model);
     if (model.CurrentTrack >= n - 1 || model.CurrentTrack < 0)
         model.CurrentTrack = 0;
     else
         ++model.CurrentTrack;
-    return model.CurrentTrack;
+    return SkipUnplayable(model, 1);
 }
 
 std::optional<int> PreviousTrack(TPlayListModel& model) {
     const int n = model.Count();
     if (n == 0)
         return std::nullopt;
+    model.CurrentTrackGone = false;
     // CurrentTrack can lie past the end of the list: after the last track
     // ended, or after a switch to a shorter playlist. Both step back onto
     // the last item rather than onto a stale record.
@@ -50,11 +89,13 @@ std::optional<int> PreviousTrack(TPlayListModel& model) {
         model.CurrentTrack = n - 1;
     else
         --model.CurrentTrack;
-    return model.CurrentTrack;
+    return SkipUnplayable(model, -1);
 }
 
 void SelectTrack(TPlayListModel& model, int row) {
     model.CurrentTrack = row;
+    model.CurrentTrackGone = false;
+    model.PlayingPlayList = model.CurrentPlayList();
 }
 
 } // namespace quib

@@ -34,4 +34,15 @@ void TPlayListData::Move(int playlist, int from, int to) {
         MoveElement(rows_[static_cast<std::size_t>(playlist)], from, to);
 }
 
+std::vector<TMusicInfo>* TPlayListData::Records(int playlist) {
+    if (playlist < 0 || playlist >= PlayListCount())
+        return nullptr;
+    return &rows_[static_cast<std::size_t>(playlist)];
+}
+
+void TPlayListData::RemovePlayList(int playlist) {
+    if (playlist >= 0 && playlist < PlayListCount())
+        rows_.erase(rows_.begin() + playlist);
+}
+
 } // namespace quib

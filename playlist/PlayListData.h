@@ -49,6 +49,10 @@ public:
     // Moves record from to position to, shifting the ones between.
     void Move(int playlist, int from, int to);
 
+    // The records of one playlist for editing in place, or nullptr for no such playlist.
+    std::vector<TMusicInfo>* Records(int playlist);
+    void RemovePlayList(int playlist);
+
 private:
     std::vector<std::vector<TMusicInfo>> rows_;
 };

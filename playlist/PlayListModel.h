@@ -27,6 +27,11 @@ public:
     bool RepeatOn = false;
     bool ShuffleOn = false;
     TNumberFormat NumberFormat = TNumberFormat::FromUserLocale();
+    // The playlist whose row CurrentTrack is: the one it was played from.
+    int PlayingPlayList = 0;
+    // The playing row was removed: the sound goes on, CurrentTrack names the row that followed
+    // it, and no row shows the playing look until the next advance takes that row.
+    bool CurrentTrackGone = false;
 
     // Called after AddTrack appended a line, with the new count; the playlist
     // window updates its scroll bar from it (see ScrollBarMax).
@@ -50,7 +55,30 @@ public:
     // Moves line and record from to position to of the current playlist.
     void MoveItem(int from, int to);
 
+    // Appends record as the current playlist's last item, its Title as the line.
+    void AppendItem(TMusicInfo record);
+    // Replaces record `item` of `playlist` and its line with record (a file measured again).
+    void ReplaceItem(int playlist, int item, TMusicInfo record);
+    // Removes the given rows of the current playlist (any order; duplicates and rows outside
+    // the list are ignored). On the playing playlist CurrentTrack keeps naming its row; when
+    // that row goes, it names the row that followed and CurrentTrackGone is set.
+    void RemoveItems(std::vector<int> rows);
+    // Moves the given rows of the current playlist as one block, in their order, to the place
+    // of row `to`: after it when it lies below the block's first row, else before it. Returns
+    // the block's new first row, or -1 when nothing moved. CurrentTrack is not changed, as
+    // with a single row's move.
+    int MoveItems(std::vector<int> rows, int to);
+    // Puts the current playlist in a new order: order[i] is the old index of new row i, a
+    // permutation of 0 .. Count() - 1 (anything else is ignored). CurrentTrack follows its row.
+    void Reorder(const std::vector<int>& order);
+    // Removes a whole playlist; the last one stays. The current and the playing playlist keep
+    // naming theirs, or move to a neighbour when it was the one removed.
+    void RemovePlayList(int playlist);
+
 private:
+    // Cuts the stale records past the lines, so that edits keep record i beside line i.
+    std::vector<TMusicInfo>& LiveRecords(int playlist);
+
     std::vector<std::vector<std::string>> lines_;
     int current_ = 0;
 };

@@ -1,0 +1,11 @@
+#include "playlist/XspfReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)quib::ReadXspf(bytes, "/playlists");
+    return 0;
+}

@@ -1,0 +1,5 @@
+[playlist]
+File1=a.mp3
+Title1=A
+Length1=10
+NumberOfEntries=1
