@@ -84,8 +84,10 @@ void TPlayListModel::RemoveItems(std::vector<int> rows) {
     for (std::size_t i = 0; i < removed.size(); ++i) {
         if (removed[i])
             continue;
-        records[kept] = std::move(records[i]);
-        lines[kept] = std::move(lines[i]);
+        if (kept != i) {
+            records[kept] = std::move(records[i]);
+            lines[kept] = std::move(lines[i]);
+        }
         ++kept;
     }
     records.resize(kept);
