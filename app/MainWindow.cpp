@@ -322,7 +322,7 @@ void TQuibForm::MainControlClick(ui::MenuItem& sender) {
 }
 
 void TQuibForm::PlayCurrentItem() {
-    engine_->PlayFile(model_.CurrentItem(model_.CurrentTrack).FileName);
+    engine_->PlayFile(model_.PlayingItem().FileName);
 }
 
 void TQuibForm::StopCommand() {
@@ -374,7 +374,7 @@ void TQuibForm::FilesDropped(const std::vector<std::string>& paths) {
     model_.ClearLines();
     AddTrack(model_, path, model_.Count());
     if (model_.Count() > 0) {
-        model_.CurrentTrack = model_.Count() - 1;
+        SelectTrack(model_, model_.Count() - 1);
         PlayCurrentItem();
     }
     RepaintCurrentList();
@@ -403,7 +403,7 @@ void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
             record->Time.clear();
         }
     model_.ClearLines();
-    model_.CurrentTrack = 0;
+    SelectTrack(model_, 0);
     AddTrack(model_, path, 0);
 }
 
@@ -454,7 +454,7 @@ void TQuibForm::Timer3Timer() {
         TimeDisplayBytes(ShowRemaining_, BASS_ChannelGetPosition(channel, QUIB_POS_BYTE), length);
     const int seconds = WholeSeconds(static_cast<float>(BASS_ChannelBytes2Seconds(channel, bytes)));
     DrawTimeText(TimeDisplayText(ShowRemaining_, seconds));
-    const TMusicInfo& record = model_.CurrentItem(model_.CurrentTrack);
+    const TMusicInfo& record = model_.PlayingItem();
     DrawBitInfo(std::to_string(record.BitRate),
                 FormatKHz(static_cast<int>(record.ChannelInfo.freq)));
 }
@@ -485,7 +485,7 @@ void TQuibForm::SetSeekBarMax(std::uint32_t max) {
 }
 
 std::string TQuibForm::CurrentNowPlayingText() {
-    return NowPlayingText(model_.CurrentItem(model_.CurrentTrack));
+    return NowPlayingText(model_.PlayingItem());
 }
 
 void TQuibForm::SetInfoBar(int position, const std::string& text, int position2) {

@@ -22,13 +22,14 @@ void StepBackOverGoneRow(TPlayListModel& model) {
 }
 
 bool Playable(const TPlayListModel& model, int item) {
-    return !model.CurrentItem(item).Missing;
+    return !model.PlayListData[model.PlayingPlayList][item].Missing;
 }
 
-// Moves from a row that cannot be played (listed from a playlist file but absent) to the
-// next one in the direction, wrapping; nothing when no row of the list can be played.
+// Moves from a row of the playing playlist that cannot be played (listed from a playlist
+// file but absent) to the next one in the direction, wrapping; nothing when no row of the
+// list can be played.
 std::optional<int> SkipUnplayable(TPlayListModel& model, int step) {
-    const int n = model.Count();
+    const int n = model.Count(model.PlayingPlayList);
     for (int tries = 0; tries < n; ++tries) {
         if (Playable(model, model.CurrentTrack))
             return model.CurrentTrack;
@@ -40,7 +41,7 @@ std::optional<int> SkipUnplayable(TPlayListModel& model, int step) {
 } // namespace
 
 std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed) {
-    const int n = model.Count();
+    const int n = model.Count(model.PlayingPlayList);
     if (n == 0)
         return std::nullopt;
     StepBackOverGoneRow(model);
@@ -70,6 +71,7 @@ std::optional<int> NextTrack(TPlayListModel& model) {
     if (n == 0)
         return std::nullopt;
     StepBackOverGoneRow(model);
+    model.PlayingPlayList = model.CurrentPlayList();
     if (model.CurrentTrack >= n - 1 || model.CurrentTrack < 0)
         model.CurrentTrack = 0;
     else
@@ -82,6 +84,7 @@ std::optional<int> PreviousTrack(TPlayListModel& model) {
     if (n == 0)
         return std::nullopt;
     model.CurrentTrackGone = false;
+    model.PlayingPlayList = model.CurrentPlayList();
     // CurrentTrack can lie past the end of the list: after the last track
     // ended, or after a switch to a shorter playlist. Both step back onto
     // the last item rather than onto a stale record.

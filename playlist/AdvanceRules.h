@@ -7,8 +7,11 @@
 
 namespace quib {
 
-// The rules by which the main window moves CurrentTrack over the current
-// playlist. Each returns the item to play, or nothing when nothing plays.
+// The rules by which the main window moves CurrentTrack. The end of a track
+// steps through the playing playlist, whatever tab is shown; next, previous
+// and a double-click step through the current (shown) playlist and make it
+// the playing one. Each returns the item to play, or nothing when nothing
+// plays.
 
 // A seed from the clock, as the shuffle draw takes it.
 std::uint64_t ClockSeed();

@@ -47,6 +47,9 @@ public:
     const std::vector<std::string>& Lines(int playlist) const;
     const TMusicInfo& CurrentItem(int item) const { return PlayListData[current_][item]; }
 
+    // Item CurrentTrack of the playing playlist (a zeroed record past its end).
+    const TMusicInfo& PlayingItem() const { return PlayListData[PlayingPlayList][CurrentTrack]; }
+
     // Appends to the current list the Title of record N of the current
     // playlist, N being the count before the call.
     void AppendLine();

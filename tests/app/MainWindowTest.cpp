@@ -627,6 +627,21 @@ TEST_F(MainWindowTest, TheEndOfAFadingStreamAfterAPauseNeitherPlaysNorAdvances) 
     EXPECT_FALSE(Playing()) << "the pause holds";
 }
 
+TEST_F(MainWindowTest, TrackEndAdvancesInThePlayingPlaylistWhileAShorterOneIsShown) {
+    AddThree();
+    ClickAt(Button("NextBtn")); // item 1 of the first playlist
+    ASSERT_TRUE(FadeDone());
+    shared_.model.SetCurrentPlayList(shared_.model.AddPlayList());
+    Add("tone-440-2s.wav");
+    ASSERT_EQ(shared_.model.Count(), 1);
+    RenderSeconds(2.5);
+    Pump();
+    EXPECT_EQ(shared_.model.CurrentTrack, 2);
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(shared_.model.PlayingItem().FileName, (kMedia / "tone-440-2s.ogg").string());
+    EXPECT_EQ(form_->InfoBar().Text(), NowPlayingText(shared_.model.PlayingItem()));
+}
+
 TEST_F(MainWindowTest, TrackEndInShuffleWithOneItemPlaysItAgain) {
     Add("tone-440-2s.wav");
     shared_.model.ShuffleOn = true;

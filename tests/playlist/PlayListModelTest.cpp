@@ -138,6 +138,22 @@ TEST(AdvanceRules, AfterTheLastTrackEndedNextAndPreviousComeBack) {
     EXPECT_EQ(PreviousTrack(copy), 2);
 }
 
+TEST(AdvanceRules, EndOfTrackStepsThroughThePlayingPlaylistWhateverTabIsShown) {
+    TPlayListModel model = ModelWith(3);
+    ASSERT_EQ(NextTrack(model), 1);
+    model.SetCurrentPlayList(model.AddPlayList());
+    Add(model, "other");
+    ASSERT_EQ(model.Count(), 1);
+    EXPECT_EQ(TrackEnded(model), 2) << "the shown list is shorter; the playing one goes on";
+    EXPECT_EQ(model.PlayingPlayList, 0);
+    EXPECT_EQ(model.PlayingItem().FileName, "/music/t2");
+
+    SelectTrack(model, 0); // a double-click in the shown list makes it the playing one
+    EXPECT_EQ(model.PlayingPlayList, 1);
+    EXPECT_EQ(model.PlayingItem().FileName, "/music/other");
+    EXPECT_EQ(TrackEnded(model), std::nullopt);
+}
+
 TEST(AdvanceRules, NextAndPreviousWrapWhateverTheModes) {
     TPlayListModel model = ModelWith(3);
     model.ShuffleOn = true;
