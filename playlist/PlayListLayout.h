@@ -78,6 +78,10 @@ struct PlayListLayout {
 };
 
 PlayListLayout LayOutPlayList(int width, int height, const PieceSizes& pieces);
+// The widest the tab strip may grow: from its left up to the tab buttons, which scroll it.
+inline int TabStripRoom(const PlayListLayout& l) {
+    return l.tcpBtn.x - kTabsAt.x;
+}
 
 // The scroll bar's range after a layout: Max = n - V div h, and whether the slider shows
 // (the rows overflow the list).

@@ -181,6 +181,8 @@ void TQuibPlayList::BuildControls() {
     tabs_->SetCustomTab(LoadBitmapFile(skinFolder_ + "CustomTab_skin.bmp"));
     tabs_->AddTab("Default");
     tabs_->SetItemIndex(0);
+    // Tabs may fill the whole tab bar; a new playlist can always be added from them as well.
+    tabs_->SetContextMenu(&tabPopup_);
 
     scrollBar_ = new TQuibScrollBar(this, *this, scroll_);
     scrollBar_->SetName("PlsScrollBar");
@@ -238,6 +240,8 @@ void TQuibPlayList::LayOutPieces() {
     put(tcnBtn_, l.tcnBtn);
     put(tcpBtn_, l.tcpBtn);
     place(topPanel_, l.topPanel);
+    if (tabs_)
+        tabs_->SetRoom(TabStripRoom(l));
     place(bottomBar_, l.bottomBar);
     place(bottomPanel_, l.bottomPanel);
     for (TQuibListBox* list : lists_)
@@ -402,6 +406,10 @@ void TQuibPlayList::ControlClick(ui::Control& sender) {
         PlaySelectedRow();
     else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "AddBtn")
         addPopup_.Popup(ui::CursorPos());
+    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "TCPBtn")
+        tabs_->ScrollTabs(-1);
+    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "TCNBtn")
+        tabs_->ScrollTabs(1);
 }
 
 void TQuibPlayList::ControlClick(ui::MenuItem& sender) {
@@ -409,6 +417,7 @@ void TQuibPlayList::ControlClick(ui::MenuItem& sender) {
         return;
     state_.model.AddPlayList();
     tabs_->AddTab("New Pls");
+    tabs_->ShowTab(tabs_->CountItem() - 1);
     tabs_->Repaint();
 }
 

@@ -1,5 +1,7 @@
 #include "skin/QuibTabbed.h"
 
+#include <algorithm>
+
 namespace quib {
 
 TQuibTabbed::TQuibTabbed(ui::Control& owner, TabbedHost& host)
@@ -30,7 +32,7 @@ void TQuibTabbed::AddTab(const std::string& caption) {
     tab.caption_ = caption;
     tab.Index = k;
     countItem_ = k + 1;
-    SetSize(Geometry().StripWidth(k + 1), Height());
+    SetFirstTab(firstTab_);
 
     auto* list = new TQuibListBox(&host_.ListParent()); // owned by the window
     list->SetName("Plist" + std::to_string(k + 1));
@@ -40,13 +42,45 @@ void TQuibTabbed::AddTab(const std::string& caption) {
     host_.Lists().push_back(list);
 }
 
+void TQuibTabbed::SetRoom(int room) {
+    room_ = room;
+    SetFirstTab(firstTab_);
+}
+
+int TQuibTabbed::TabAt(int x) const {
+    const int tab = Geometry().TabAt(x);
+    return tab < TabCount() ? tab : -1;
+}
+
+void TQuibTabbed::ScrollTabs(int by) {
+    SetFirstTab(firstTab_ + by);
+}
+
+void TQuibTabbed::ShowTab(int index) {
+    const int inView = Geometry().TabsInRoom(room_);
+    if (index < firstTab_)
+        SetFirstTab(index);
+    else if (index >= firstTab_ + inView)
+        SetFirstTab(index - inView + 1);
+}
+
+// Keeps the first tab where the strip still ends with the last one, and the strip no wider
+// than its room.
+void TQuibTabbed::SetFirstTab(int first) {
+    const TabStripGeometry g = Geometry();
+    const int last = std::max(0, TabCount() - g.TabsInRoom(room_));
+    firstTab_ = std::clamp(first, 0, last);
+    SetSize(std::min(g.StripWidth(TabCount() - firstTab_), room_), Height());
+    Invalidate();
+}
+
 void TQuibTabbed::Paint(ui::TextCanvas& canvas) {
     canvas.SetBrushColor(Color());
     canvas.FillRect(ClientRect());
     if (countItem_ == -1)
         return;
     const TabStripGeometry g = Geometry();
-    for (int i = 0; i < countItem_ && i < static_cast<int>(tabs_.size()); ++i) {
+    for (int i = firstTab_; i < countItem_ && i < static_cast<int>(tabs_.size()); ++i) {
         const bool current = i == itemIndex_;
         canvas.Draw(g.TabLeft(i, current), 0, current ? activeTab_ : customTab_);
         canvas.SetTextColor(gfx::RGB(255, 255, 255));
@@ -65,7 +99,7 @@ void TQuibTabbed::MouseDown(const ui::MouseEvent& e) {
 
 void TQuibTabbed::Click() {
     ui::CustomControl::Click();
-    const int tab = Geometry().TabAt(pressX_);
+    const int tab = TabAt(pressX_);
     if (tab >= 0)
         SetItemIndex(tab);
     Repaint();

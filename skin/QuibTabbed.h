@@ -5,6 +5,7 @@
 #include "skin/QuibTab.h"
 #include "skin/TabStripGeometry.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ public:
     // Appends a tab and the list box for the tab after it; the current tab stays.
     void AddTab(const std::string& caption);
 
+    // The widest the strip may grow, in pixels; tabs beyond it are reached by scrolling.
+    // Unlimited until set.
+    void SetRoom(int room);
+    // The first tab in view. ScrollTabs moves it by whole tabs, as far as there are tabs
+    // beyond the room; ShowTab scrolls the least that brings tab `index` into view.
+    int FirstTab() const { return firstTab_; }
+    // The tab under column x of the strip, or -1.
+    int TabAt(int x) const;
+    void ScrollTabs(int by);
+    void ShowTab(int index);
+
     void MouseDown(const ui::MouseEvent& e) override;
     void Click() override;
 
@@ -56,7 +68,11 @@ protected:
     void Paint(ui::TextCanvas& canvas) override;
 
 private:
-    TabStripGeometry Geometry() const { return {activeTab_.Width(), customTab_.Width()}; }
+    TabStripGeometry Geometry() const {
+        return {activeTab_.Width(), customTab_.Width(), firstTab_};
+    }
+    void SetFirstTab(int first);
+    int TabCount() const { return static_cast<int>(tabs_.size()); }
 
     TabbedHost& host_;
     gfx::Bitmap activeTab_;
@@ -65,6 +81,8 @@ private:
     int countItem_ = -1;
     TQuibTabbs tabs_;
     int pressX_ = 0;
+    int room_ = INT_MAX;
+    int firstTab_ = 0;
 };
 
 } // namespace quib

@@ -453,6 +453,27 @@ TEST_F(PlayListWindowTest, ResizeGripKeepsTheLimitsAndLaysTheWindowOutAgain) {
     EXPECT_FALSE(InShape(*window, 150, 300));
 }
 
+TEST_F(PlayListWindowTest, ManyPlaylistsScrollTheTabStripAndANewTabComesIntoView) {
+    ui::Control& previous = *window->FindControl("TCPBtn");
+    ui::Control& next = *window->FindControl("TCNBtn");
+    TQuibTabbed& tabs = window->Tabs();
+    EXPECT_EQ(tabs.ContextMenu(), &window->TabPopup()) << "a tab offers the tab bar's menu";
+    for (int i = 0; i < 11; ++i) {
+        window->TabPopup().Item(1).Click();
+        EXPECT_LE(tabs.Left() + tabs.Width(), previous.Left()) << "the arrows stay free";
+        EXPECT_EQ(tabs.TabAt(tabs.Width() - 1), tabs.CountItem() - 1) << "the new tab is in view";
+    }
+    ASSERT_EQ(state->model.PlayListCount(), 12);
+    const int first = tabs.FirstTab();
+    ASSERT_GT(first, 0);
+    Click(previous, 3, 3);
+    EXPECT_EQ(tabs.FirstTab(), first - 1);
+    Click(tabs, 3, 3);
+    EXPECT_EQ(window->CurrentPlayList(), first - 1) << "the tab at the left edge is picked";
+    Click(next, 3, 3);
+    EXPECT_EQ(tabs.FirstTab(), first);
+}
+
 TEST_F(PlayListWindowTest, NewPlaylistsGetTabsAndTabsSwitchTheList) {
     DropFiles(List(), {kMedia + "half.wav", kMedia + "plain.mp3"});
     state->model.CurrentTrack = 0;

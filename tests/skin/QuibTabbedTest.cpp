@@ -81,6 +81,34 @@ TEST_F(QuibTabbedTest, ClicksPickTheTabUnderThePressAndShowOnlyItsList) {
     EXPECT_EQ(s.At(179, 20), kCustom);
 }
 
+TEST_F(QuibTabbedTest, TabsBeyondTheRoomAreReachedByScrollingOneTabAtATime) {
+    tabs->SetRoom(200); // three whole tabs of 60
+    for (int i = 0; i < 6; ++i)
+        tabs->AddTab("T" + std::to_string(i));
+    tabs->SetItemIndex(0);
+    EXPECT_EQ(tabs->Width(), 200);
+    struct Step {
+        int by, first, tabAtTen;
+    } const steps[] = {{1, 1, 1}, {1, 2, 2}, {10, 3, 3}, {-1, 2, 2}, {-10, 0, 0}};
+    for (const Step& s : steps) {
+        tabs->ScrollTabs(s.by);
+        EXPECT_EQ(tabs->FirstTab(), s.first) << s.by;
+        Click(*tabs, 10, 5);
+        EXPECT_EQ(tabs->ItemIndex(), s.tabAtTen) << "the tab shown at the left is hit";
+    }
+    tabs->ShowTab(5);
+    EXPECT_EQ(tabs->FirstTab(), 3) << "the last tab comes in at the right end";
+    tabs->SetItemIndex(5);
+    tabs->Repaint();
+    EXPECT_EQ(tabs->Surface().At(121, 20), kActive);
+    EXPECT_EQ(tabs->Surface().At(1, 20), kCustom);
+    tabs->ShowTab(1);
+    EXPECT_EQ(tabs->FirstTab(), 1);
+    tabs->SetRoom(1000);
+    EXPECT_EQ(tabs->FirstTab(), 0) << "every tab fits again";
+    EXPECT_EQ(tabs->Width(), 360);
+}
+
 TEST_F(QuibTabbedTest, IndicesOutsideTheTabsChangeNothing) {
     for (const char* caption : {"Default", "New Pls", "New Pls"})
         tabs->AddTab(caption);
