@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/ThanksWindow.h"
+#include "app/WindowPlacement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/Screen.h"
@@ -64,8 +65,10 @@ quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& pla
 void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList) {
     const gfx::Rect screen = ui::PrimaryScreenRect();
     std::string problem;
-    const quib::ConfigValues values = quib::LoadConfig(path, CurrentConfig(main, playList),
-                                                       screen.Width(), screen.Height(), &problem);
+    const quib::ConfigValues values = quib::PlaceOnScreens(
+        quib::LoadConfig(path, CurrentConfig(main, playList), screen.Width(), screen.Height(),
+                         &problem),
+        quib::TQuibForm::kWidth, quib::TQuibForm::kHeight, {ui::WorkArea(), ui::ScreenRects()});
     if (!problem.empty())
         std::fprintf(stderr, "Quib: %s; using the default positions\n", problem.c_str());
     main.SetPosition(values.main.x, values.main.y);

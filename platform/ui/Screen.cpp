@@ -15,7 +15,19 @@ gfx::Rect PrimaryScreenRect() {
 
 gfx::Rect WorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? ToRect(screen->availableGeometry()) : gfx::Rect{};
+    if (!screen)
+        return {};
+    return UsableWorkArea(ToRect(screen->availableGeometry()), ToRect(screen->geometry()));
+}
+
+std::vector<gfx::Rect> ScreenRects() {
+    std::vector<gfx::Rect> rects;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        rects.push_back(ToRect(primary->geometry()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            rects.push_back(ToRect(screen->geometry()));
+    return rects;
 }
 
 gfx::Point CursorPos() {

@@ -128,9 +128,10 @@ TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfi
     EXPECT_EQ(std::count(silent.begin(), silent.end(), '\n'), 1) << silent;
 
     // What the windows were given at start comes back at the end, the visualisation number
-    // as the host mapped it.
+    // as the host mapped it and the main window brought back from beyond the screen's right
+    // edge onto the 1280-pixel screen.
     EXPECT_EQ(ReadText(root_ / "bin" / "data" / "config.ini"),
-              "[Main]\nLeft=5000\nTop=300\nModeVis=3\nColour=red\n"
+              "[Main]\nLeft=989\nTop=300\nModeVis=3\nColour=red\n"
               "[PlayList]\nLeft=100\nTop=120\nWidth=300\nHeight=250\n");
     EXPECT_FALSE(fs::exists(root_ / "runtime" / "quib-player.socket"));
 }

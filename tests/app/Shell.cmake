@@ -2,6 +2,7 @@ quib_add_gtest(ShellLogicTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CreditsScrollTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp
   LIBS quibshell)
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
