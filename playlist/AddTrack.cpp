@@ -1,9 +1,10 @@
 #include "playlist/AddTrack.h"
 
 #include "playlist/TrackText.h"
-#include "tags/AlbumTag.h"
+#include "tags/LazyTagFields.h"
 #include "tags/Rounding.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
@@ -49,6 +50,12 @@ float StreamSeconds(QuibHandle handle) {
     return std::isfinite(seconds) && seconds > 0 ? static_cast<float>(seconds) : 0.0f;
 }
 
+std::string CodecName(QuibHandle handle) {
+    std::array<char, 64> name{};
+    QuibAudio_ChannelGetCodecName(handle, name.data(), name.size());
+    return name.data();
+}
+
 int ClampToInt(double value) {
     if (!(value > std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
@@ -87,22 +94,25 @@ bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMus
     const std::string extension = FileExtension(FileName);
     float seconds = 0;
     QuibBytes fileBytes = 0;
+    std::string codec;
     {
         TMeasureStream stream(OpenStream(FileName, extension));
         if (stream.Handle() == 0)
             return false;
         BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
         seconds = StreamSeconds(stream.Handle());
+        codec = CodecName(stream.Handle());
         fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
         if (fileBytes == QUIB_BYTES_ERROR)
             fileBytes = 0;
     }
+    TLazyTagFields tags(FileName);
     r.FileName = FileName;
-    r.Title = GetTrackTitle(FileName);
-    r.Format = GetFormatName(extension);
+    r.Title = GetTrackTitle(FileName, tags);
+    r.Format = GetFormatName(extension, codec);
     r.Time = FormatTime(WholeSeconds(seconds));
     r.BitRate = AverageBitRate(fileBytes, seconds);
-    r.Album = ReadAlbumTag(FileName);
+    r.Album = tags.Get() ? tags.Get()->Album : std::string();
     r.FileBytes = static_cast<std::int64_t>(st.st_size);
     r.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     r.Missing = false;

@@ -3,58 +3,111 @@
 #include "tags/ID3v1.h"
 #include "tags/OggVorbis.h"
 #include "tags/Rounding.h"
+#include "tags/TagLibReader.h"
 #include "tags/TextCodec.h"
 #include "tags/WMAfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace quib {
 
 namespace {
 
-std::string Joined(const std::string& artist, const std::string& title,
-                   const std::string& fallback) {
+std::optional<std::string> Joined(const std::string& artist, const std::string& title) {
     if (artist.empty() && title.empty())
-        return fallback;
+        return std::nullopt;
     return artist + " - " + title;
 }
 
-std::string Mp3Title(const std::string& fileName) {
-    TID3v1 tag;
-    if (!tag.ReadFromFile(fileName) || !tag.Exists)
-        return BareName(fileName);
-    return Joined(tag.Artist, tag.Title, BareName(fileName));
+std::size_t CodePoints(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string OggTitle(const std::string& fileName) {
+// The first `count` characters of UTF-8 text.
+std::string_view FirstCodePoints(std::string_view utf8, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < utf8.size(); ++i)
+        if ((utf8[i] & 0xC0) != 0x80 && count-- == 0)
+            break;
+    return utf8.substr(0, i);
+}
+
+// An ID3v1 field holds 30 bytes (30 characters in Windows-1251). A tagger
+// that writes both tags cuts the longer text to fit; the field then reads as
+// the first 30 characters of the other tag's text, trailing blanks trimmed.
+constexpr std::size_t kID3v1Field = 30;
+
+bool MayBeCut(const std::string& id3v1Text) {
+    return CodePoints(id3v1Text) + 1 >= kID3v1Field;
+}
+
+const std::string& Uncut(const std::string& id3v1Text, const std::string& longer) {
+    const bool cutFromLonger =
+        CodePoints(longer) > kID3v1Field &&
+        TrimTrailingControl(FirstCodePoints(longer, kID3v1Field)) == id3v1Text;
+    return cutFromLonger ? longer : id3v1Text;
+}
+
+std::optional<std::string> Mp3Title(const std::string& fileName, TLazyTagFields& tags) {
+    TID3v1 tag;
+    if (!tag.ReadFromFile(fileName) || !tag.Exists)
+        return std::nullopt;
+    if (!MayBeCut(tag.Artist) && !MayBeCut(tag.Title))
+        return Joined(tag.Artist, tag.Title);
+    const TTagFields* other = tags.Get();
+    if (!other)
+        return Joined(tag.Artist, tag.Title);
+    return Joined(Uncut(tag.Artist, other->Artist), Uncut(tag.Title, other->Title));
+}
+
+std::optional<std::string> OggTitle(const std::string& fileName) {
     TOggVorbis ogg;
     try {
         if (!ogg.ReadFromFile(fileName) || !ogg.Valid())
-            return BareName(fileName);
+            return std::nullopt;
     } catch (const std::exception&) {
         // The file went away between the existence check and the read; a
         // reader's failure gives the file-name title.
-        return BareName(fileName);
+        return std::nullopt;
     }
-    return Joined(ogg.Artist, ogg.Title, BareName(fileName));
+    return Joined(ogg.Artist, ogg.Title);
 }
 
-std::string WmaTitle(const std::string& fileName) {
+std::optional<std::string> WmaTitle(const std::string& fileName) {
     TWMAfile wma;
     if (!wma.ReadFromFile(fileName) || !wma.Valid)
-        return BareName(fileName);
+        return std::nullopt;
     if (wma.Artist.empty() && wma.Title.empty())
-        return BareName(fileName);
+        return std::nullopt;
     return Utf16ToUtf8(wma.Artist + u" - " + wma.Title);
 }
 
-bool IsOneOf(const std::string& extension, std::initializer_list<const char*> list) {
-    for (const char* e : list)
-        if (extension == e)
-            return true;
-    return false;
+// The title from the player's own readers of .mp3, .ogg and .wma files;
+// nothing where they find no tag (or for any other extension).
+std::optional<std::string> OwnReaderTitle(const std::string& fileName, const std::string& extension,
+                                          TLazyTagFields& tags) {
+    if (extension == ".mp3")
+        return Mp3Title(fileName, tags);
+    if (extension == ".ogg")
+        return OggTitle(fileName);
+    if (extension == ".wma")
+        return WmaTitle(fileName);
+    return std::nullopt;
+}
+
+// The bare name, or the whole name of a file that is all extension (".mp3"),
+// so that a file that was added never has an empty row.
+std::string ShownName(const std::string& fileName) {
+    std::string bare = BareName(fileName);
+    if (!bare.empty())
+        return bare;
+    const auto slash = fileName.find_last_of('/');
+    return fileName.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 std::string GroupThousands(std::string digits, const std::string& separator) {
@@ -72,21 +125,22 @@ int RoundedKHz(std::int64_t hz) {
 } // namespace
 
 std::string GetTrackTitle(const std::string& fileName) {
-    const std::string extension = FileExtension(fileName);
-    const bool known = IsOneOf(extension, {".mp3", ".ogg", ".wma", ".wav", ".avi", ".wmv", ".flv",
-                                           ".mpg", ".DAT", ".mp4"});
-    if (!known || !FileExists(fileName))
-        return {};
-    if (extension == ".mp3")
-        return Mp3Title(fileName);
-    if (extension == ".ogg")
-        return OggTitle(fileName);
-    if (extension == ".wma")
-        return WmaTitle(fileName);
-    return BareName(fileName);
+    TLazyTagFields tags(fileName);
+    return GetTrackTitle(fileName, tags);
 }
 
-std::string GetFormatName(const std::string& extension) {
+std::string GetTrackTitle(const std::string& fileName, TLazyTagFields& tags) {
+    if (!FileExists(fileName))
+        return {};
+    if (auto own = OwnReaderTitle(fileName, FileExtension(fileName), tags))
+        return *own;
+    if (const TTagFields* fields = tags.Get())
+        if (auto joined = Joined(fields->Artist, fields->Title))
+            return *joined;
+    return ShownName(fileName);
+}
+
+std::string GetFormatName(const std::string& extension, const std::string& codecName) {
     if (extension == ".mp3")
         return "MP3";
     if (extension == ".mp4")
@@ -97,7 +151,7 @@ std::string GetFormatName(const std::string& extension) {
         return "WMA";
     if (extension == ".ogg")
         return "OGG";
-    return ".::None::.";
+    return codecName.empty() ? ".::None::." : codecName;
 }
 
 std::string FormatTime(int seconds) {

@@ -3,6 +3,7 @@
 #include "platform/os/FileName.h"
 #include "playlist/MusicInfo.h"
 #include "playlist/NumberFormat.h"
+#include "tags/LazyTagFields.h"
 
 #include <cstdint>
 #include <string>
@@ -13,11 +14,20 @@ using os::BareName;
 using os::FileExists;
 using os::FileExtension;
 
-// The display text of an item: "artist - title" from the tags of .mp3, .ogg
-// and .wma files, else the bare name for the kinds the player knows, else "".
-// Extensions compare case-sensitively.
+// The display text of an item: "artist - title" (one side may be empty).
+// The player's own readers are asked first: ID3v1 for .mp3, Vorbis comments
+// for .ogg, ASF descriptions for .wma (extensions compare case-sensitively).
+// Where they find nothing, and for every other file, TagLib reads the file's
+// own tags; an ID3v1 text cut at 30 characters gives way to the longer text
+// it was cut from. Without tags: the bare name. "" for a missing file.
 std::string GetTrackTitle(const std::string& fileName);
-std::string GetFormatName(const std::string& extension);
+// The same with the file's TagLib fields read at most once, for a caller
+// that wants more of them.
+std::string GetTrackTitle(const std::string& fileName, TLazyTagFields& tags);
+// "MP3", "MP4", "WAV", "WMA", "OGG" for those extensions; for every other one
+// the audio library's codec name ("FLAC", "Opus", "AAC", ...), or
+// ".::None::." without one.
+std::string GetFormatName(const std::string& extension, const std::string& codecName = {});
 
 // mm:ss, or h:mm:ss from one hour on; each number at least two digits.
 std::string FormatTime(int seconds);

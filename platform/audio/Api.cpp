@@ -93,6 +93,9 @@ uint32_t BASS_ChannelGetData(QuibHandle h, void* buffer, uint32_t length) {
 QuibBool BASS_ChannelGetInfo(QuibHandle h, QuibChannelInfo* info) {
     return Library::Instance().Info(h, info);
 }
+uint32_t QuibAudio_ChannelGetCodecName(QuibHandle h, char* name, uint32_t size) {
+    return Library::Instance().CodecName(h, name, size);
+}
 QuibBytes BASS_StreamGetFilePosition(QuibHandle h, uint32_t mode) {
     return Library::Instance().FilePosition(h, mode);
 }

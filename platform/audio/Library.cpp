@@ -4,6 +4,7 @@
 #include "platform/audio/PulseOutput.h"
 #include "platform/audio/SdlOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -486,6 +487,20 @@ bool Library::Info(QuibHandle h, QuibChannelInfo* info) {
         return Fail("no information block");
     *info = s->Facts().info;
     return true;
+}
+
+uint32_t Library::CodecName(QuibHandle h, char* name, uint32_t size) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s)
+        return 0;
+    const std::string& codec = s->Facts().codecName;
+    if (name && size > 0) {
+        const size_t n = std::min<size_t>(codec.size(), size - 1);
+        std::memcpy(name, codec.data(), n);
+        name[n] = '\0';
+    }
+    return uint32_t(codec.size());
 }
 
 QuibBytes Library::FilePosition(QuibHandle h, uint32_t mode) {

@@ -56,6 +56,7 @@ public:
     uint32_t Level(QuibHandle h);
     uint32_t Data(QuibHandle h, void* buffer, uint32_t length);
     bool Info(QuibHandle h, QuibChannelInfo* info);
+    uint32_t CodecName(QuibHandle h, char* name, uint32_t size);
     QuibBytes FilePosition(QuibHandle h, uint32_t mode);
 
     // The equaliser on the mix; it keeps its settings across Free and Init.

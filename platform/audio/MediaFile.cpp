@@ -104,6 +104,58 @@ uint32_t CodecType(AVCodecID id, std::string_view demuxer) {
     }
 }
 
+// The name the player shows for a codec: the usual short name of the format,
+// or FFmpeg's own name in capitals for the rarer ones.
+std::string CodecName(AVCodecID id, uint32_t ctype) {
+    switch (ctype) {
+    case QUIB_CTYPE_PCM:
+        return "PCM";
+    case QUIB_CTYPE_MP1:
+        return "MP1";
+    case QUIB_CTYPE_MP2:
+        return "MP2";
+    case QUIB_CTYPE_MP3:
+        return "MP3";
+    case QUIB_CTYPE_VORBIS:
+        return "Vorbis";
+    case QUIB_CTYPE_OPUS:
+        return "Opus";
+    case QUIB_CTYPE_FLAC:
+        return "FLAC";
+    case QUIB_CTYPE_AAC:
+        return "AAC";
+    case QUIB_CTYPE_ALAC:
+        return "ALAC";
+    case QUIB_CTYPE_WMA:
+        return "WMA";
+    case QUIB_CTYPE_MPC:
+        return "MPC";
+    case QUIB_CTYPE_MOD:
+        return "MOD";
+    default:
+        break;
+    }
+    switch (id) {
+    case AV_CODEC_ID_APE:
+        return "APE";
+    case AV_CODEC_ID_WAVPACK:
+        return "WavPack";
+    case AV_CODEC_ID_SPEEX:
+        return "Speex";
+    case AV_CODEC_ID_AC3:
+        return "AC-3";
+    case AV_CODEC_ID_EAC3:
+        return "E-AC-3";
+    default:
+        break;
+    }
+    std::string name = avcodec_get_name(id);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return name;
+}
+
 bool IsWmaCodec(AVCodecID id) {
     return id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO ||
            id == AV_CODEC_ID_WMALOSSLESS || id == AV_CODEC_ID_WMAVOICE;
@@ -364,6 +416,7 @@ void MediaFile::ReadFacts() {
     info.freq = uint32_t(par->sample_rate);
     info.chans = uint32_t(par->ch_layout.nb_channels);
     info.ctype = CodecType(par->codec_id, demuxer);
+    facts_.codecName = CodecName(par->codec_id, info.ctype);
     if (info.ctype == QUIB_CTYPE_PCM)
         info.origres = uint32_t(av_get_bits_per_sample(par->codec_id));
     else if (info.ctype == QUIB_CTYPE_FLAC || info.ctype == QUIB_CTYPE_ALAC)

@@ -36,6 +36,7 @@ struct MediaFacts {
     Timeline timeline = Timeline::Timestamps;
     bool byteSeek = false; // packet index positions by byte (raw streams), else by timestamp
     uint64_t fileBytes = 0;
+    std::string codecName; // "FLAC", "Opus", "WavPack", ...
 };
 
 // An opened media file: demuxer and decoder for its audio stream. Made on

@@ -180,6 +180,11 @@ QUIBAUDIO_API uint32_t BASS_ChannelGetLevel(QuibHandle handle);
  * failure. */
 QUIBAUDIO_API uint32_t BASS_ChannelGetData(QuibHandle handle, void* buffer, uint32_t length);
 QUIBAUDIO_API QuibBool BASS_ChannelGetInfo(QuibHandle handle, QuibChannelInfo* info);
+/* The short name of the stream's codec ("FLAC", "Opus", "AAC", "WavPack",
+ * "MP3", ...), copied with a terminating NUL into name, cut to fit size bytes
+ * (nothing is written when name is NULL or size 0). Returns the name's full
+ * length without the NUL; 0 for an unknown handle. */
+QUIBAUDIO_API uint32_t QuibAudio_ChannelGetCodecName(QuibHandle handle, char* name, uint32_t size);
 /* mode QUIB_FILEPOS_END: the file's length in bytes. */
 QUIBAUDIO_API QuibBytes BASS_StreamGetFilePosition(QuibHandle handle, uint32_t mode);
 

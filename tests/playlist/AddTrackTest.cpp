@@ -5,6 +5,7 @@
 #include "tags/OggVorbis.h"
 #include "tags/TextCodec.h"
 #include "tags/WMAfile.h"
+#include "tests/playlist/TaggedMedia.h"
 #include "tests/tags/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,12 @@ TEST(AddTrack, MeasuresRealFilesOfEachKind) {
         {"tagged.ogg", "Группа - Песня", "OGG", 44100, 20, 60, "00:03"},
         {"tagged.wma", "Band - Song", "WMA", 44100, 120, 160, "00:03"},
         {"half.wav", "half", "WAV", 22050, 700, 720, "00:03"},
-        {"raw.aac", "", ".::None::.", 44100, 110, 150, "00:03"},
-        {"tune.m4a", "", ".::None::.", 44100, 110, 150, "00:03"},
+        {"raw.aac", "raw", "AAC", 44100, 110, 150, "00:03"},
+        {"tune.m4a", "tune", "AAC", 44100, 110, 150, "00:03"},
         {"clip.mp4", "clip", "MP4", 44100, 110, 150, "00:03"},
-        {"CLIP.MP4", "", ".::None::.", 44100, 110, 150, "00:03"},
+        {"CLIP.MP4", "CLIP", "AAC", 44100, 110, 150, "00:03"},
+        {"tagged.flac", "Группа - Песня", "FLAC", 44100, 100, 400, "00:03"},
+        {"tagged.opus", "Группа - Песня", "Opus", 48000, 50, 90, "00:03"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +82,24 @@ TEST(AddTrack, MeasuresRealFilesOfEachKind) {
         EXPECT_LE(r.BitRate, c.maxKbps);
         EXPECT_EQ(r.Time, c.time);
         EXPECT_FALSE(r.Size.empty());
+        EXPECT_EQ(model.Lines(0), std::vector<std::string>{c.title});
+    }
+}
+
+TEST(AddTrack, TitlesFromEveryKindOfTagAndFormatsFromTheCodec) {
+    quibtest::TempDir dir;
+    std::vector<quibtest::TaggedCase> cases(std::begin(quibtest::kTaggedCases),
+                                            std::end(quibtest::kTaggedCases));
+    const std::string ape = quibtest::ApeTaggedMp3(dir, kMedia);
+    cases.push_back({ape.c_str(), "Группа - Песня", "MP3"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TPlayListModel model = ModelWithPlainNumbers();
+        const std::string path = c.file[0] == '/' ? c.file : Media(c.file);
+        AddTrack(model, path, 0);
+        ASSERT_EQ(model.Count(), 1);
+        EXPECT_EQ(model.PlayListData[0][0].Title, c.title);
+        EXPECT_EQ(model.PlayListData[0][0].Format, c.format);
         EXPECT_EQ(model.Lines(0), std::vector<std::string>{c.title});
     }
 }

@@ -1,3 +1,5 @@
+#include "tests/playlist/TaggedMedia.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,6 +70,28 @@ TEST(QuibProbe, PrintsOneLinePerFileInArgumentOrder) {
     EXPECT_EQ(text[1], "not added");
     EXPECT_TRUE(text[2].starts_with("the audio library cannot open it")) << text[2];
     EXPECT_EQ(Fields(run.lines[3])[1], "Band - Song");
+}
+
+TEST(QuibProbe, ShowsTheTitlesAndFormatsTheTagsGive) {
+    quibtest::TempDir dir;
+    std::vector<std::string> paths;
+    std::string arguments;
+    for (const auto& c : quibtest::kTaggedCases)
+        paths.push_back(kMedia + "/" + c.file);
+    paths.push_back(quibtest::ApeTaggedMp3(dir, kMedia));
+    for (const auto& path : paths)
+        arguments += "'" + path + "' ";
+    ProbeRun run = Probe(arguments);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto fields = Fields(run.lines[i]);
+        ASSERT_EQ(fields.size(), 9u) << run.lines[i];
+        const bool ape = i == paths.size() - 1;
+        EXPECT_EQ(fields[0], paths[i]);
+        EXPECT_EQ(fields[1], ape ? "Группа - Песня" : quibtest::kTaggedCases[i].title) << paths[i];
+        EXPECT_EQ(fields[3], ape ? "MP3" : quibtest::kTaggedCases[i].format) << paths[i];
+    }
 }
 
 TEST(QuibProbe, CommandLineErrorsAndHelp) {

@@ -9,7 +9,7 @@ cd "$out"
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 tone() { echo "sine=frequency=440:sample_rate=$1:duration=$2"; }
 # Appends an ID3v1 tag: id3v1 FILE TITLE ARTIST (texts as printf formats).
-field() { { printf "$1"; head -c 30 /dev/zero; } | head -c 30; }
+field() { printf "$1" >field.tmp && truncate -s 30 field.tmp && cat field.tmp && rm field.tmp; }
 id3v1() { { printf 'TAG'; field "$2"; field "$3"; head -c 65 /dev/zero; } >>"$1"; }
 
 # MP3 at 128 kbit/s without any tag, and the same with an ID3v1 tag in
@@ -32,6 +32,28 @@ ff -f lavfi -i "$(tone 44100 3)" -ac 2 -c:a aac -b:a 128k tune.m4a
 ff -f lavfi -i "$(tone 44100 3)" -ac 2 -c:a aac -b:a 128k clip.mp4
 cp clip.mp4 CLIP.MP4
 printf 'this is not audio\n' > text.mp3
+
+# Tags the player's own readers do not read, for TagLib: ID3v2 without ID3v1
+# (2.3 in Latin-1, 2.3 in UTF-16, 2.4 in UTF-8), beside an ID3v1 tag, with a
+# title ID3v1 had to cut at 30 bytes, under an upper-case extension; Vorbis
+# comments in FLAC, Opus and Opus in .ogg; MP4 atoms; APEv2 in WavPack; INFO in WAV.
+mp3() { ff -f lavfi -i "$(tone 44100 3)" -ac 2 -c:a libmp3lame -b:a 128k -write_id3v1 0 "$@"; }
+mp3 -id3v2_version 3 -metadata title="Song" -metadata artist="Band" id3v23.mp3
+mp3 -id3v2_version 3 -metadata title="Песня" -metadata artist="Группа" id3v23-utf16.mp3
+mp3 -id3v2_version 4 -metadata title="Песня" -metadata artist="Группа" id3v24.mp3
+mp3 -id3v2_version 3 -metadata title="Other Song" -metadata artist="Other Band" id3v1-and-v2.mp3
+id3v1 id3v1-and-v2.mp3 'Song' 'Band'
+mp3 -id3v2_version 3 -metadata title="Thirty Characters Are Not Enough Here" -metadata artist="Band" \
+  id3v1-cut.mp3
+id3v1 id3v1-cut.mp3 'Thirty Characters Are Not Enou' 'Band'
+cp id3v23-utf16.mp3 UPPER.MP3
+tagged() { ff -f lavfi -i "$(tone 44100 3)" -ac 2 -metadata title="Песня" -metadata artist="Группа" "$@"; }
+tagged -c:a flac tagged.flac
+tagged -c:a libopus -b:a 64k tagged.opus
+tagged -c:a libopus -b:a 64k opus-inside.ogg
+tagged -c:a aac -b:a 128k tagged.m4a
+tagged -c:a wavpack tagged.wv
+tagged -c:a pcm_s16le info.wav
 
 # Thirty-second files for the benchmark.
 ff -f lavfi -i "$(tone 44100 30)" -ac 2 -c:a libmp3lame -b:a 128k -id3v2_version 0 -write_id3v1 0 \

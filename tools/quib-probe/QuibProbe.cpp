@@ -19,9 +19,12 @@ constexpr const char* kHelp =
     "or, for a file the player would not add:\n"
     "  path, \"not added\", the reason\n"
     "Tabs and line breaks inside a field are printed as spaces. Titles come from\n"
-    "ID3v1 tags (.mp3), Vorbis comments (.ogg) and ASF descriptions (.wma);\n"
-    "extensions are matched case-sensitively, as the player does. No sound is\n"
-    "played and no display is needed.\n"
+    "ID3v1 tags (.mp3), Vorbis comments (.ogg) and ASF descriptions (.wma) first\n"
+    "(extensions matched case-sensitively, as the player does), else from any tag\n"
+    "TagLib reads (ID3v2, APEv2, Vorbis comments, MP4, ASF, RIFF INFO, ...), else\n"
+    "from the file name. The format is MP3, MP4, WAV, WMA or OGG for those\n"
+    "extensions and the codec's name for others. No sound is played and no\n"
+    "display is needed.\n"
     "Exit status: 0 when the files could be probed, 1 when the audio library\n"
     "could not start, 2 for a wrong command line.\n";
 

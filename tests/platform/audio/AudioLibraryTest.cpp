@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -234,6 +236,7 @@ struct InfoCase {
     uint32_t rate;
     uint32_t chans;
     uint32_t ctype;
+    const char* codec;
     uint64_t lengthFrames; // from the headers
     uint64_t tolerance;
     bool estimated = false; // from the bit rate
@@ -241,21 +244,21 @@ struct InfoCase {
 
 TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
     const InfoCase cases[] = {
-        {"tone-440-2s.wav", 44100, 2, QUIB_CTYPE_PCM, 88200, 0},
-        {"tone-440-1s-mono-22050.wav", 22050, 1, QUIB_CTYPE_PCM, 22050, 0},
-        {"tone-440-1s-48k.flac", 48000, 2, QUIB_CTYPE_FLAC, 48000, 0},
+        {"tone-440-2s.wav", 44100, 2, QUIB_CTYPE_PCM, "PCM", 88200, 0},
+        {"tone-440-1s-mono-22050.wav", 22050, 1, QUIB_CTYPE_PCM, "PCM", 22050, 0},
+        {"tone-440-1s-48k.flac", 48000, 2, QUIB_CTYPE_FLAC, "FLAC", 48000, 0},
         // Info header with the encoder's delay and padding: the gapless length.
-        {"tone-440-2s.mp3", 44100, 2, QUIB_CTYPE_MP3, 88200, 0},
-        {"chirp-2s-vbr.mp3", 44100, 2, QUIB_CTYPE_MP3, 88200, 0},
+        {"tone-440-2s.mp3", 44100, 2, QUIB_CTYPE_MP3, "MP3", 88200, 0},
+        {"chirp-2s-vbr.mp3", 44100, 2, QUIB_CTYPE_MP3, "MP3", 88200, 0},
         // No header: 78 frames x 1152 - 529.
-        {"tone-440-2s-noxing.mp3", 44100, 2, QUIB_CTYPE_MP3, 78 * 1152 - 529, 0},
-        {"tone-440-2s.ogg", 44100, 2, QUIB_CTYPE_VORBIS, 88200, 0},
-        {"tone-440-2s.m4a", 44100, 2, QUIB_CTYPE_AAC, 88200, 0},
-        {"tone-440-2s.wma", 44100, 2, QUIB_CTYPE_WMA, 88200, 2500},
-        {"tone-440-2s.aac", 44100, 2, QUIB_CTYPE_AAC, 88200, 3000, true},
-        {"tone-440-2s.avi", 44100, 2, QUIB_CTYPE_MP3, 88200, 3000},
+        {"tone-440-2s-noxing.mp3", 44100, 2, QUIB_CTYPE_MP3, "MP3", 78 * 1152 - 529, 0},
+        {"tone-440-2s.ogg", 44100, 2, QUIB_CTYPE_VORBIS, "Vorbis", 88200, 0},
+        {"tone-440-2s.m4a", 44100, 2, QUIB_CTYPE_AAC, "AAC", 88200, 0},
+        {"tone-440-2s.wma", 44100, 2, QUIB_CTYPE_WMA, "WMA", 88200, 2500},
+        {"tone-440-2s.aac", 44100, 2, QUIB_CTYPE_AAC, "AAC", 88200, 3000, true},
+        {"tone-440-2s.avi", 44100, 2, QUIB_CTYPE_MP3, "MP3", 88200, 3000},
         // Layer II has no 529-frame delay to drop.
-        {"tone-440-2s.mp2", 44100, 2, QUIB_CTYPE_MP2, 77 * 1152, 0},
+        {"tone-440-2s.mp2", 44100, 2, QUIB_CTYPE_MP2, "MP2", 77 * 1152, 0},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -266,6 +269,12 @@ TEST_F(AudioLibrary, ChannelInfoAndLengthComeFromTheHeaders) {
         EXPECT_EQ(info.freq, c.rate);
         EXPECT_EQ(info.chans, c.chans);
         EXPECT_EQ(info.ctype, c.ctype);
+        std::array<char, 4> cut{};
+        EXPECT_EQ(QuibAudio_ChannelGetCodecName(h, cut.data(), cut.size()), std::strlen(c.codec));
+        EXPECT_EQ(std::string(cut.data()), std::string(c.codec).substr(0, 3));
+        std::array<char, 32> codec{};
+        QuibAudio_ChannelGetCodecName(h, codec.data(), codec.size());
+        EXPECT_STREQ(codec.data(), c.codec);
         EXPECT_EQ((info.flags & QUIB_INFO_LENGTH_ESTIMATED) != 0, c.estimated);
         const QuibBytes length = BASS_ChannelGetLength(h, QUIB_POS_BYTE);
         EXPECT_EQ(length % (c.chans * 2), 0u);
@@ -283,6 +292,7 @@ TEST_F(AudioLibrary, UnknownHandlesAndModesFail) {
     EXPECT_EQ(BASS_ChannelIsActive(0), QUIB_ACTIVE_STOPPED);
     EXPECT_EQ(BASS_ChannelPlay(12345, 0), 0);
     EXPECT_EQ(BASS_StreamFree(12345), 0);
+    EXPECT_EQ(QuibAudio_ChannelGetCodecName(12345, nullptr, 0), 0u);
     EXPECT_EQ(BASS_ChannelGetPosition(12345, QUIB_POS_BYTE), QUIB_BYTES_ERROR);
     EXPECT_LT(BASS_ChannelBytes2Seconds(12345, 100), 0.0);
     const QuibHandle h = Open("tone-440-2s.wav");
