@@ -99,6 +99,15 @@ uint32_t QuibAudio_ChannelGetCodecName(QuibHandle h, char* name, uint32_t size) 
 QuibBytes BASS_StreamGetFilePosition(QuibHandle h, uint32_t mode) {
     return Library::Instance().FilePosition(h, mode);
 }
+uint32_t QuibAudio_DeviceCount(void) {
+    return Library::Instance().DeviceCount();
+}
+const char* QuibAudio_DeviceName(uint32_t device) {
+    return Library::Instance().DeviceName(device);
+}
+QuibBool QuibAudio_SetDevice(int device) {
+    return Library::Instance().MoveOutput(device);
+}
 QuibBool QuibEq_SetBand(uint32_t band, float gain_db) {
     if (band >= QUIB_EQ_BANDS) {
         quibaudio::SetLastError("no equaliser band " + std::to_string(band));

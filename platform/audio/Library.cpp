@@ -19,6 +19,7 @@ namespace {
 constexpr std::chrono::milliseconds kDataWait{100};
 constexpr uint32_t kLevelMilliseconds = 20;
 constexpr size_t kMaxFfmpegAllocation = size_t(128) << 20;
+constexpr float kMaxOwnGain = 16.0f;
 
 bool Fail(std::string text) {
     SetLastError(std::move(text));
@@ -128,6 +129,44 @@ bool Library::Init(int number) {
     }
     device_ = std::move(device);
     return true;
+}
+
+uint32_t Library::DeviceCount() {
+    std::lock_guard lock(api_);
+    deviceNames_ = SdlOutputDeviceNames();
+    return uint32_t(deviceNames_.size());
+}
+
+const char* Library::DeviceName(uint32_t device) {
+    std::lock_guard lock(api_);
+    if (device < 1 || device > deviceNames_.size())
+        return FailWith<const char*>(nullptr, "no output device " + std::to_string(device));
+    return deviceNames_[device - 1].c_str();
+}
+
+bool Library::MoveOutput(int number) {
+    std::lock_guard lock(api_);
+    if (!device_)
+        return Fail("the audio library is not initialised");
+    if (number == QUIB_DEVICE_NULL || device_->number == QUIB_DEVICE_NULL)
+        return Fail("the null output cannot be moved to or from");
+    if (number < QUIB_DEVICE_DEFAULT)
+        return Fail("no output device " + std::to_string(number));
+    // One output at a time runs the mixer: the old one stops before the new one starts,
+    // and the streams go on from where the mix stood.
+    device_->output.reset();
+    auto output = std::make_unique<SdlOutput>(*device_->mixer, device_->clock, number);
+    if (output->Start()) {
+        device_->output = std::move(output);
+        device_->number = number;
+        return true;
+    }
+    const std::string reason = LastError();
+    output.reset();
+    auto previous = std::make_unique<SdlOutput>(*device_->mixer, device_->clock, device_->number);
+    if (previous->Start())
+        device_->output = std::move(previous);
+    return Fail(reason);
 }
 
 bool Library::Start() {
@@ -355,10 +394,10 @@ bool Library::GetAttribute(QuibHandle h, uint32_t attrib, float* value) {
     Stream* s = Find(h);
     if (!s)
         return false;
-    if (attrib != QUIB_ATTRIB_VOL || !value)
+    if ((attrib != QUIB_ATTRIB_VOL && attrib != QUIB_ATTRIB_GAIN) || !value)
         return Fail("unknown attribute " + std::to_string(attrib));
     auto held = device_->mixer->Lock();
-    *value = s->mix.volume;
+    *value = attrib == QUIB_ATTRIB_VOL ? s->mix.volume : s->mix.ownGain;
     return true;
 }
 
@@ -367,6 +406,13 @@ bool Library::SetAttribute(QuibHandle h, uint32_t attrib, float value) {
     Stream* s = Find(h);
     if (!s)
         return false;
+    if (attrib == QUIB_ATTRIB_GAIN) {
+        if (!(value >= 0.0f && value <= kMaxOwnGain))
+            return Fail("a stream's own gain must be within 0..16");
+        auto held = device_->mixer->Lock();
+        device_->mixer->SetOwnGain(*s, value, held);
+        return true;
+    }
     if (attrib != QUIB_ATTRIB_VOL)
         return Fail("unknown attribute " + std::to_string(attrib));
     if (!(value >= 0.0f) || !std::isfinite(value))

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace quibaudio {
@@ -59,6 +60,11 @@ public:
     uint32_t CodecName(QuibHandle h, char* name, uint32_t size);
     QuibBytes FilePosition(QuibHandle h, uint32_t mode);
 
+    // Real output devices, and moving the output to another while streams play.
+    uint32_t DeviceCount();
+    const char* DeviceName(uint32_t device);
+    bool MoveOutput(int device);
+
     // The equaliser on the mix; it keeps its settings across Free and Init.
     Equalizer& Eq() { return equalizer_; }
 
@@ -98,6 +104,7 @@ private:
     std::map<QuibHandle, std::unique_ptr<Stream>> streams_;
     QuibHandle nextHandle_ = 1;
     QuibSyncHandle nextSync_ = 1;
+    std::vector<std::string> deviceNames_; // as of the last DeviceCount
     Fft fft_;
     std::vector<int16_t> scratch_;
 };

@@ -46,10 +46,24 @@ void Mixer::Reposition(Stream& s, uint64_t frame, const std::unique_lock<std::mu
     m.endPending = false;
 }
 
-void Mixer::SetVolume(Stream& s, float volume, const std::unique_lock<std::mutex>&) {
+void Mixer::SetVolume(Stream& s, float volume, const std::unique_lock<std::mutex>& held) {
+    s.mix.volume = volume;
+    RampGain(s.mix, held);
+}
+
+void Mixer::SetOwnGain(Stream& s, float gain, const std::unique_lock<std::mutex>& held) {
     MixState& m = s.mix;
-    m.volume = volume;
-    m.gainStep = (volume - m.gain) / float(kRampFrames);
+    m.ownGain = gain;
+    if (m.playing || m.markCount > 0) {
+        RampGain(m, held);
+        return;
+    }
+    m.gain = m.volume * m.ownGain;
+    m.rampLeft = 0;
+}
+
+void Mixer::RampGain(MixState& m, const std::unique_lock<std::mutex>&) {
+    m.gainStep = (m.volume * m.ownGain - m.gain) / float(kRampFrames);
     m.rampLeft = kRampFrames;
 }
 
@@ -105,7 +119,7 @@ void Mixer::MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutp
         float* dst = out + size_t(written) * 2;
         for (uint32_t i = 0; i < take; ++i) {
             if (m.rampLeft > 0) {
-                m.gain = --m.rampLeft == 0 ? m.volume : m.gain + m.gainStep;
+                m.gain = --m.rampLeft == 0 ? m.volume * m.ownGain : m.gain + m.gainStep;
             }
             dst[2 * i] += src[2 * i] * m.gain;
             dst[2 * i + 1] += src[2 * i + 1] * m.gain;

@@ -41,6 +41,9 @@ public:
     // Both ramp linearly to the new value over kRampFrames output frames.
     void SetVolume(Stream& stream, float volume, const std::unique_lock<std::mutex>& held);
     void SetMasterVolume(float volume, const std::unique_lock<std::mutex>& held);
+    // The stream's own gain, multiplied with its volume; ramped like the volume once the
+    // stream has played, applied at once before.
+    void SetOwnGain(Stream& stream, float gain, const std::unique_lock<std::mutex>& held);
     float MasterVolume(const std::unique_lock<std::mutex>&) const { return master_; }
     // True when every playing stream can fill `frames` output frames now.
     bool Ready(uint32_t frames, const std::unique_lock<std::mutex>& held);
@@ -54,6 +57,7 @@ public:
 private:
     void MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutput);
     void AddMark(MixState& m, uint64_t output);
+    void RampGain(MixState& m, const std::unique_lock<std::mutex>& held);
     void ApplyMaster(float* out, uint32_t frames);
     void DropStaleChunks(Stream& s);
 

@@ -17,6 +17,18 @@ SdlAudioLease::~SdlAudioLease() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::vector<std::string> SdlOutputDeviceNames() {
+    SdlAudioLease lease;
+    std::vector<std::string> names;
+    if (!lease.Ok())
+        return names;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, 0))
+            names.emplace_back(name);
+    return names;
+}
+
 SdlOutput::SdlOutput(Mixer& mixer, OutputClock& clock, int device)
     : mixer_(mixer)
     , clock_(clock)

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace quibaudio {
 
@@ -21,6 +22,9 @@ public:
 private:
     bool ok_;
 };
+
+// The names of SDL's real output devices, in SDL's order (device n is entry n - 1).
+std::vector<std::string> SdlOutputDeviceNames();
 
 // A real output through SDL2 at 44 100 Hz stereo floats. SDL's audio thread
 // calls the mixer; it never waits for a disk, a decoder or the UI thread

@@ -35,8 +35,9 @@ struct MixState {
     uint32_t chunkOffset = 0;
     bool lengthKnown = false;
     uint64_t exactLength = 0;
-    float volume = 1.0f; // the attribute
-    float gain = 1.0f;   // what is applied now, ramping towards volume
+    float volume = 1.0f;  // the attribute
+    float ownGain = 1.0f; // QUIB_ATTRIB_GAIN: the stream's own level, under the volume
+    float gain = 1.0f;    // what is applied now, ramping towards volume x ownGain
     float gainStep = 0.0f;
     uint32_t rampLeft = 0;
     std::array<PositionMark, 32> marks{};

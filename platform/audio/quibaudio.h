@@ -41,6 +41,12 @@ typedef uint64_t QuibBytes; /* byte positions and lengths */
 
 /* Attributes. */
 #define QUIB_ATTRIB_VOL 2
+/* The stream's own gain factor (1 after creation, 0..16), multiplied with its
+ * volume: a level correction such as ReplayGain that volume fades and ramps
+ * run on top of (a fade of the volume from 1 to 0 goes from this level to
+ * silence). Set before the first play it applies from the first frame;
+ * later changes ramp like the volume. */
+#define QUIB_ATTRIB_GAIN 0x100
 
 /* Sync types. */
 #define QUIB_SYNC_END 2
@@ -150,9 +156,8 @@ QUIBAUDIO_API QuibBool BASS_ChannelSetPosition(QuibHandle handle, QuibBytes pos,
  * seconds; a negative result (-1) for an unknown handle. */
 QUIBAUDIO_API double BASS_ChannelBytes2Seconds(QuibHandle handle, int64_t bytes);
 
-/* The stream's volume (QUIB_ATTRIB_VOL): 1 after creation, 0 silent, above 1
- * amplifies, negative values are refused. Applied at mix time with a ~10 ms
- * linear ramp. */
+/* The stream's volume (QUIB_ATTRIB_VOL) or own gain (QUIB_ATTRIB_GAIN): 1 after creation, 0 silent,
+ * above 1 amplifies, negative values are refused. Applied at mix time with a ~10 ms linear ramp. */
 QUIBAUDIO_API QuibBool BASS_ChannelGetAttribute(QuibHandle handle, uint32_t attrib, float* value);
 QUIBAUDIO_API QuibBool BASS_ChannelSetAttribute(QuibHandle handle, uint32_t attrib, float value);
 
@@ -187,6 +192,17 @@ QUIBAUDIO_API QuibBool BASS_ChannelGetInfo(QuibHandle handle, QuibChannelInfo* i
 QUIBAUDIO_API uint32_t QuibAudio_ChannelGetCodecName(QuibHandle handle, char* name, uint32_t size);
 /* mode QUIB_FILEPOS_END: the file's length in bytes. */
 QUIBAUDIO_API QuibBytes BASS_StreamGetFilePosition(QuibHandle handle, uint32_t mode);
+
+/* Real output devices. QuibAudio_DeviceCount lists them afresh and gives how
+ * many there are; QuibAudio_DeviceName(n), n from 1 (the device numbers of
+ * BASS_Init), gives the name of the n-th of that list, valid until the next
+ * count (NULL beyond it). QuibAudio_SetDevice moves the output to device n
+ * (QUIB_DEVICE_DEFAULT or n >= 1) while the streams go on playing; it fails
+ * for the null device, and when the new device cannot be opened the output
+ * goes back to the old one. */
+QUIBAUDIO_API uint32_t QuibAudio_DeviceCount(void);
+QUIBAUDIO_API const char* QuibAudio_DeviceName(uint32_t device);
+QUIBAUDIO_API QuibBool QuibAudio_SetDevice(int device);
 
 /* The equaliser on the mixed output: QUIB_EQ_BANDS peaking bands one octave
  * wide centred on 31, 62, 125, 250, 500 Hz, 1, 2, 4, 8 and 16 kHz (band 0 to
