@@ -16,6 +16,8 @@ public:
     TFadeTimer(std::unique_ptr<IntervalTimer> timer, std::function<void()> fadeStep);
 
     void SetEnabled(bool enabled) { timer_->SetEnabled(enabled); }
+    // The time between fade steps (kIntervalMs unless the cross-fade length is changed).
+    void SetInterval(int milliseconds) { timer_->SetInterval(milliseconds); }
     bool Enabled() const { return timer_->Enabled(); }
 
 private:

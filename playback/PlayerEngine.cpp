@@ -3,6 +3,7 @@
 #include "platform/bytes/Utf8.h"
 #include "platform/os/FileName.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quib {
@@ -43,14 +44,24 @@ bool PlayerEngine::InitAudio() {
     return BassVideo_Init() != 0;
 }
 
+void PlayerEngine::SetOptions(Options options) {
+    options.crossFadeMs = std::clamp(options.crossFadeMs, 0, kMaxCrossFadeMs);
+    options_ = std::move(options);
+    // Fifty steps of 2 % whatever the length; at least a millisecond between them.
+    FadeTimer.SetInterval(std::max(1, options_.crossFadeMs / 50));
+}
+
 bool PlayerEngine::PlayFile(const std::string& fileName) {
     if (!os::FileExists(fileName))
         return false;
     const std::string extension = os::FileExtension(fileName);
+    Opener opener = Opener::Core;
     if (extension == ".wma")
-        return PlayWmaFile(fileName);
-    if (extension == ".aac" || extension == ".mp4")
-        return PlayAacFile(fileName);
+        opener = Opener::Wma;
+    else if (extension == ".aac" || extension == ".mp4")
+        opener = extension == ".mp4" ? Opener::Mp4 : Opener::Aac;
+    if (opener != Opener::Core && !options_.fadeAllFormats)
+        return opener == Opener::Wma ? PlayWmaFile(fileName) : PlayAacFile(fileName);
 
     if (player_.Channel != 0) {
         if (FadeChannel != 0) {
@@ -58,16 +69,16 @@ bool PlayerEngine::PlayFile(const std::string& fileName) {
             FadeStep();
         }
         const QuibHandle current = player_.Channel;
-        if (BASS_ChannelGetPosition(current, QUIB_POS_BYTE) ==
-            BASS_ChannelGetLength(current, QUIB_POS_BYTE)) {
-            // An ended stream is freed at once, not faded.
+        if (options_.crossFadeMs == 0 || BASS_ChannelGetPosition(current, QUIB_POS_BYTE) ==
+                                             BASS_ChannelGetLength(current, QUIB_POS_BYTE)) {
+            // An ended stream is freed at once, not faded; so is any without a cross-fade.
             if (!ReleaseCurrentStream())
                 return false;
         } else {
             StartFadingCurrentStream();
         }
     }
-    if (!OpenAndPlay(Opener::Core, fileName))
+    if (!OpenAndPlay(opener, fileName))
         return false;
     ShowNowPlaying();
     host_.RepaintCurrentList();
@@ -125,6 +136,8 @@ bool PlayerEngine::OpenAndPlay(Opener opener, const std::string& fileName) {
     }
     if (player_.Channel == 0)
         return false;
+    if (options_.streamGain)
+        BASS_ChannelSetAttribute(player_.Channel, QUIB_ATTRIB_GAIN, options_.streamGain(fileName));
     if (!BASS_ChannelPlay(player_.Channel, 0))
         return false;
     host_.SetSeekBarMax(

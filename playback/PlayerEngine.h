@@ -5,6 +5,7 @@
 #include "playback/PlayerHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,19 @@ public:
     ~PlayerEngine();
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+    // What the settings choose; each applies from the next PlayFile on.
+    struct Options {
+        // How long the previous stream takes to fade out (50 steps of 2 %); 0 cuts over.
+        int crossFadeMs = 50 * TFadeTimer::kIntervalMs;
+        // WMA, AAC and MP4 files fade like the rest instead of cutting over.
+        bool fadeAllFormats = false;
+        // The new stream's own gain factor (ReplayGain), under its volume; none: 1.
+        std::function<float(const std::string& fileName)> streamGain;
+    };
+    static constexpr int kMaxCrossFadeMs = 10000;
+    void SetOptions(Options options);
+    const Options& CurrentOptions() const { return options_; }
 
     // Initialises the audio library on its chosen device; false when no output can be had.
     static bool InitAudio();
@@ -58,6 +72,7 @@ private:
 
     TPlayer& player_;
     PlayerHost& host_;
+    Options options_;
 };
 
 } // namespace quib

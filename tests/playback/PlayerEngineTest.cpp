@@ -325,3 +325,54 @@ TEST_F(PlayerEngineTest, UnopenableFileLeavesNoStreamWhileThePreviousFades) {
     EXPECT_EQ(engine->FadeChannel, previous);
     EXPECT_EQ(RunFade().size(), 49u);
 }
+
+TEST_F(PlayerEngineTest, CrossFadeLengthAndFormatsThatFadeFollowTheOptions) {
+    const struct {
+        int crossFadeMs;
+        bool fadeAllFormats;
+        const char* next;
+        int interval;
+        bool fades;
+    } cases[] = {
+        {1000, false, "b.wav", 20, true},     {10000, false, "b.wav", 200, true},
+        {250, false, "b.wav", 5, true},       {0, false, "b.wav", 1, false},
+        {1000, true, "tone.wma", 20, true},   {1000, true, "tone.mp4", 20, true},
+        {1000, false, "tone.aac", 20, false}, {20000, true, "tone.aac", 200, true},
+    };
+    for (const auto& c : cases) {
+        PlayerEngine::Options options;
+        options.crossFadeMs = c.crossFadeMs;
+        options.fadeAllFormats = c.fadeAllFormats;
+        engine->SetOptions(options);
+        ASSERT_TRUE(engine->PlayFile(Media("a.wav")));
+        const QuibHandle first = player.Channel;
+        ASSERT_TRUE(engine->PlayFile(Media(c.next))) << c.next;
+        EXPECT_EQ(timer->interval, c.interval) << c.crossFadeMs;
+        EXPECT_EQ(engine->FadeChannel == first, c.fades) << c.crossFadeMs << " " << c.next;
+        EXPECT_EQ(IsOpen(first), c.fades) << c.crossFadeMs << " " << c.next;
+        if (c.fades) {
+            EXPECT_EQ(RunFade().size(), 49u) << "fifty steps whatever the length";
+        }
+        BASS_StreamFree(player.Channel);
+        player.Channel = 0;
+    }
+}
+
+TEST_F(PlayerEngineTest, NewStreamGetsItsOwnGainAndTheFadeStartsFromIt) {
+    PlayerEngine::Options options;
+    options.streamGain = [](const std::string& file) {
+        return file.ends_with("a.wav") ? 0.5f : 2.0f;
+    };
+    engine->SetOptions(options);
+    ASSERT_TRUE(engine->PlayFile(Media("a.wav")));
+    const QuibHandle first = player.Channel;
+    float gain = 0;
+    ASSERT_TRUE(BASS_ChannelGetAttribute(first, QUIB_ATTRIB_GAIN, &gain));
+    EXPECT_EQ(gain, 0.5f);
+    ASSERT_TRUE(engine->PlayFile(Media("b.wav")));
+    ASSERT_TRUE(BASS_ChannelGetAttribute(player.Channel, QUIB_ATTRIB_GAIN, &gain));
+    EXPECT_EQ(gain, 2.0f);
+    EXPECT_FLOAT_EQ(VolumeOf(player.Channel), 1.0f);
+    EXPECT_EQ(engine->FadeLevel, 98) << "the fade runs on the volume, above the gain";
+    RunFade();
+}

@@ -1,0 +1,23 @@
+#include "tags/ReplayGainTags.h"
+
+#include "tags/TagLibReader.h"
+
+namespace quib {
+
+namespace {
+
+std::optional<float> Single(std::optional<double> value) {
+    return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+}
+
+} // namespace
+
+ReplayGainTags ReadReplayGainTags(const std::string& path) {
+    TTagLibReader reader;
+    if (!reader.ReadFromFile(path))
+        return {};
+    const TTagFields& f = reader.Fields;
+    return {Single(f.TrackGain), Single(f.TrackPeak), Single(f.AlbumGain), Single(f.AlbumPeak)};
+}
+
+} // namespace quib
