@@ -141,10 +141,27 @@ ConfigValues LoadConfig(const std::string& path, const ConfigValues& defaults, i
     return ApplyConfigRanges(v, screenWidth, screenHeight);
 }
 
-void SaveConfig(const std::string& path, const ConfigValues& values) {
+ConfigIni ReadConfigFile(const std::string& path) {
+    const std::optional<std::string> text = ReadConfigText(path);
+    return text ? ConfigIni::Parse(*text) : ConfigIni{};
+}
+
+void UpdateConfigFile(const std::string& path, const std::function<void(ConfigIni&)>& change) {
     const std::string target = FileBehindLinks(path);
     const std::optional<std::string> old = ReadConfigText(target);
     ConfigIni ini = old ? ConfigIni::Parse(*old) : ConfigIni{};
+    change(ini);
+    mode_t mode = 0644;
+    if (struct stat st{}; old && ::stat(target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    ReplaceFile(target, ini.Text(), mode);
+}
+
+void SaveConfig(const std::string& path, const ConfigValues& values) {
+    UpdateConfigFile(path, [&values](ConfigIni& ini) { SetConfigValues(ini, values); });
+}
+
+void SetConfigValues(ConfigIni& ini, const ConfigValues& values) {
     auto set = [&ini](const char* section, const char* key, int value) {
         ini.SetValue(section, key, std::to_string(value));
     };
@@ -155,11 +172,6 @@ void SaveConfig(const std::string& path, const ConfigValues& values) {
     set("PlayList", "Width", values.playList.Width());
     set("PlayList", "Height", values.playList.Height());
     set("Main", "ModeVis", values.modeVis);
-
-    mode_t mode = 0644;
-    if (struct stat st{}; old && ::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    ReplaceFile(target, ini.Text(), mode);
 }
 
 } // namespace quib

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/ConfigIni.h"
 #include "platform/gfx/Rect.h"
+
+#include <functional>
 
 #include <stdexcept>
 #include <string>
@@ -46,5 +49,15 @@ ConfigValues LoadConfig(const std::string& path, const ConfigValues& defaults, i
 // old file whole. Creates no folder. Throws ConfigError when the folder is missing or not
 // writable, or when the existing file cannot be read (it is then left alone).
 void SaveConfig(const std::string& path, const ConfigValues& values);
+// The seven keys set into ini.
+void SetConfigValues(ConfigIni& ini, const ConfigValues& values);
+
+// The keys of path as they stand (empty for a missing file), for settings that read their
+// own sections. Throws ConfigError when the file exists but cannot be read.
+ConfigIni ReadConfigFile(const std::string& path);
+
+// Lets `change` set keys of path and writes the file the way SaveConfig does, every other
+// line kept. Throws ConfigError as SaveConfig does.
+void UpdateConfigFile(const std::string& path, const std::function<void(ConfigIni&)>& change);
 
 } // namespace quib

@@ -12,7 +12,7 @@ gfx::Point SnapPlayList(const gfx::Rect& proposed, const gfx::Rect& workArea,
     // Docking compares screen positions with screen positions, so it works the same whether
     // or not a panel takes the work area's top-left corner.
     const gfx::Rect& m = mainWindow;
-    if (NearEnoughToSnap(m.right, x) && y >= m.top - kSnapDistance && y <= m.bottom)
+    if (NearEnoughToSnap(m.right, x) && y >= m.top - SnapDistance() && y <= m.bottom)
         x = m.right;
     if (NearEnoughToSnap(m.left, x))
         x = m.left;

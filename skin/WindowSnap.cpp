@@ -1,6 +1,20 @@
 #include "skin/WindowSnap.h"
 
+#include <algorithm>
+
 namespace quib {
+
+namespace {
+int snapDistance = kSnapDistance;
+}
+
+int SnapDistance() {
+    return snapDistance;
+}
+
+void SetSnapDistance(int pixels) {
+    snapDistance = std::clamp(pixels, 0, kMaxSnapDistance);
+}
 
 gfx::Rect SnapToWorkArea(const gfx::Rect& proposed, const gfx::Rect& workArea) {
     const int width = proposed.Width();

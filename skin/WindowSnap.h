@@ -6,12 +6,20 @@
 
 namespace quib {
 
-// How close, in pixels, an edge must come to a work-area edge to be pulled onto it.
+// How close, in pixels, an edge must come to a work-area edge to be pulled onto it, unless
+// the settings choose another distance.
 inline constexpr int kSnapDistance = 10;
+inline constexpr int kMaxSnapDistance = 50;
 
-// True when positions a and b lie within kSnapDistance of each other.
+// The distance in use for both windows (UI thread only); SetSnapDistance brings the value
+// into 0 .. kMaxSnapDistance, and 0 turns snapping off.
+int SnapDistance();
+void SetSnapDistance(int pixels);
+
+// True when positions a and b lie within the snapping distance of each other.
 inline bool NearEnoughToSnap(int a, int b) {
-    return std::abs(a - b) <= kSnapDistance;
+    const int distance = SnapDistance();
+    return distance > 0 && std::abs(a - b) <= distance;
 }
 
 // A window's proposed bounds pulled onto the work area's edges that lie within kSnapDistance:
