@@ -8,6 +8,7 @@ namespace {
 // One file per part of the program, each a list of {"русский", "English"},
 // lines, so that parts add their texts without touching each other's.
 constexpr Translation kEntries[] = {
+#include "platform/i18n/catalog/Effects.inc"
 #include "platform/i18n/catalog/MainWindow.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"
 };
