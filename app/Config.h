@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quib {
 
@@ -37,17 +38,28 @@ inline constexpr std::size_t kMaxConfigFileBytes = 1 << 20;
 // window's position is taken as it is.
 ConfigValues ApplyConfigRanges(ConfigValues values, int screenWidth, int screenHeight);
 
+// The values a configuration text holds, before the ranges of ApplyConfigRanges; what it
+// lacks, or holds as no integer, comes from `defaults`. Numbers beyond what a window system
+// can place are brought to kMaxWindowCoordinate.
+ConfigValues ConfigFromText(std::string_view text, const ConfigValues& defaults);
+// The text SaveConfig writes: `old` (the file's text, empty for none) with the seven keys
+// set and every other line kept.
+std::string ConfigText(std::string_view old, const ConfigValues& values);
+
 // Reads path (program folder + "data/config.ini"). A missing file, section or key, or a
 // value that is no integer, gives the value of `defaults`; the ranges apply all the same.
-// A file that exists but cannot be read also gives the defaults, and `problem` (when given)
-// says why; otherwise it is left empty.
+// A file that exists but cannot be read, or is no regular file (a pipe is not waited on),
+// also gives the defaults, and `problem` (when given) says why; otherwise it is left empty.
+// Temporary files that a save cut short left beside the file are removed.
 ConfigValues LoadConfig(const std::string& path, const ConfigValues& defaults, int screenWidth,
                         int screenHeight, std::string* problem = nullptr);
 
 // Writes the seven keys into path, keeping every other line of the file. The new text goes
 // to a temporary file beside it that then replaces the file, so a failed write leaves the
-// old file whole. Creates no folder. Throws ConfigError when the folder is missing or not
-// writable, or when the existing file cannot be read (it is then left alone).
+// old file whole; where the folder takes no new file but the file itself may be written,
+// the file is rewritten in place instead. A missing folder (data/) is created, private to
+// the user. Throws ConfigError when neither way works, or when the existing file cannot be
+// read or is no regular file (it is then left alone).
 void SaveConfig(const std::string& path, const ConfigValues& values);
 // The seven keys set into ini.
 void SetConfigValues(ConfigIni& ini, const ConfigValues& values);

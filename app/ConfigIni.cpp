@@ -6,6 +6,8 @@ namespace quib {
 
 namespace {
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 std::string_view Trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -45,6 +47,10 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 
 ConfigIni ConfigIni::Parse(std::string_view text) {
     ConfigIni ini;
+    if (text.starts_with(kUtf8Bom)) {
+        ini.bom_ = true;
+        text.remove_prefix(kUtf8Bom.size());
+    }
     const auto firstNewline = text.find('\n');
     if (firstNewline != std::string_view::npos && firstNewline > 0 &&
         text[firstNewline - 1] == '\r')
@@ -52,7 +58,7 @@ ConfigIni ConfigIni::Parse(std::string_view text) {
     while (!text.empty()) {
         const auto newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ini.lines_.emplace_back(line);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
@@ -115,7 +121,7 @@ void ConfigIni::SetValue(std::string_view section, std::string_view key, std::st
 }
 
 std::string ConfigIni::Text() const {
-    std::string text;
+    std::string text = bom_ ? std::string(kUtf8Bom) : std::string{};
     for (const std::string& line : lines_)
         text += line + lineEnd_;
     return text;

@@ -11,7 +11,9 @@ namespace quib {
 // "[Section]" lines open sections, "key=value" lines hold values, section and key names
 // compare without regard to ASCII letter case and the first match wins. Every line the
 // program does not change stays as it was, comments and unknown keys included; the line
-// ending of the first line ("\r\n" or "\n") is kept for the whole file.
+// ending of the first line ("\r\n" or "\n") is kept for the whole file. Every carriage
+// return at a line's end is part of its ending, and a UTF-8 byte-order mark before the
+// first line is kept in front of it without hiding that line.
 class ConfigIni {
 public:
     ConfigIni() = default;
@@ -36,6 +38,7 @@ private:
 
     std::vector<std::string> lines_;
     std::string lineEnd_ = "\n";
+    bool bom_ = false;
 };
 
 // A decimal integer with an optional sign that fits 32 bits, or nothing: "12" and "-4" are

@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "platform/bytes/LittleEndian.h"
 #include "platform/os/UniqueFd.h"
 
 #include <QLocalServer>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,8 +26,24 @@ namespace quib {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a start waits before it asks again for the lock or for a place in a full listen
+// queue.
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
+
 std::string Reason(const std::string& what) {
     return what + ": " + std::strerror(errno);
+}
+
+int MsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::string StuckInstance(const std::string& what, int timeoutMs) {
+    return "single instance: " + what + " within " + std::to_string(timeoutMs) +
+           " ms; the running player may be stopped or hung";
 }
 
 sockaddr_un AddressOf(const std::string& path) {
@@ -43,30 +59,67 @@ sockaddr_un AddressOf(const std::string& path) {
 
 class LockFile {
 public:
-    explicit LockFile(const std::string& path)
+    LockFile(const std::string& path, Clock::time_point deadline, int timeoutMs)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (!fd_.IsOpen())
             throw InstanceError(Reason("single instance: cannot open the lock " + path));
-        while (::flock(fd_.Get(), LOCK_EX) != 0)
-            if (errno != EINTR)
+        while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
                 throw InstanceError(Reason("single instance: cannot lock " + path));
+            if (Clock::now() >= deadline)
+                throw InstanceTimeout(StuckInstance("another start kept " + path, timeoutMs));
+            std::this_thread::sleep_for(kRetryPause);
+        }
     }
 
 private:
     os::UniqueFd fd_;
 };
 
-bool SendAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+// Waits until fd is ready for `events`, or has failed (which the next call then reports).
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd wait{fd, events, 0};
+        const int ready = ::poll(&wait, 1, MsUntil(deadline));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
             return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
     }
-    return true;
+}
+
+// A connection to the instance listening at `address`, or none when nobody listens there.
+// A full listen queue (the instance has stopped taking connections) is asked again until
+// the deadline.
+os::UniqueFd ConnectBefore(const sockaddr_un& address, const std::string& path,
+                           Clock::time_point deadline, int timeoutMs) {
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    for (;;) {
+        os::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!fd.IsOpen())
+            throw InstanceError(Reason("single instance: cannot make a socket"));
+        int error = ::connect(fd.Get(), raw, sizeof address) == 0 ? 0 : errno;
+        if (error == EINPROGRESS) {
+            if (!WaitFor(fd.Get(), POLLOUT, deadline))
+                throw InstanceTimeout(StuckInstance(path + " took no connection", timeoutMs));
+            socklen_t size = sizeof error;
+            if (::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+        }
+        if (error == 0)
+            return fd;
+        if (error == ECONNREFUSED || error == ENOENT)
+            return {};
+        if (error != EAGAIN && error != EINTR) {
+            errno = error;
+            throw InstanceError(Reason("single instance: cannot reach " + path));
+        }
+        if (Clock::now() >= deadline)
+            throw InstanceTimeout(StuckInstance(path + " took no connection", timeoutMs));
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
 std::string PrivateTmpFolder() {
@@ -81,6 +134,15 @@ std::string PrivateTmpFolder() {
         throw InstanceError("single instance: " + folder +
                             " is not a folder private to this user; not using it");
     return folder;
+}
+
+// Whether the sender of a connection has closed it: it stopped waiting for the answer.
+bool SenderHasGone(const QLocalSocket& socket) {
+    const auto fd = socket.socketDescriptor();
+    if (fd < 0 || socket.state() != QLocalSocket::ConnectedState)
+        return true;
+    pollfd look{static_cast<int>(fd), POLLRDHUP, 0};
+    return ::poll(&look, 1, 0) > 0 && (look.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 } // namespace
@@ -120,36 +182,39 @@ std::string InstanceSocketPath() {
     std::string folder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
         folder = runtime;
-    else
+    } else {
         folder = PrivateTmpFolder();
+        if (runtime && runtime[0])
+            std::fprintf(stderr,
+                         "Quib: XDG_RUNTIME_DIR (%s) is no folder of this user's that only this "
+                         "user may write to; using %s\n",
+                         runtime, folder.c_str());
+    }
     if (folder.back() != '/')
         folder += '/';
     return folder + "quib-player.socket";
 }
 
-InstanceProbe::InstanceProbe(std::string socketPath)
-    : socketPath_(std::move(socketPath)) {
-    const sockaddr_un address = AddressOf(socketPath_);
-    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
-    LockFile lock(socketPath_ + ".lock");
+InstanceProbe::InstanceProbe(std::string socketPath, int timeoutMs)
+    : socketPath_(std::move(socketPath))
+    , timeoutMs_(timeoutMs)
+    , deadline_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {
+    Probe();
+}
 
-    os::UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!client.IsOpen())
-        throw InstanceError(Reason("single instance: cannot make a socket"));
-    if (::connect(client.Get(), raw, sizeof address) == 0) {
+void InstanceProbe::Probe() {
+    const sockaddr_un address = AddressOf(socketPath_);
+    LockFile lock(socketPath_ + ".lock", deadline_, timeoutMs_);
+    os::UniqueFd client = ConnectBefore(address, socketPath_, deadline_, timeoutMs_);
+    if (client.IsOpen()) {
         if (!PeerIsUser(client.Get(), ::geteuid()))
             throw InstanceError("single instance: " + socketPath_ +
                                 " is served by another user; not using it");
         connectedFd_ = std::move(client);
         return;
-    }
-    const int connectError = errno;
-    client.Reset();
-    if (connectError != ECONNREFUSED && connectError != ENOENT) {
-        errno = connectError;
-        throw InstanceError(Reason("single instance: cannot reach " + socketPath_));
     }
 
     // Nobody listens: the file, if any, is left from an instance that ended without
@@ -159,7 +224,8 @@ InstanceProbe::InstanceProbe(std::string socketPath)
     listeningFd_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listeningFd_.IsOpen())
         throw InstanceError(Reason("single instance: cannot make a socket"));
-    if (::bind(listeningFd_.Get(), raw, sizeof address) != 0 ||
+    if (::bind(listeningFd_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+            0 ||
         ::listen(listeningFd_.Get(), 16) != 0) {
         const int bindError = errno;
         listeningFd_.Reset();
@@ -168,36 +234,66 @@ InstanceProbe::InstanceProbe(std::string socketPath)
     }
 }
 
-bool InstanceProbe::Forward(std::string_view text, std::string& problem, int timeoutMs) {
+bool InstanceProbe::Forward(std::string_view text, std::string& problem) {
     if (text.size() > kMaxForwardedBytes) {
         problem = "the command line has " + std::to_string(text.size()) + " bytes, more than the " +
                   std::to_string(kMaxForwardedBytes) + " the running player takes";
         return false;
     }
-    std::uint8_t header[4];
-    bytes::PutLe32(header, static_cast<std::uint32_t>(text.size()));
-    if (!SendAll(connectedFd_.Get(), reinterpret_cast<const char*>(header), sizeof header) ||
-        !SendAll(connectedFd_.Get(), text.data(), text.size())) {
-        problem = Reason("cannot send the command line to the running player");
-        return false;
+    const std::string message = EncodeForwardedText(text);
+    for (;;) {
+        const Delivery delivery = Deliver(message, problem);
+        if (delivery != Delivery::Vanished)
+            return delivery == Delivery::Answered;
+        connectedFd_.Reset();
+        if (Clock::now() >= deadline_)
+            return false;
+        // The instance has gone, or is on its way out and removes its socket file soon.
+        std::this_thread::sleep_for(kRetryPause);
+        Probe();
+        if (!AnotherInstanceRuns()) {
+            problem.clear();
+            return false;
+        }
     }
-    pollfd wait{connectedFd_.Get(), POLLIN, 0};
-    int ready;
-    while ((ready = ::poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
-    }
-    if (ready == 0) {
-        problem = "the running player did not answer within " + std::to_string(timeoutMs) + " ms";
-        return false;
+}
+
+InstanceProbe::Delivery InstanceProbe::Deliver(const std::string& message, std::string& problem) {
+    const int fd = connectedFd_.Get();
+    const char* gone = "the running player closed the connection without handling the command line";
+    for (std::size_t sent = 0; sent < message.size();) {
+        if (!WaitFor(fd, POLLOUT, deadline_)) {
+            problem = "the running player did not take the command line within " +
+                      std::to_string(timeoutMs_) + " ms";
+            return Delivery::Unanswered;
+        }
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n >= 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (errno == EPIPE || errno == ECONNRESET) {
+            problem = gone;
+            return Delivery::Vanished;
+        } else if (errno != EINTR && errno != EAGAIN) {
+            problem = Reason("cannot send the command line to the running player");
+            return Delivery::Unanswered;
+        }
     }
     char answer = 1;
-    ssize_t n;
-    while ((n = ::recv(connectedFd_.Get(), &answer, 1, 0)) < 0 && errno == EINTR) {
+    ssize_t n = -1;
+    while (n < 0) {
+        if (!WaitFor(fd, POLLIN, deadline_)) {
+            problem =
+                "the running player did not answer within " + std::to_string(timeoutMs_) + " ms";
+            return Delivery::Unanswered;
+        }
+        n = ::recv(fd, &answer, 1, 0);
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            break;
     }
-    if (n != 1 || answer != 0) {
-        problem = "the running player closed the connection without handling the command line";
-        return false;
-    }
-    return true;
+    if (n == 1 && answer == 0)
+        return Delivery::Answered;
+    problem = gone;
+    return n == 1 ? Delivery::Unanswered : Delivery::Vanished;
 }
 
 int InstanceProbe::TakeListeningSocket() {
@@ -221,6 +317,13 @@ public:
     }
 
     ~Impl() {
+        // The open connections end unanswered, without their signals reaching this object
+        // on its way out.
+        for (const auto& [socket, pending] : pending_) {
+            socket->disconnect();
+            socket->abort();
+        }
+        pending_.clear();
         server_.close();
         // Only the file this instance bound: another instance may have taken over.
         struct stat st {};
@@ -232,7 +335,7 @@ public:
         handler_ = std::move(handler);
         std::vector<QPointer<QLocalSocket>> waiting;
         for (auto& [socket, pending] : pending_)
-            if (pending.complete)
+            if (pending.decoder.Current() == ForwardedTextDecoder::State::Complete)
                 waiting.emplace_back(socket);
         for (const QPointer<QLocalSocket>& socket : waiting)
             if (socket)
@@ -241,8 +344,7 @@ public:
 
 private:
     struct Pending {
-        QByteArray bytes;
-        bool complete = false;
+        ForwardedTextDecoder decoder;
         bool handling = false;
     };
 
@@ -255,15 +357,17 @@ private:
                 socket->deleteLater();
                 continue;
             }
-            pending_[socket] = {};
-            QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] { Read(socket); });
-            QObject::connect(socket, &QLocalSocket::disconnected, [this, socket] {
+            pending_[socket] = Pending{};
+            QObject::connect(socket, &QLocalSocket::readyRead, &server_,
+                             [this, socket] { Read(socket); });
+            QObject::connect(socket, &QLocalSocket::disconnected, &server_, [this, socket] {
                 pending_.erase(socket);
                 socket->deleteLater();
             });
             QTimer::singleShot(stallTimeoutMs_, socket, [this, socket] {
                 const auto it = pending_.find(socket);
-                if (it != pending_.end() && !it->second.complete)
+                if (it != pending_.end() &&
+                    it->second.decoder.Current() == ForwardedTextDecoder::State::Incomplete)
                     socket->abort();
             });
             Read(socket);
@@ -272,33 +376,39 @@ private:
 
     void Read(QLocalSocket* socket) {
         const auto it = pending_.find(socket);
-        if (it == pending_.end() || it->second.complete)
+        if (it == pending_.end())
             return;
-        Pending& p = it->second;
-        p.bytes += socket->readAll();
-        if (p.bytes.size() < 4)
+        ForwardedTextDecoder& decoder = it->second.decoder;
+        if (decoder.Current() != ForwardedTextDecoder::State::Incomplete)
             return;
-        const auto* b = reinterpret_cast<const unsigned char*>(p.bytes.constData());
-        const std::uint32_t size = bytes::Le32(b);
-        if (size > kMaxForwardedBytes) {
-            std::fprintf(stderr, "Quib: dropped a hand-over of %u bytes (at most %zu)\n", size,
-                         kMaxForwardedBytes);
+        const QByteArray bytes = socket->readAll();
+        switch (decoder.Feed(std::string_view(bytes.constData(), bytes.size()))) {
+        case ForwardedTextDecoder::State::Incomplete:
+            return;
+        case ForwardedTextDecoder::State::TooLarge:
+            std::fprintf(stderr, "Quib: dropped a hand-over of %zu bytes (at most %zu)\n",
+                         decoder.AnnouncedBytes(), kMaxForwardedBytes);
             socket->abort();
             return;
-        }
-        if (static_cast<std::size_t>(p.bytes.size()) < 4 + std::size_t{size})
+        case ForwardedTextDecoder::State::Complete:
+            TryHandle(socket);
             return;
-        p.bytes = p.bytes.mid(4, static_cast<qsizetype>(size));
-        p.complete = true;
-        TryHandle(socket);
+        }
     }
 
     void TryHandle(QPointer<QLocalSocket> socket) {
         const auto it = pending_.find(socket.data());
-        if (it == pending_.end() || !it->second.complete || it->second.handling || !handler_)
+        if (it == pending_.end() || it->second.handling || !handler_ ||
+            it->second.decoder.Current() != ForwardedTextDecoder::State::Complete)
             return;
+        // A sender that gave up has told its user the file would not play.
+        if (SenderHasGone(*socket)) {
+            std::fprintf(stderr, "Quib: dropped a hand-over whose sender stopped waiting\n");
+            socket->abort();
+            return;
+        }
         it->second.handling = true;
-        const std::string text = it->second.bytes.toStdString();
+        const std::string text = it->second.decoder.Text();
         const Handler handler = handler_;
         handler(text);
         if (!socket || !pending_.count(socket.data()))
@@ -311,9 +421,10 @@ private:
     std::string socketPath_;
     int stallTimeoutMs_;
     ino_t socketInode_ = 0;
-    QLocalServer server_;
+    // Before the server, so that they outlive the sockets it owns.
     Handler handler_;
     std::map<QLocalSocket*, Pending> pending_;
+    QLocalServer server_;
 };
 
 InstanceServer::InstanceServer(int listeningFd, std::string socketPath, int stallTimeoutMs)

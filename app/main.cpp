@@ -155,8 +155,11 @@ int main(int argc, char** argv) {
             std::string problem;
             if (probe->Forward(quib::ForwardedText(forwarded), problem))
                 return 0;
-            std::fprintf(stderr, "Quib: %s\n", problem.c_str());
-            return 1;
+            if (probe->AnotherInstanceRuns()) {
+                std::fprintf(stderr, "Quib: %s\n", problem.c_str());
+                return 1;
+            }
+            // The running player went away without answering: this start takes its place.
         }
         return RunFirstInstance(argc, argv, arguments, probe.get());
     } catch (const std::exception& e) {

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
-# while (FUZZ_SECONDS, default 60) on a copy of its seed corpus.
+# while (FUZZ_SECONDS, default 60) on a copy of its seed corpus. FUZZ_TARGETS
+# (names, space-separated) runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release \
   -DQUIB_FUZZ=ON -DQUIB_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target quib_fuzzers
+cmake --build build-fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target quib_fuzzers
+# Media files need room: with the default limit every input stays a few KB.
+declare -A extra=([FuzzAudioStream]="-max_len=65536")
 status=0
 for f in build-fuzz/fuzz/*; do
   [[ -x "$f" && -f "$f" ]] || continue
   name=$(basename "$f")
+  if [[ -n "${FUZZ_TARGETS:-}" && " $FUZZ_TARGETS " != *" $name "* ]]; then
+    continue
+  fi
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
   [[ -d tests/fuzz/corpus/$name ]] && cp -n tests/fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   echo "== $name"
+  # shellcheck disable=SC2086
   "$f" "$corpus" -max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=2048 \
-    -timeout=10 -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- || status=1
+    -timeout=10 -print_final_stats=1 ${extra[$name]:-} -artifact_prefix=build-fuzz/"$name"- || status=1
 done
 exit $status

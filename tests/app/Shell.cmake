@@ -6,6 +6,13 @@ quib_add_gtest(ShellLogicTest
     ${CMAKE_CURRENT_LIST_DIR}/SettingsConfigTest.cpp
   LIBS quibshell)
 
+quib_add_fuzzer(FuzzConfigRoundTrip
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzConfigRoundTrip.cpp
+  LIBS quibshell)
+quib_add_fuzzer(FuzzForwardedTextDecoder
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzForwardedTextDecoder.cpp
+  LIBS quibshell)
+
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 quib_add_gtest(ShellWindowsTest
   SOURCES

@@ -9,9 +9,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -98,24 +102,56 @@ protected:
 
 // A second instance on its own thread: probes, forwards, and notes when the answer came.
 struct SecondInstance {
-    explicit SecondInstance(const std::string& socket, std::string text) {
-        thread = std::thread([this, socket, text] {
-            InstanceProbe probe(socket);
-            foundFirst = probe.AnotherInstanceRuns();
-            std::string why;
-            acknowledged = probe.Forward(text, why, 5000);
-            problem = why;
+    SecondInstance(const std::string& socket, std::string text, int timeoutMs = 5000) {
+        thread = std::thread([this, socket, text, timeoutMs] {
+            try {
+                probe = std::make_unique<InstanceProbe>(socket, timeoutMs);
+                foundFirst = probe->AnotherInstanceRuns();
+                std::string why;
+                acknowledged = probe->Forward(text, why);
+                problem = why;
+            } catch (const InstanceTimeout& e) {
+                problem = e.what();
+            }
             done = true;
         });
     }
-    ~SecondInstance() { thread.join(); }
+    ~SecondInstance() { Join(); }
+    void Join() {
+        if (thread.joinable())
+            thread.join();
+    }
 
     std::thread thread;
+    std::unique_ptr<InstanceProbe> probe;
     std::atomic<bool> foundFirst = false;
     std::atomic<bool> acknowledged = false;
     std::atomic<bool> done = false;
     std::string problem;
 };
+
+// A client that talks to the socket directly, as a hostile or broken sender would.
+os::UniqueFd ConnectRaw(const std::string& socket, int flags = 0) {
+    os::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | flags, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket.c_str());
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        fd.Reset();
+    return fd;
+}
+
+// Runs `work` on a thread of its own. When it has not ended after `limit`, `release` lets it
+// go and the answer is false, so that a test fails where it would otherwise hang.
+bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
+                const std::function<void()>& release) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(limit) == std::future_status::ready)
+        return true;
+    release();
+    done.wait();
+    return false;
+}
 
 TEST_F(SingleInstanceTest, TheSecondInstanceGetsItsAnswerOnlyAfterTheFirstHasHandledTheText) {
     auto server = StartFirst();
@@ -277,18 +313,184 @@ TEST_F(SingleInstanceTest, APeerOfAnotherUserIsRefused) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(InstanceSocketPath, LiesInTheRuntimeFolderOrInAPrivateFolderUnderTmp) {
+TEST_F(SingleInstanceTest, TheSocketLiesInTheRuntimeFolderOnlyWhenThatIsTheUsersAlone) {
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string restore = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", "/tmp", 1);
-    EXPECT_EQ(InstanceSocketPath(), "/tmp/quib-player.socket");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const std::string fallback = InstanceSocketPath();
+    const std::string fallback = "/tmp/quib-" + std::to_string(::geteuid()) + "/quib-player.socket";
+    const fs::path others = folder_ / "others";
+    fs::create_directory(others);
+    fs::permissions(others, fs::perms::owner_all);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+    }
+    const fs::path shared = folder_ / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::owner_all | fs::perms::group_all);
+
+    struct Case {
+        std::optional<std::string> runtime;
+        std::string socket;
+    };
+    const Case cases[] = {
+        {folder_.string(), socket_},
+        {"/tmp", fallback},                       // others may write there
+        {shared.string(), fallback},              // so may the group
+        {root ? others.string() : "/", fallback}, // another user's
+        {"relative", fallback},
+        {std::nullopt, fallback},
+    };
+    for (const Case& c : cases) {
+        if (c.runtime)
+            ::setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(InstanceSocketPath(), c.socket) << c.runtime.value_or("(unset)");
+    }
     const fs::path folder = fs::path(fallback).parent_path();
-    EXPECT_EQ(folder, "/tmp/quib-" + std::to_string(::geteuid()));
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
+}
+
+TEST_F(SingleInstanceTest, AStartAgainstAStoppedInstanceWithAFullListenQueueEndsAtItsDeadline) {
+    InstanceProbe first(socket_);
+    // A stopped instance takes no connection: its queue fills up.
+    os::UniqueFd listening(first.TakeListeningSocket());
+    std::vector<os::UniqueFd> queued;
+    for (int i = 0; i < 1000; ++i) {
+        os::UniqueFd fd = ConnectRaw(socket_, SOCK_NONBLOCK);
+        if (!fd.IsOpen())
+            break;
+        queued.push_back(std::move(fd));
+    }
+    ASSERT_LT(queued.size(), 1000u);
+    std::string outcome = "went on";
+    const bool ended = EndsWithin(
+        5s,
+        [&] {
+            try {
+                InstanceProbe late(socket_, 300);
+            } catch (const InstanceTimeout& e) {
+                outcome = e.what();
+            }
+        },
+        [&] { listening.Reset(); });
+    EXPECT_TRUE(ended) << "blocked beyond its deadline";
+    EXPECT_NE(outcome.find("took no connection within 300 ms"), std::string::npos) << outcome;
+}
+
+TEST_F(SingleInstanceTest, AStartWaitingForTheLockEndsAtItsDeadline) {
+    os::UniqueFd held(::open((socket_ + ".lock").c_str(), O_RDWR | O_CREAT, 0600));
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+    std::string outcome = "went on";
+    const bool ended = EndsWithin(
+        5s,
+        [&] {
+            try {
+                InstanceProbe late(socket_, 300);
+            } catch (const InstanceTimeout& e) {
+                outcome = e.what();
+            }
+        },
+        [&] { ::flock(held.Get(), LOCK_UN); });
+    EXPECT_TRUE(ended) << "blocked beyond its deadline";
+    EXPECT_NE(outcome.find("within 300 ms"), std::string::npos) << outcome;
+}
+
+TEST_F(SingleInstanceTest, ALongCommandLineToAStoppedInstanceEndsAtTheDeadline) {
+    InstanceProbe first(socket_);
+    os::UniqueFd listening(first.TakeListeningSocket());
+    bool acknowledged = true;
+    std::string problem;
+    const bool ended = EndsWithin(
+        5s,
+        [&] {
+            InstanceProbe second(socket_, 300);
+            // More than the socket buffers hold while nobody reads.
+            acknowledged = second.Forward(" " + std::string(kMaxForwardedBytes - 1, 'x'), problem);
+        },
+        [&] { listening.Reset(); });
+    EXPECT_TRUE(ended) << "blocked beyond its deadline";
+    EXPECT_FALSE(acknowledged);
+    EXPECT_NE(problem.find("within 300 ms"), std::string::npos) << problem;
+}
+
+TEST_F(SingleInstanceTest, AHandOverItsSenderGaveUpOnIsNotCarriedOutWhenTheFirstResumes) {
+    auto server = StartFirst();
+    std::vector<std::string> received;
+    server->SetHandler([&](const std::string& text) { received.push_back(text); });
+    // The first instance is stopped: nothing runs its events while the sender waits.
+    {
+        SecondInstance impatient(socket_, " /given-up.mp3", 300);
+        impatient.Join();
+        EXPECT_FALSE(impatient.acknowledged);
+        EXPECT_NE(impatient.problem.find("did not answer"), std::string::npos) << impatient.problem;
+    }
+    PumpUntil([&] { return !received.empty(); });
+    EXPECT_TRUE(received.empty());
+    SecondInstance later(socket_, " /later.mp3");
+    PumpUntil([&] { return later.done.load(); });
+    EXPECT_TRUE(later.acknowledged) << later.problem;
+    EXPECT_EQ(received, std::vector<std::string>{" /later.mp3"});
+}
+
+TEST_F(SingleInstanceTest, DestroyingTheServerWithConnectionsOpenClosesThemUnanswered) {
+    auto server = StartFirst();
+    // One sender has sent a byte, one a whole text that waits for the handler, one nothing.
+    std::vector<os::UniqueFd> clients;
+    for (const std::string& bytes :
+         {std::string("\x05"), EncodeForwardedText(" /a.mp3"), std::string()}) {
+        clients.push_back(ConnectRaw(socket_));
+        ASSERT_TRUE(clients.back().IsOpen());
+        ASSERT_EQ(::send(clients.back().Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    const auto end = std::chrono::steady_clock::now() + 200ms;
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    server.reset();
+    for (const os::UniqueFd& client : clients) {
+        const timeval patience{2, 0};
+        ::setsockopt(client.Get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char answer;
+        const ssize_t n = ::recv(client.Get(), &answer, 1, 0);
+        EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << n;
+    }
+    EXPECT_FALSE(fs::exists(socket_));
+}
+
+TEST_F(SingleInstanceTest, AWaitingStartEndsWhileTheFirstIsStuckAndTakesItsPlaceWhenItHasGone) {
+    // The first instance runs its events (as inside a message box) but has no handler yet.
+    auto server = StartFirst();
+    {
+        SecondInstance waiting(socket_, " /stuck.mp3", 300);
+        PumpUntil([&] { return waiting.done.load(); });
+        EXPECT_TRUE(waiting.done);
+        EXPECT_FALSE(waiting.acknowledged);
+        ASSERT_TRUE(waiting.probe);
+        EXPECT_TRUE(waiting.probe->AnotherInstanceRuns());
+        EXPECT_NE(waiting.problem.find("did not answer within 300 ms"), std::string::npos)
+            << waiting.problem;
+    }
+    SecondInstance waiting(socket_, " /mine.mp3");
+    const auto end = std::chrono::steady_clock::now() + 200ms;
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    // The first goes away without answering.
+    server.reset();
+    waiting.Join();
+    EXPECT_FALSE(waiting.acknowledged);
+    ASSERT_TRUE(waiting.probe) << waiting.problem;
+    EXPECT_FALSE(waiting.probe->AnotherInstanceRuns());
+    EXPECT_EQ(waiting.problem, "");
+    // It is the first instance now: later starts hand over to it.
+    InstanceServer taken(waiting.probe->TakeListeningSocket(), socket_);
+    std::vector<std::string> received;
+    taken.SetHandler([&](const std::string& text) { received.push_back(text); });
+    SecondInstance third(socket_, " /third.mp3");
+    PumpUntil([&] { return third.done.load(); });
+    EXPECT_TRUE(third.foundFirst);
+    EXPECT_TRUE(third.acknowledged) << third.problem;
+    EXPECT_EQ(received, std::vector<std::string>{" /third.mp3"});
 }
 
 } // namespace

@@ -493,6 +493,8 @@ void FreeFromCallback(QuibSyncHandle, QuibHandle channel, uint32_t, void*) {
 }
 
 TEST_F(AudioLibrary, EndCallbackMayCallTheLibrary) {
+    g_freeingCalls = 0;
+    g_libraryFreed = 0;
     const QuibHandle h = Open("tone-440-1s-mono-22050.wav");
     BASS_ChannelSetSync(h, QUIB_SYNC_END, 0, FreeFromCallback, nullptr);
     BASS_ChannelPlay(h, 0);
