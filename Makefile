@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The sub-makes that CMake runs announce every directory they enter otherwise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build program run test-build test test-audio bench fuzz format clean
+.PHONY: all deps configure build program run test-build test test-audio test-tsan bench fuzz format clean
 
 all: build
 
@@ -37,6 +37,10 @@ test: test-build
 test-audio: test-build
 	@scripts/test-audio.sh $(BUILD)
 
+# The audio library's and the player's tests under ThreadSanitizer, in build-tsan/.
+test-tsan: deps
+	@JOBS=$(JOBS) scripts/test-tsan.sh
+
 bench: deps build
 	@scripts/bench.sh $(BUILD)
 
@@ -47,4 +51,4 @@ format:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz build-tsan
