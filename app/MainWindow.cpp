@@ -241,17 +241,13 @@ void TQuibForm::BuildControls() {
 }
 
 void TQuibForm::AddDragHandlers() {
-    MainImg_->OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
-        dragging_ = true;
-        grab_ = e.pos;
+    MainImg_->OnMouseDown = [this](ui::Control& face, const ui::MouseEvent& e) {
+        drag_.Press(face, e);
     };
-    // The event's point on the screen is where the cursor is: the window follows it.
-    MainImg_->OnMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
-        if (!dragging_)
-            return;
-        SetPosition(e.screenPos.x - grab_.x, e.screenPos.y - grab_.y);
+    MainImg_->OnMouseMove = [this](ui::Control& face, const ui::MouseEvent& e) {
+        drag_.Move(face, e);
     };
-    MainImg_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
+    MainImg_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { drag_.Release(); };
 }
 
 void TQuibForm::ApplySkinRegion() {

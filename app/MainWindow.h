@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowDrag.h"
 #include "playback/PlayerEngine.h"
 #include "playback/PlayerHost.h"
 #include "playlist/MainPlayListLink.h"
@@ -171,8 +172,7 @@ private:
     gfx::Bitmap TimeGlyphs_;
     bool ShowRemaining_ = false;
 
-    bool dragging_ = false;
-    gfx::Point grab_;
+    ui::WindowDrag drag_{*this};
 
     LibraryBarAudio barAudio_;
     LibraryVisAudio visAudio_;

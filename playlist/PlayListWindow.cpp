@@ -359,16 +359,9 @@ void TQuibPlayList::BoundsChanging(gfx::Rect& proposed) {
 }
 
 void TQuibPlayList::HookWindowDrag(ui::Control& handle) {
-    handle.OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
-        dragging_ = true;
-        grab_ = e.pos;
-    };
-    handle.OnMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
-        if (!dragging_)
-            return;
-        SetPosition(e.screenPos.x - grab_.x, e.screenPos.y - grab_.y);
-    };
-    handle.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
+    handle.OnMouseDown = [this](ui::Control& c, const ui::MouseEvent& e) { drag_.Press(c, e); };
+    handle.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) { drag_.Move(c, e); };
+    handle.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { drag_.Release(); };
 }
 
 void TQuibPlayList::HookResizeGrip(ui::Control& grip) {

@@ -4,6 +4,7 @@
 #include "platform/ui/RubberBand.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowDrag.h"
 #include "playlist/MainPlayListLink.h"
 #include "playlist/PlayListHost.h"
 #include "playlist/PlayListLayout.h"
@@ -144,8 +145,7 @@ private:
     TQuibPopup tabPopup_;
     ui::Timer timer1_;
 
-    bool dragging_ = false;
-    gfx::Point grab_;
+    ui::WindowDrag drag_{*this};
     bool resizing_ = false;
     gfx::Point resizeFrom_;
     gfx::Rect resizeRect_;

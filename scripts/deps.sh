@@ -21,7 +21,7 @@ packages=(
   qt6-wayland weston xwayland
   desktop-file-utils appstream
   dbus dbus-x11
-  xdotool openbox x11-utils sox
+  xdotool openbox x11-utils x11-apps sox libxcb1-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

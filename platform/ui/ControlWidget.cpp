@@ -5,6 +5,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowDrag.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -130,7 +131,31 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     // No smoothing: on a high-DPI screen every skin pixel becomes a block of whole pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(area.topLeft(), WrapBitmap(*shown), area);
+    const auto* top = static_cast<const ControlWidget*>(window());
+    if (!top->paintShape_) {
+        painter.drawImage(area.topLeft(), WrapBitmap(*shown), area);
+        return;
+    }
+    painter.setClipRegion(top->paintShape_->translated(-mapTo(window(), QPoint(0, 0))));
+    painter.drawImage(area.topLeft(), OpaqueCopy(*shown, area));
+}
+
+// The bitmaps leave the alpha byte 0, which an opaque surface ignores but a translucent one
+// would take as "transparent": copied with it set, into a buffer kept between paints.
+const QImage& ControlWidget::OpaqueCopy(const gfx::Bitmap& shown, const QRect& area) {
+    if (opaqueScratch_.width() < area.width() || opaqueScratch_.height() < area.height())
+        opaqueScratch_ = QImage(std::max(area.width(), opaqueScratch_.width()),
+                                std::max(area.height(), opaqueScratch_.height()),
+                                QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < area.height(); ++y) {
+        const std::uint32_t* from = shown.Row(area.top() + y) + area.left();
+        auto* to = reinterpret_cast<std::uint32_t*>(opaqueScratch_.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            to[x] = from[x] | 0xff000000u;
+    }
+    scratchView_ = QImage(opaqueScratch_.constBits(), area.width(), area.height(),
+                          opaqueScratch_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    return scratchView_;
 }
 
 void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {
@@ -165,8 +190,11 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    if (!orphaned_)
-        owner_.MouseMove(ToMouseEvent(e));
+    if (orphaned_)
+        return;
+    const MouseEvent m = ToMouseEvent(e);
+    SyncFromPointer(owner_, m.pos, m.screenPos);
+    owner_.MouseMove(m);
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -269,7 +297,11 @@ void ControlWidget::TopLevelGeometryChanged() {
     if (!window || window->applyingBounds_)
         return;
     const gfx::Rect now = ToRect(geometry());
-    if (now != window->Bounds())
+    if (now == window->Bounds())
+        return;
+    if (ProgramMovesIgnored())
+        window->AcceptBounds(now);
+    else
         window->ApplyBounds(now);
 }
 

@@ -3,11 +3,20 @@
 // The Qt widget under every Control. Only platform/ui's .cpp files, its tests and the window
 // classes include this header.
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 namespace ui {
 
 class Control;
+}
+namespace gfx {
+class Bitmap;
+}
+namespace ui {
 
 class ControlWidget : public QWidget {
 public:
@@ -19,6 +28,10 @@ public:
     void Orphan() { orphaned_ = true; }
     // Inside one of its own event handlers (a handler may destroy the control).
     bool Busy() const { return busy_ > 0; }
+
+    // A translucent top-level's shape, in its own pixels: every widget on it paints only
+    // inside, so the pixels outside stay fully transparent where masks are not honoured.
+    void SetPaintShape(std::optional<QRegion> shape) { paintShape_ = std::move(shape); }
 
 protected:
     bool event(QEvent* e) override;
@@ -40,6 +53,7 @@ protected:
 
 private:
     void Press(QMouseEvent* e, bool doubleClick);
+    const QImage& OpaqueCopy(const gfx::Bitmap& shown, const QRect& area);
     void TopLevelGeometryChanged();
 
     Control& owner_;
@@ -49,6 +63,9 @@ private:
     bool clickArmed_ = false;
     bool rightArmed_ = false;
     int wheelRemainder_ = 0;
+    std::optional<QRegion> paintShape_;
+    QImage opaqueScratch_;
+    QImage scratchView_;
 };
 
 struct Message;

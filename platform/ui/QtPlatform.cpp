@@ -17,9 +17,13 @@ std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char*
         return std::nullopt;
     const bool wayland =
         (sessionType && std::strcmp(sessionType, "wayland") == 0) || Set(waylandDisplay);
-    if (!wayland || !Set(x11Display))
+    if (!wayland)
         return std::nullopt;
-    return "xcb";
+    if (Set(x11Display))
+        return "xcb";
+    if (Set(waylandDisplay))
+        return "wayland";
+    return std::nullopt;
 }
 
 void SelectQtPlatform() {

@@ -7,8 +7,10 @@ namespace ui {
 
 // The Qt platform plug-in a session needs: skinned windows place themselves at absolute
 // positions, which Wayland does not allow clients, so a Wayland session runs through
-// XWayland ("xcb") unless the user chose a platform (QT_QPA_PLATFORM set and not empty) or
-// there is no X display to run through (DISPLAY unset). Arguments are the values of
+// XWayland ("xcb") unless the user chose a platform (QT_QPA_PLATFORM set and not empty). With
+// a Wayland display and no X display to run through, the native "wayland" platform, where
+// the windows are drawn translucent outside their shapes and moved by the compositor.
+// Arguments are the values of
 // QT_QPA_PLATFORM, XDG_SESSION_TYPE, WAYLAND_DISPLAY and DISPLAY (nullptr when unset).
 // Nothing means: leave Qt's choice alone.
 std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char* sessionType,

@@ -4,7 +4,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/WindowDrag.h"
 
+#include <QGuiApplication>
 #include <QRegion>
 
 #include <vector>
@@ -14,6 +16,10 @@ namespace ui {
 namespace {
 
 constexpr gfx::Rect kInitialBounds{0, 0, 320, 240};
+
+bool ShapeMasksIgnored() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 QRegion RegionOf(const gfx::KeyShape& shape) {
     std::vector<QRect> rows;
@@ -34,6 +40,8 @@ Window::Window(WindowStyle style)
     , style_(style) {
     ApplyFlags();
     Control::SetBounds(kInitialBounds);
+    if (style_ == WindowStyle::Borderless && ShapeMasksIgnored())
+        UseTranslucentShape();
 }
 
 Window::~Window() {
@@ -68,6 +76,12 @@ void Window::ApplyBounds(const gfx::Rect& proposed) {
     applyingBounds_ = false;
 }
 
+void Window::AcceptBounds(const gfx::Rect& bounds) {
+    applyingBounds_ = true;
+    Control::SetBounds(bounds);
+    applyingBounds_ = false;
+}
+
 void Window::BoundsChanging(gfx::Rect&) {}
 
 void Window::SetVisible(bool visible) {
@@ -84,11 +98,21 @@ void Window::SetShape(const gfx::KeyShape& shape) {
     // Qt reads an empty region as "no mask"; a shape without pixels must hide everything.
     if (region.isEmpty())
         region = QRegion(-1, -1, 1, 1);
+    if (translucentShape_) {
+        Widget().SetPaintShape(region);
+        Widget().update();
+    }
     Widget().setMask(region);
 }
 
 void Window::ClearShape() {
+    Widget().SetPaintShape(std::nullopt);
     Widget().clearMask();
+}
+
+void Window::UseTranslucentShape() {
+    translucentShape_ = true;
+    Widget().setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void Window::SetStayOnTop(bool onTop) {
@@ -108,6 +132,9 @@ bool Window::IsMainWindow() const {
 }
 
 void Window::Close() {
+    // What the program keeps of its windows' positions must be where they really are.
+    if (IsMainWindow())
+        SyncWindowsWithWindowSystem();
     bool allow = true;
     if (OnCloseQuery)
         OnCloseQuery(*this, allow);

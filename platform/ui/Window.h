@@ -38,12 +38,19 @@ public:
     // Every change of position or size goes through BoundsChanging first.
     void SetBounds(const gfx::Rect& bounds) override;
     void SetClientSize(int width, int height) { SetSize(width, height); }
+    // Takes bounds that the window system says the window has, past the bounds hook: where
+    // the program's own moves are not carried out, the hook could only make the program's
+    // idea of its position wrong.
+    void AcceptBounds(const gfx::Rect& bounds);
     void SetVisible(bool visible) override;
 
     // The window keeps only the shape's opaque pixels; input outside them goes to whatever
     // lies below. Built in one pass over the shape's runs.
     void SetShape(const gfx::KeyShape& shape);
     void ClearShape();
+    // Draws the window translucent, fully transparent outside its shape, for window systems
+    // that ignore shape masks (native Wayland, where windows start so). Before the first show.
+    void UseTranslucentShape();
 
     void SetStayOnTop(bool onTop);
     bool StayOnTop() const { return stayOnTop_; }
@@ -81,6 +88,7 @@ private:
     std::string caption_;
     bool stayOnTop_ = false;
     bool applyingBounds_ = false;
+    bool translucentShape_ = false;
 };
 
 } // namespace ui

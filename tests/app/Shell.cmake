@@ -31,3 +31,8 @@ foreach(plugin oscspectrum spectrum levelmeter)
     add_dependencies(PlayerEndToEndTest plugin_${plugin})
   endif()
 endforeach()
+
+# Starts a copy of the program folder's player inside a Wayland compositor.
+quib_add_gtest(WaylandEndToEndTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandEndToEndTest.cpp)
+add_dependencies(WaylandEndToEndTest player skinart-pictures)

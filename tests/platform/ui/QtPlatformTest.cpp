@@ -14,7 +14,7 @@ struct PlatformCase {
     const char* expected; // nullptr: leave Qt's choice
 };
 
-TEST(UiQtPlatform, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
+TEST(UiQtPlatform, WaylandSessionsRunThroughXWaylandWhereThereIsOneUnlessTheUserChose) {
     const PlatformCase cases[] = {
         {nullptr, "wayland", "wayland-0", ":0", "xcb"},
         {nullptr, nullptr, "wayland-0", ":0", "xcb"},
@@ -22,7 +22,10 @@ TEST(UiQtPlatform, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
         {"wayland", "wayland", "wayland-0", ":0", nullptr},
         {"offscreen", "wayland", "wayland-0", ":0", nullptr},
         {nullptr, "x11", nullptr, ":0", nullptr},
-        {nullptr, "wayland", "wayland-0", nullptr, nullptr}, // no XWayland to run through
+        // No XWayland to run through: the native Wayland platform, not a failing xcb.
+        {nullptr, "wayland", "wayland-0", nullptr, "wayland"},
+        {nullptr, nullptr, "wayland-0", "", "wayland"},
+        {nullptr, "wayland", nullptr, nullptr, nullptr},
         {nullptr, "tty", nullptr, nullptr, nullptr},
     };
     for (const PlatformCase& c : cases) {
