@@ -87,7 +87,7 @@ kill -TERM $player; wait $player; echo "xwayland_exit=$?"
 echo "saved=$(sed -n '/^\[Main\]/,/^\[/{s/^Left=//p}' "$P/data/config.ini"),$(sed -n '/^\[Main\]/,/^\[/{s/^Top=//p}' "$P/data/config.ini")"
 
 xdotool mousemove 1279 899
-env -u DISPLAY WAYLAND_DISPLAY=quib-wl QUIB_AUDIO_DEVICE=0 "$P/player" >"$W/wayland.log" 2>&1 &
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quib-wl QUIB_AUDIO_DEVICE=0 "$P/player" >"$W/wayland.log" 2>&1 &
 player=$!; pids+=($player)
 sleep 4
 xwd -root -silent >"$W/screen.xwd"
