@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/DepthGuard.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Window.h"
 
@@ -17,20 +18,6 @@ namespace ui {
 
 namespace {
 Application* current = nullptr;
-
-class PumpGuard {
-public:
-    explicit PumpGuard(int& depth)
-        : depth_(depth) {
-        ++depth_;
-    }
-    ~PumpGuard() { --depth_; }
-    PumpGuard(const PumpGuard&) = delete;
-    PumpGuard& operator=(const PumpGuard&) = delete;
-
-private:
-    int& depth_;
-};
 } // namespace
 
 class Application::QtApp {
@@ -76,7 +63,7 @@ void Application::Run() {
 }
 
 void Application::ProcessMessages() {
-    PumpGuard guard(pumpDepth_);
+    DepthGuard guard(pumpDepth_);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DepthGuard.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Window.h"
@@ -67,20 +68,6 @@ std::vector<std::string> LocalPaths(const QMimeData* mime) {
     return paths;
 }
 
-class BusyGuard {
-public:
-    explicit BusyGuard(int& depth)
-        : depth_(depth) {
-        ++depth_;
-    }
-    ~BusyGuard() { --depth_; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    int& depth_;
-};
-
 } // namespace
 
 int MessageEventType() {
@@ -105,7 +92,7 @@ ControlWidget::ControlWidget(Control& owner, bool topLevel)
 bool ControlWidget::event(QEvent* e) {
     if (e->type() == QEvent::DeferredDelete)
         return QWidget::event(e); // deletes this
-    const BusyGuard busy(busy_);
+    const DepthGuard busy(busy_);
     if (e->type() == MessageEventType()) {
         if (!orphaned_)
             if (auto* window = dynamic_cast<Window*>(&owner_))
