@@ -1,6 +1,7 @@
 #include "tags/TagLibReader.h"
 
 #include "tags/FileSource.h"
+#include "tags/ID3v2Texts.h"
 #include "tags/TagLibStream.h"
 #include "tags/TextCodec.h"
 
@@ -162,6 +163,17 @@ TTagFields FieldsOf(TagLib::File& file) {
     return fields;
 }
 
+// TagLib reads UTF-16 text without a byte order mark as empty.
+void FillFromID3v2Texts(TByteSource& source, TTagFields& fields) {
+    TID3v2Texts texts;
+    if (!texts.ReadFrom(source))
+        return;
+    if (fields.Title.empty())
+        fields.Title = texts.Title;
+    if (fields.Artist.empty())
+        fields.Artist = texts.Artist;
+}
+
 bool ReadThrough(TByteSource& source, const std::string& name, TTagFields& fields) {
     UseCp1251ForID3v1();
     try {
@@ -170,6 +182,8 @@ bool ReadThrough(TByteSource& source, const std::string& name, TTagFields& field
         if (ref.isNull() || !ref.file()->isValid())
             return false;
         fields = FieldsOf(*ref.file());
+        if (fields.Title.empty() || fields.Artist.empty())
+            FillFromID3v2Texts(source, fields);
         return true;
     } catch (const std::exception&) {
         // TagLib reports damage by validity, not by exceptions; what can

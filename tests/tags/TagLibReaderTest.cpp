@@ -166,6 +166,15 @@ TEST(TagLibReader, Id3v2TextEncodingsOfEveryVersion) {
              .Text("TPE1", 1, Utf16Le(u"Группа", true))
              .Tag(),
          "Песня", "Группа"},
+        // TagLib drops these; the reader reads them itself.
+        {"2.3 UTF-16 LE without BOM",
+         Id3v2Bytes(3)
+             .Text("TIT2", 1, Utf16Le(u"Песня", false))
+             .Text("TPE1", 1, Utf16Le(u"Группа", false))
+             .Tag(),
+         "Песня", "Группа"},
+        {"2.3 UTF-16 BE without BOM", Id3v2Bytes(3).Text("TIT2", 1, Utf16Be(u"Song", false)).Tag(),
+         "Song", ""},
         {"2.3 UTF-16 BE with BOM", Id3v2Bytes(3).Text("TIT2", 1, Utf16Be(u"Песня", true)).Tag(),
          "Песня", ""},
         {"2.4 UTF-16 BE", Id3v2Bytes(4).Text("TIT2", 2, Utf16Be(u"Песня", false)).Tag(), "Песня",
