@@ -17,6 +17,8 @@ TagLib::ByteVector TTagLibStream::readBlock(unsigned long count) {
         at < size
             ? std::min({count, size - at, (unsigned long)std::numeric_limits<unsigned>::max()})
             : 0;
+    if (available == 0)
+        return {};
     TagLib::ByteVector block(static_cast<unsigned int>(available), '\0');
     const std::size_t got = source_.ReadAt(
         at, {reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::size_t>(available)});

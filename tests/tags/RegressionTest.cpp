@@ -1,5 +1,6 @@
 #include "tags/ID3v1.h"
 #include "tags/OggVorbis.h"
+#include "tags/TagLibReader.h"
 #include "tags/WMAfile.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 #include <iterator>
 #include <vector>
 
-// Inputs that once crashed or hung a reader, named <reader>-<what>.bin. Each
+// Inputs that once crashed or hung a reader, named <reader>-<what>.bin (for
+// TagLib, taglib-<extension>-<what>.bin, read as a file of that extension). Each
 // must now read to an end without fault; the sanitizer build checks the rest.
 TEST(TagRegressions, EveryStoredInputReadsToAnEnd) {
     namespace fs = std::filesystem;
@@ -35,6 +37,10 @@ TEST(TagRegressions, EveryStoredInputReadsToAnEnd) {
         } else if (name.starts_with("wma-")) {
             quib::TWMAfile reader;
             reader.ReadFrom(source);
+        } else if (name.starts_with("taglib-")) {
+            const std::string extension = name.substr(7, name.find('-', 7) - 7);
+            quib::TTagLibReader reader;
+            reader.ReadFromMemory(bytes, "file." + extension);
         } else {
             ADD_FAILURE() << "no reader for " << name;
         }
