@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -683,9 +684,16 @@ TEST_F(MainWindowTest, OpenAppendsTheChosenFileWithoutPlaying) {
     ClickAt(Button("OpenBtn"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Открыть композицию");
-    ASSERT_EQ(asked[0].filters.size(), 7u);
+    ASSERT_EQ(asked[0].filters.size(), 14u);
     EXPECT_EQ(asked[0].filters[0].description, "Все поддерживаемые форматы");
     EXPECT_EQ(asked[0].filters[5].patterns, "*.aif;*.aiff");
+    // Every kind the tags are read from is offered, alone and among all.
+    for (const char* kind : {"*.flac", "*.opus", "*.m4a", "*.ape", "*.wv", "*.mpc"}) {
+        EXPECT_NE(asked[0].filters[0].patterns.find(kind), std::string::npos) << kind;
+        EXPECT_TRUE(std::any_of(asked[0].filters.begin() + 1, asked[0].filters.end(),
+                                [&](const auto& f) { return f.patterns.starts_with(kind); }))
+            << kind;
+    }
     EXPECT_EQ(asked[0].owner, form_.get());
     EXPECT_EQ(shared_.model.Count(), 2);
     EXPECT_EQ(shared_.model.CurrentItem(1).FileName, *answer);
