@@ -4,8 +4,9 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The sub-makes that CMake runs announce every directory they enter otherwise.
 MAKEFLAGS += --no-print-directory
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build program run test-build test test-audio test-tsan bench fuzz format clean
+.PHONY: all deps configure build program run test-build test test-audio test-tsan bench fuzz format clean install uninstall
 
 all: build
 
@@ -32,6 +33,14 @@ test-build: deps
 test: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUIB_AUDIO_DEVICE=0 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The program folder to PREFIX/lib/quib/ and the desktop files beside it; DESTDIR is honoured.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last install listed in $(BUILD)/install_manifest.txt (give the same DESTDIR).
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P cmake/Uninstall.cmake
 
 # The mixed output heard on a real (PulseAudio null-sink) output.
 test-audio: test-build

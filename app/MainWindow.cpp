@@ -21,7 +21,9 @@
 #include "skin/VolumeBar.h"
 #include "skin/WindowSnap.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <typeinfo>
 
@@ -119,6 +121,9 @@ void TQuibForm::BuildFace() {
     vis_ = std::make_unique<VisHost>(visAudio_, std::move(hooks));
     vis_->LoadVisBackground(Skin("Spectrum.bmp"));
     vis_->LoadVisPlugins(shared_.programFolder);
+    if (!shared_.userDataFolder.empty())
+        for (const std::string& problem : vis_->LoadUserVisPlugins(shared_.userDataFolder))
+            std::fprintf(stderr, "Quib: left out a plug-in: %s\n", problem.c_str());
     AddVisMenuItems();
     // The boxes show the face and the visualisation background from the first paint on,
     // not black until their first tick.
@@ -278,20 +283,18 @@ void TQuibForm::MainControlClick(ui::Control& sender) {
             button.FToggled = true;
         if (name == "CloseBtn")
             Close();
-        else if (name == "NextBtn") {
-            if (NextTrack(model_))
-                PlayCurrentItem();
-        } else if (name == "PrevBtn") {
-            if (PreviousTrack(model_))
-                PlayCurrentItem();
-        } else if (name == "EqBtn")
+        else if (name == "NextBtn")
+            NextCommand();
+        else if (name == "PrevBtn")
+            PreviousCommand();
+        else if (name == "EqBtn")
             TogglePlayList();
         else if (name == "StopBtn")
             StopCommand();
         else if (name == "MinBtn")
             App().Minimize();
         else if (name == "PlayBtn")
-            engine_->PlayPause();
+            PlayPauseCommand();
         else if (name == "MenuBtn")
             MainPopup_->Popup(ui::CursorPos());
         else if (name == "OpenBtn")
@@ -319,6 +322,45 @@ void TQuibForm::MainControlClick(ui::MenuItem& sender) {
 
 void TQuibForm::PlayCurrentItem() {
     engine_->PlayFile(model_.PlayingItem().FileName);
+}
+
+void TQuibForm::PlayPauseCommand() {
+    engine_->PlayPause();
+}
+
+void TQuibForm::NextCommand() {
+    if (NextTrack(model_))
+        PlayCurrentItem();
+}
+
+void TQuibForm::PreviousCommand() {
+    if (PreviousTrack(model_))
+        PlayCurrentItem();
+}
+
+void TQuibForm::SetRepeat(bool on) {
+    SetSwitch("RepeatBtn", on, model_.RepeatOn);
+}
+
+void TQuibForm::SetShuffle(bool on) {
+    SetSwitch("ShuffleBtn", on, model_.ShuffleOn);
+}
+
+// The switch is clicked, so its picture and the mode change together as by the mouse.
+void TQuibForm::SetSwitch(const char* name, bool on, bool current) {
+    if (on == current)
+        return;
+    if (TQuibButton* button = Button(name))
+        button->Click();
+}
+
+void TQuibForm::SeekTo(std::uint64_t bytes) {
+    if (player_.Channel != 0)
+        barAudio_.SetChannelPosition(player_.Channel, bytes);
+}
+
+void TQuibForm::SetMasterVolume(float volume) {
+    volumeBar_->ShowVolume(volume);
 }
 
 void TQuibForm::StopCommand() {
@@ -390,6 +432,36 @@ void TQuibForm::OpenForwardedFile(const std::string& text) {
         playList_->SelectRow(0);
 }
 
+void TQuibForm::OpenFiles(const std::vector<std::string>& files) {
+    auto first = std::find_if(files.begin(), files.end(), FileExists);
+    if (first == files.end())
+        return;
+    OpenForwardedFile(" " + *first);
+    EnqueueFiles({std::next(first), files.end()});
+}
+
+void TQuibForm::EnqueueFiles(const std::vector<std::string>& files) {
+    const int before = model_.Count();
+    for (const std::string& file : files)
+        if (FileExists(file))
+            AddTrack(model_, file, model_.Count());
+    if (model_.Count() != before)
+        RepaintCurrentList();
+}
+
+void TQuibForm::AppendAndPlay(const std::string& file) {
+    const int before = model_.Count();
+    if (FileExists(file))
+        AddTrack(model_, file, before);
+    if (model_.Count() == before)
+        return;
+    model_.CurrentTrack = before;
+    PlayCurrentItem();
+    RepaintCurrentList();
+    if (playList_)
+        playList_->SelectRow(before);
+}
+
 // The current playlist becomes the one item path (or nothing, if it cannot be measured).
 void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
     const int playlist = model_.CurrentPlayList();
@@ -412,7 +484,9 @@ void TQuibForm::FormShow() {
         RepaintCurrentList();
     }
     infoBar_->SetPosition(0);
-    if (!engine_->PlayFile(first))
+    const bool played = engine_->PlayFile(first);
+    EnqueueFiles({shared_.arguments.begin() + 1, shared_.arguments.end()});
+    if (!played)
         ShowError(this, kPlayErrorCaption, kPlayErrorText);
 }
 

@@ -69,6 +69,24 @@ public:
     // The forwarded command line of a second instance: its first character (the sender's
     // space) is dropped and the rest, whole, names the one file to play.
     void OpenForwardedFile(const std::string& text);
+    // Files handed over whole (several on a command line, the desktop's media controls): the
+    // first existing one replaces the current playlist and plays, as a forwarded file does,
+    // and the others are appended after it in order. Missing files are left out.
+    void OpenFiles(const std::vector<std::string>& files);
+    // Appends the existing files to the current playlist; what plays goes on playing.
+    void EnqueueFiles(const std::vector<std::string>& files);
+    // Appends the file to the current playlist and plays it (the desktop's "open this").
+    void AppendAndPlay(const std::string& file);
+
+    // The commands of the face's buttons, for callers that are not the buttons.
+    void PlayPauseCommand();            // PlayBtn
+    void StopCommand();                 // StopBtn
+    void NextCommand();                 // NextBtn
+    void PreviousCommand();             // PrevBtn
+    void SetRepeat(bool on);            // RepeatBtn: clicked when its state differs
+    void SetShuffle(bool on);           // ShuffleBtn
+    void SeekTo(std::uint64_t bytes);   // as the seek bar's release
+    void SetMasterVolume(float volume); // as the volume bar, 0.0 .. 1.0
     // Runs once, on the first show: plays the first command-line argument, or reports it
     // cannot. WindowShown calls it; the shell only shows the window.
     void FormShow();
@@ -138,7 +156,7 @@ private:
     void AddVisMenuItems();
     void PlayCurrentItem();
     void ReplaceCurrentPlayList(const std::string& path);
-    void StopCommand();
+    void SetSwitch(const char* name, bool on, bool current);
     void OpenCommand();
     void ToggleTimeMode();
     void TogglePlayList();

@@ -3,9 +3,13 @@
 // order, reads the configuration and runs until its main window closes.
 
 #include "app/AboutWindow.h"
+#include "app/CommandLine.h"
 #include "app/Config.h"
+#include "app/ConfigFolder.h"
 #include "app/FormPlayListHost.h"
+#include "app/InstanceMessage.h"
 #include "app/MainWindow.h"
+#include "app/MprisService.h"
 #include "app/SharedState.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "playlist/PlayListWindow.h"
+#include "playlist/TrackText.h"
 #include "skin/ProgramFolder.h"
 
 #include <csignal>
@@ -77,7 +82,74 @@ void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlay
     playList.UpdateLayout();
 }
 
-int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
+// A text a second instance handed over, run as the command it carries.
+void RunInstanceMessage(quib::TQuibForm& main, const std::string& text) {
+    using Kind = quib::InstanceMessage::Kind;
+    const quib::InstanceMessage message = quib::ParseInstanceMessage(text);
+    switch (message.kind) {
+    case Kind::PlainText:
+        main.OpenForwardedFile(message.text);
+        break;
+    case Kind::Open:
+        main.OpenFiles(message.files);
+        break;
+    case Kind::Enqueue:
+        main.EnqueueFiles(message.files);
+        break;
+    case Kind::PlayPause:
+        main.PlayPauseCommand();
+        break;
+    case Kind::Stop:
+        main.StopCommand();
+        break;
+    case Kind::Next:
+        main.NextCommand();
+        break;
+    case Kind::Previous:
+        main.PreviousCommand();
+        break;
+    case Kind::Unknown:
+        std::fprintf(stderr, "Quib: ignored an unknown command \"%s\" from another start\n",
+                     message.text.c_str());
+        break;
+    }
+}
+
+quib::UserFolders UserFolders(const std::string& programFolder) {
+    quib::UserFolders folders = quib::ChooseUserFolders(programFolder, quib::ProcessEnvironment());
+    if (!folders.problem.empty())
+        std::fprintf(stderr, "Quib: %s; the configuration will not be kept\n",
+                     folders.problem.c_str());
+    return folders;
+}
+
+// The desktop's media controls, when there is a session bus to offer them on.
+std::unique_ptr<quib::MprisService> StartMpris(ui::Application& app, quib::TQuibForm& main,
+                                               quib::TQuibPlayList& playList,
+                                               quib::SharedState& shared) {
+    const std::string address = quib::SessionBusAddress();
+    if (address.empty()) {
+        std::fprintf(stderr, "Quib: no session bus; media keys and the desktop's media "
+                             "controls will not reach the player\n");
+        return nullptr;
+    }
+    auto raise = [&app, &main, &playList] {
+        main.Show();
+        playList.Show();
+        app.Raise();
+    };
+    try {
+        return std::make_unique<quib::MprisService>(main, shared, raise, address);
+    } catch (const quib::MprisError& e) {
+        std::fprintf(stderr,
+                     "Quib: %s; media keys and the desktop's media controls will not "
+                     "reach the player\n",
+                     e.what());
+        return nullptr;
+    }
+}
+
+int RunFirstInstance(int argc, char** argv, const quib::CommandLine& line,
                      quib::InstanceProbe* probe) {
     ui::SelectQtPlatform();
     ui::Application app(argc, argv);
@@ -86,8 +158,13 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
 
     quib::SharedState shared;
     shared.programFolder = quib::ProgramFolder();
-    shared.arguments = std::move(arguments);
-    const std::string configPath = shared.programFolder + "data/config.ini";
+    // Enqueued files wait in the playlist; the others start as the first argument does.
+    if (!line.enqueue)
+        shared.arguments = line.files;
+    const quib::UserFolders folders = UserFolders(shared.programFolder);
+    shared.configFolder = folders.config;
+    shared.userDataFolder = folders.data;
+    const std::string configPath = shared.configFolder + "config.ini";
 
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();
@@ -113,13 +190,18 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
         }
     });
 
+    if (line.enqueue)
+        mainWindow->EnqueueFiles(line.files);
     playList->Show();
     splash->Hide();
     splash.reset();
 
     if (server)
         server->SetHandler(
-            [&mainWindow](const std::string& text) { mainWindow->OpenForwardedFile(text); });
+            [&mainWindow](const std::string& text) { RunInstanceMessage(*mainWindow, text); });
+    // A player that ends at once for want of sound offers nothing on the bus.
+    std::unique_ptr<quib::MprisService> mpris =
+        app.Terminated() ? nullptr : StartMpris(app, *mainWindow, *playList, shared);
     // A session that ends, a terminal that closes or Ctrl+C closes the main window as its
     // close button does.
     std::signal(SIGTERM, OnCloseSignal);
@@ -136,9 +218,24 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
         mainWindow->Show();
     app.Run();
 
+    mpris.reset();
     server.reset();
     mainWindow.reset();
     return 0;
+}
+
+std::string ProgramName(const char* argv0) {
+    const std::string path = argv0 ? argv0 : "";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Another instance runs: the command line goes to it. False, with the reason in `problem`,
+// when it did not take it.
+bool HandOver(quib::InstanceProbe& probe, const quib::CommandLine& line, std::string& problem) {
+    std::error_code noFolder; // a working folder that is gone: the paths as they are
+    const std::string workingFolder = std::filesystem::current_path(noFolder).string();
+    return probe.Forward(quib::MessageFor(line, noFolder ? std::string() : workingFolder),
+                         problem);
 }
 
 } // namespace
@@ -146,14 +243,24 @@ int RunFirstInstance(int argc, char** argv, std::vector<std::string> arguments,
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const quib::CommandLine line = quib::ParseCommandLine(arguments, quib::FileExists);
+        switch (line.action) {
+        case quib::CommandLine::Action::Help:
+            std::fputs(quib::UsageText(ProgramName(argc > 0 ? argv[0] : nullptr)).c_str(), stdout);
+            return 0;
+        case quib::CommandLine::Action::Version:
+            std::fputs(quib::VersionText().c_str(), stdout);
+            return 0;
+        case quib::CommandLine::Action::Invalid:
+            std::fprintf(stderr, "Quib: %s\n", line.problem.c_str());
+            return 2;
+        default:
+            break;
+        }
         const std::unique_ptr<quib::InstanceProbe> probe = ProbeForAnotherInstance();
         if (probe && probe->AnotherInstanceRuns()) {
-            std::error_code noFolder; // a working folder that is gone: the text as it is
-            const std::string workingFolder = std::filesystem::current_path(noFolder).string();
-            const std::vector<std::string> forwarded =
-                noFolder ? arguments : quib::ArgumentsToForward(arguments, workingFolder);
             std::string problem;
-            if (probe->Forward(quib::ForwardedText(forwarded), problem))
+            if (HandOver(*probe, line, problem))
                 return 0;
             if (probe->AnotherInstanceRuns()) {
                 std::fprintf(stderr, "Quib: %s\n", problem.c_str());
@@ -161,7 +268,11 @@ int main(int argc, char** argv) {
             }
             // The running player went away without answering: this start takes its place.
         }
-        return RunFirstInstance(argc, argv, arguments, probe.get());
+        if (line.IsTransport()) {
+            std::fprintf(stderr, "Quib: no running player to send the command to\n");
+            return 1;
+        }
+        return RunFirstInstance(argc, argv, line, probe.get());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quib: %s\n", e.what());
     }

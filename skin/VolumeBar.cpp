@@ -1,5 +1,7 @@
 #include "skin/VolumeBar.h"
 
+#include <algorithm>
+
 namespace quib {
 
 TQuibVolumeBar::TQuibVolumeBar(ui::Control* parent, const std::string& skinFile,
@@ -35,6 +37,13 @@ void TQuibVolumeBar::Click() {
     SkinBar::Click();
     if (state_)
         Apply(state_->Click());
+}
+
+void TQuibVolumeBar::ShowVolume(float volume) {
+    if (state_)
+        Apply(state_->ForVolume(volume));
+    else
+        audio_.SetMasterVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 void TQuibVolumeBar::MouseUp(const ui::MouseEvent& e) {

@@ -27,6 +27,8 @@ public:
     void MouseMove(const ui::MouseEvent& e) override;
     void MouseUp(const ui::MouseEvent& e) override;
     void Click() override;
+    // Sets the master volume (held to 0.0 .. 1.0) from elsewhere and shows it.
+    void ShowVolume(float volume);
 
 private:
     void Apply(const VolumeBarState::Change& change);

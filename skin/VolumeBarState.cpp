@@ -6,12 +6,18 @@ namespace quib {
 
 VolumeBarState::VolumeBarState(int barWidth, float masterVolume)
     : barWidth_(barWidth)
-    , percentPerPixel_(barWidth > 0 ? kMax / barWidth : 0) {
-    const int percent = static_cast<int>(std::clamp(masterVolume, 0.0f, 1.0f) * 100);
+    , percentPerPixel_(barWidth > 0 ? kMax / barWidth : 0)
+    , initialFill_(FillFor(masterVolume)) {}
+
+int VolumeBarState::FillFor(float volume) const {
+    const int percent = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * 100);
     if (Proportional())
-        initialFill_ = percent * barWidth_ / kMax;
-    else
-        initialFill_ = percentPerPixel_ > 0 ? percent / percentPerPixel_ : 0;
+        return percent * barWidth_ / kMax;
+    return percentPerPixel_ > 0 ? percent / percentPerPixel_ : 0;
+}
+
+VolumeBarState::Change VolumeBarState::ForVolume(float volume) const {
+    return {FillFor(volume), std::clamp(volume, 0.0f, 1.0f)};
 }
 
 float VolumeBarState::VolumeFor(int x) const {

@@ -24,6 +24,10 @@ public:
     bool Dragging() const { return dragging_; }
     int DragX() const { return dragX_; }
     float VolumeFor(int x) const;
+    // The pixels a volume fills, as at start.
+    int FillFor(float volume) const;
+    // A volume set from elsewhere than the bar: its fill and the volume held to range.
+    Change ForVolume(float volume) const;
 
     // Every move records x; only a drag changes the volume.
     std::optional<Change> Move(int x);

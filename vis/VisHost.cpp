@@ -54,20 +54,34 @@ void VisHost::LoadVisBackground(const std::string& path) {
 
 void VisHost::LoadVisPlugins(const std::string& programFolder) {
     const std::string visFolder = programFolder + "Vis/";
+    for (const std::string& name : PluginFileNames(visFolder))
+        AddPlugin(visFolder + name);
+}
+
+std::vector<std::string> VisHost::LoadUserVisPlugins(const std::string& userFolder) {
+    const std::string visFolder = userFolder + "Vis/";
+    std::vector<std::string> problems;
     for (const std::string& name : PluginFileNames(visFolder)) {
-        const std::string path = visFolder + name;
-        VisLibrary library = VisLibrary::Open(path);
-        const TVisAddon* addon = library.Entry()();
-        if (!addon)
-            throw VisPluginError(path + ": Quib_QueryAddon returned no record");
-        visLibraries_.push_back(std::move(library));
-        if (addon->Init)
-            addon->Init(kPluginWidth, kPluginHeight);
-        const char* caption = addon->GetName ? addon->GetName() : nullptr;
-        const int number = PluginCount();
-        visMenuEntries_.push_back(
-            {number, caption ? caption : "", "PlgVis" + std::to_string(number)});
+        try {
+            AddPlugin(visFolder + name);
+        } catch (const VisPluginError& e) {
+            problems.emplace_back(e.what());
+        }
     }
+    return problems;
+}
+
+void VisHost::AddPlugin(const std::string& path) {
+    VisLibrary library = VisLibrary::Open(path);
+    const TVisAddon* addon = library.Entry()();
+    if (!addon)
+        throw VisPluginError(path + ": Quib_QueryAddon returned no record");
+    visLibraries_.push_back(std::move(library));
+    if (addon->Init)
+        addon->Init(kPluginWidth, kPluginHeight);
+    const char* caption = addon->GetName ? addon->GetName() : nullptr;
+    const int number = PluginCount();
+    visMenuEntries_.push_back({number, caption ? caption : "", "PlgVis" + std::to_string(number)});
 }
 
 VisLibrary::QueryAddon VisHost::ActiveEntry() const {

@@ -55,6 +55,10 @@ public:
     // 107 x 37 and lists it. Throws VisPluginError for a file that does not load or lacks
     // the entry point; the program then ends. No folder or no match: no plug-ins.
     void LoadVisPlugins(const std::string& programFolder);
+    // Then the user's own plug-ins, in userFolder + "Vis/", numbered after the program's. A
+    // user's file that does not load is left out, its reason in the list returned, so a
+    // broken download does not stop the player.
+    std::vector<std::string> LoadUserVisPlugins(const std::string& userFolder);
     const std::vector<VisMenuEntry>& VisMenuEntries() const { return visMenuEntries_; }
     int PluginCount() const { return static_cast<int>(visLibraries_.size()); }
 
@@ -72,6 +76,7 @@ public:
 
 private:
     VisLibrary::QueryAddon ActiveEntry() const;
+    void AddPlugin(const std::string& path);
 
     VisAudio& audio_;
     VisHostHooks hooks_;

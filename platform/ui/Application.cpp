@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlWidget.h"
 #include "platform/ui/DepthGuard.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Window.h"
@@ -93,6 +94,18 @@ void Application::Minimize() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             w->showMinimized();
+}
+
+void Application::Raise() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+    }
+    if (mainWindow_)
+        mainWindow_->Widget().window()->activateWindow();
 }
 
 int Application::ScaleFactor() const {

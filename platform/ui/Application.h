@@ -50,6 +50,9 @@ public:
     Window* MainWindow() const { return mainWindow_; }
     // Minimises every window of the program.
     void Minimize();
+    // Brings every shown window of the program back from minimised and to the front, the
+    // main window active.
+    void Raise();
 
     // The whole factor by which skin pixels are enlarged on the primary screen (1 on a
     // normal screen, 2 on a high-DPI one).
