@@ -42,7 +42,7 @@ int MsUntil(Clock::time_point deadline) {
 }
 
 std::string StuckInstance(const std::string& what, int timeoutMs) {
-    return "single instance: " + what + " within " + std::to_string(timeoutMs) +
+    return "single instance: " + what + " for " + std::to_string(timeoutMs) +
            " ms; the running player may be stopped or hung";
 }
 
@@ -69,7 +69,8 @@ public:
             if (errno != EWOULDBLOCK)
                 throw InstanceError(Reason("single instance: cannot lock " + path));
             if (Clock::now() >= deadline)
-                throw InstanceTimeout(StuckInstance("another start kept " + path, timeoutMs));
+                throw InstanceTimeout(
+                    StuckInstance("the lock " + path + " stayed taken", timeoutMs));
             std::this_thread::sleep_for(kRetryPause);
         }
     }

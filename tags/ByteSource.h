@@ -40,7 +40,9 @@ public:
                 std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
         if (n > 0)
             std::memcpy(buffer.data(), bytes_.data() + offset, n);
-        std::memset(buffer.data() + n, 0, buffer.size() - n);
+        // An empty buffer may have no storage at all.
+        if (buffer.size() > n)
+            std::memset(buffer.data() + n, 0, buffer.size() - n);
         return n;
     }
 

@@ -34,6 +34,9 @@ constexpr std::size_t kBlockSize = 8192;
 }
 
 std::size_t TFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+    // An empty buffer may have no storage at all for memcpy and memset.
+    if (buffer.empty())
+        return 0;
     std::size_t done = 0;
     if (buffer.size() >= kBlockSize) {
         done = ReadFromFile(offset, buffer.data(), buffer.size());

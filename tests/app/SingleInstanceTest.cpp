@@ -377,7 +377,7 @@ TEST_F(SingleInstanceTest, AStartAgainstAStoppedInstanceWithAFullListenQueueEnds
         },
         [&] { listening.Reset(); });
     EXPECT_TRUE(ended) << "blocked beyond its deadline";
-    EXPECT_NE(outcome.find("took no connection within 300 ms"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("took no connection for 300 ms"), std::string::npos) << outcome;
 }
 
 TEST_F(SingleInstanceTest, AStartWaitingForTheLockEndsAtItsDeadline) {
@@ -395,7 +395,7 @@ TEST_F(SingleInstanceTest, AStartWaitingForTheLockEndsAtItsDeadline) {
         },
         [&] { ::flock(held.Get(), LOCK_UN); });
     EXPECT_TRUE(ended) << "blocked beyond its deadline";
-    EXPECT_NE(outcome.find("within 300 ms"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("stayed taken for 300 ms"), std::string::npos) << outcome;
 }
 
 TEST_F(SingleInstanceTest, ALongCommandLineToAStoppedInstanceEndsAtTheDeadline) {
