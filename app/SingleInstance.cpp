@@ -246,9 +246,10 @@ bool InstanceProbe::Forward(std::string_view text, std::string& problem) {
         const Delivery delivery = Deliver(message, problem);
         if (delivery != Delivery::Vanished)
             return delivery == Delivery::Answered;
-        connectedFd_.Reset();
+        // Out of time: this start ends as one that another instance did not answer.
         if (Clock::now() >= deadline_)
             return false;
+        connectedFd_.Reset();
         // The instance has gone, or is on its way out and removes its socket file soon.
         std::this_thread::sleep_for(kRetryPause);
         Probe();
