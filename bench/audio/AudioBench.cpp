@@ -1,19 +1,24 @@
-// Figures of the audio library against goals, each measured in this run:
-// decoding speed against the ffmpeg tool on the same files, mixing cost,
-// open cost, play latency and memory per stream. Long media are made with
-// ffmpeg in build/bench-media/ on the first run.
+// Figures of the audio library against goals, each beside a reference measured in this run:
+// decoding speed against the ffmpeg tool on the same files (interleaved rounds, medians, a
+// verdict), far seeks against a start from the beginning, mixing against the decoding it feeds on,
+// opening against reading the file's head, play latency against a resumed stream and memory per
+// stream against its buffers. Long media are made with ffmpeg in build/bench-media/ on the first
+// run.
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,70 +65,120 @@ std::string MusicFile(const std::string& ext, const std::string& codec, int seco
     return path;
 }
 
-double FfmpegDecodeSeconds(const std::string& path) {
-    const auto start = Clock::now();
-    Run("ffmpeg -nostdin -loglevel error -threads 1 -i " + path + " -f null - ");
-    return Seconds(Clock::now() - start);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-double LibraryDecodeSeconds(const std::string& path) {
+// Seconds of one ffmpeg run decoding `input` (its own start-up included); -1 when it failed.
+double FfmpegSeconds(const std::string& input) {
+    const auto start = Clock::now();
+    const int rc = Run("ffmpeg -nostdin -loglevel error -threads 1 " + input + " -f null - ");
+    return rc == 0 ? Seconds(Clock::now() - start) : -1.0;
+}
+
+// Seconds the library takes to decode and mix the whole file on the manual null clock, or -1
+// when it did not deliver every frame (its length at the end is the frames it delivered).
+double LibraryDecodeSeconds(const std::string& path, double expectSeconds) {
+    const auto start = Clock::now();
     const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
     if (!h)
         return -1;
-    const auto start = Clock::now();
     BASS_ChannelPlay(h, 0);
     while (BASS_ChannelIsActive(h) == QUIB_ACTIVE_PLAYING)
         QuibNull_Render(16384);
     const double s = Seconds(Clock::now() - start);
+    const QuibBytes length = BASS_ChannelGetLength(h, QUIB_POS_BYTE);
+    const bool whole =
+        BASS_ChannelGetPosition(h, QUIB_POS_BYTE) == length &&
+        std::abs(BASS_ChannelBytes2Seconds(h, int64_t(length)) - expectSeconds) < 0.1;
     BASS_StreamFree(h);
-    return s;
+    return whole ? s : -1;
 }
 
+struct Format {
+    const char* ext;
+    const char* codec;
+};
+
+constexpr Format kFormats[] = {{"mp3", "-c:a libmp3lame -b:a 192k"},
+                               {"ogg", "-c:a libvorbis -q:a 5"},
+                               {"wma", "-c:a wmav2 -b:a 192k"},
+                               {"m4a", "-c:a aac -b:a 192k"},
+                               {"wav", "-c:a pcm_s16le"},
+                               {"aac", "-c:a aac -b:a 192k -f adts"}};
+constexpr int kDecodeRounds = 9;
+constexpr double kDecodeGoal = 0.9;
+
+// Against `ffmpeg -threads 1 -f null` on the same file, in interleaved rounds: each round runs
+// ffmpeg on the 180 s file and on a 1 s file (its start-up, subtracted in that round) and the
+// library on the 180 s file; the medians of the rounds are compared.
 void DecodeSpeed() {
-    std::printf("decode speed (180 s files, library through the null output vs ffmpeg -f null):\n");
-    const struct {
-        const char* ext;
-        const char* codec;
-    } formats[] = {{"mp3", "-c:a libmp3lame -b:a 192k"},
-                   {"ogg", "-c:a libvorbis -q:a 5"},
-                   {"wma", "-c:a wmav2 -b:a 192k"},
-                   {"aac", "-c:a aac -b:a 192k -f adts"}};
-    for (const auto& f : formats) {
+    std::printf("decode speed, 180 s files, median of %d interleaved rounds (library through the "
+                "null output vs ffmpeg -threads 1 -f null, net of ffmpeg's start-up per round):\n",
+                kDecodeRounds);
+    std::vector<std::string> failing;
+    for (const Format& f : kFormats) {
         const std::string path = MusicFile(f.ext, f.codec);
         const std::string tiny = MusicFile(f.ext, f.codec, 1);
-        double best[3] = {1e9, 1e9, 1e9};
-        for (int i = 0; i < 3; ++i) {
-            best[0] = std::min(best[0], FfmpegDecodeSeconds(path));
-            best[1] = std::min(best[1], LibraryDecodeSeconds(path));
-            best[2] = std::min(best[2], FfmpegDecodeSeconds(tiny));
+        std::vector<double> net, library, startup;
+        bool whole = true;
+        for (int round = 0; round < kDecodeRounds; ++round) {
+            const double full = FfmpegSeconds("-i " + path);
+            const double start = FfmpegSeconds("-i " + tiny);
+            const double lib = LibraryDecodeSeconds(path, 180.0);
+            whole = whole && full > 0 && start > 0 && lib > 0;
+            net.push_back(std::max(full - start, 1e-6));
+            startup.push_back(start);
+            library.push_back(lib);
         }
-        // The tool's own start-up (measured on a 1 s file) is left out too.
-        const double ffmpegDecode = std::max(best[0] - best[2], 1e-6);
-        std::printf("  %-4s ffmpeg %.3f s (%.3f s without its start-up)  library %.3f s  speed "
-                    "%.2fx ffmpeg's, %.2fx without start-up (goal >= 0.9)\n",
-                    f.ext, best[0], ffmpegDecode, best[1], best[0] / best[1],
-                    ffmpegDecode / best[1]);
+        const double ratio = Median(net) / Median(library);
+        if (!whole || ratio < kDecodeGoal)
+            failing.push_back(f.ext);
+        std::printf("  %-4s ffmpeg %.3f s net (start-up %.3f s)  library %.3f s  speed %.2fx "
+                    "ffmpeg's%s\n",
+                    f.ext, Median(net), Median(startup), Median(library), ratio,
+                    whole ? "" : "  (NOT every frame decoded)");
     }
+    std::string list;
+    for (const std::string& ext : failing)
+        list += " " + ext;
+    std::printf("decode verdict: %s (goal >= %.1fx ffmpeg's for each format)\n",
+                failing.empty() ? "every format meets the goal"
+                                : ("below the goal:" + list).c_str(),
+                kDecodeGoal);
 }
 
+// Milliseconds from a fresh stream's first play (after a seek to `seconds`) until its first
+// block is mixed on the manual clock, which waits for the decoder like an ideal device.
+double FirstBlockMilliseconds(const std::string& path, int seconds) {
+    const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+    QuibChannelInfo info{};
+    BASS_ChannelGetInfo(h, &info);
+    const auto start = Clock::now();
+    if (seconds > 0)
+        BASS_ChannelSetPosition(h, QuibBytes(seconds) * info.freq * info.chans * 2, QUIB_POS_BYTE);
+    BASS_ChannelPlay(h, 0);
+    QuibNull_Render(1024);
+    const double ms = Seconds(Clock::now() - start) * 1000.0;
+    BASS_StreamFree(h);
+    return ms;
+}
+
+// A far seek against the same fresh stream started from its beginning, interleaved, medians
+// of 5: what reaching 170 s adds to the first sound.
 void SeekCost() {
-    std::printf("far seek (to 170 s of a fresh 180 s stream) until its first block is mixed:\n");
-    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma", "music-180s.aac"};
-    for (const char* name : files) {
-        const std::string path = kMediaDir + name;
-        double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
-            QuibChannelInfo info{};
-            BASS_ChannelGetInfo(h, &info);
-            const auto start = Clock::now();
-            BASS_ChannelSetPosition(h, QuibBytes(170) * info.freq * info.chans * 2, QUIB_POS_BYTE);
-            BASS_ChannelPlay(h, 0);
-            QuibNull_Render(1024); // waits for the decoder like an ideal device
-            best = std::min(best, Seconds(Clock::now() - start) * 1000.0);
-            BASS_StreamFree(h);
+    std::printf("far seek (to 170 s of a fresh 180 s stream) until its first block is mixed, vs "
+                "the first block from the start (median of 5, interleaved):\n");
+    for (const Format& f : kFormats) {
+        const std::string path = kMediaDir + "music-180s." + f.ext;
+        std::vector<double> far, start;
+        for (int i = 0; i < 5; ++i) {
+            far.push_back(FirstBlockMilliseconds(path, 170));
+            start.push_back(FirstBlockMilliseconds(path, 0));
         }
-        std::printf("  %-16s %.1f ms\n", name, best);
+        std::printf("  %-4s seek %.1f ms  start %.1f ms  ratio %.1f\n", f.ext, Median(far),
+                    Median(start), Median(far) / std::max(Median(start), 0.01));
     }
 }
 
@@ -152,20 +207,40 @@ void MixingCost() {
     const double audioSeconds = kTicks * 0.02;
     const double mix = ThreadCpuSeconds() - cpu0;
     const double all = ProcessCpuSeconds() - process0;
+    // The reference: the decoder threads' work for the same audio, measured meanwhile.
+    const double decode = std::max(all - mix, 1e-9);
     std::printf("mixing 2 streams (one fading) + level/FFT/data 50x/s: %.3f %% of a core per "
-                "second of audio (goal < 0.5 %%); with decoding %.3f %%  [%u]\n",
-                100.0 * mix / audioSeconds, 100.0 * all / audioSeconds, sink & 1);
+                "second of audio (goal < 0.5 %%); decoding the two meanwhile %.3f %%, ratio "
+                "%.2f  [%u]\n",
+                100.0 * mix / audioSeconds, 100.0 * decode / audioSeconds, mix / decode, sink & 1);
     BASS_StreamFree(playing);
     BASS_StreamFree(fading);
 }
 
+// The reference for an open: reading the file's first 64 KiB (what the library's probe reads
+// at least) through open, read and close.
+double HeadReadMilliseconds(const std::string& path) {
+    static std::vector<char> buffer(64 * 1024);
+    const auto start = Clock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+    }
+    return Seconds(Clock::now() - start) * 1000.0;
+}
+
 void OpenCost() {
-    std::printf("open + info + length + free, warm, median of 200:\n");
-    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma"};
+    std::printf("open + info + length + free, warm, median of 200, vs reading the file's first "
+                "64 KiB, interleaved:\n");
+    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma", "music-180s.m4a",
+                           "music-180s.wav"};
     for (const char* name : files) {
         const std::string path = kMediaDir + name;
-        std::vector<double> times;
+        std::vector<double> times, reads;
         for (int i = 0; i < 201; ++i) {
+            if (i > 0)
+                reads.push_back(HeadReadMilliseconds(path));
             const auto start = Clock::now();
             const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
             QuibChannelInfo info{};
@@ -177,40 +252,51 @@ void OpenCost() {
             if (i > 0)
                 times.push_back(Seconds(Clock::now() - start) * 1000.0);
         }
+        const double read = Median(reads);
         std::sort(times.begin(), times.end());
-        std::printf("  %-16s median %.3f ms  p90 %.3f ms (goal median < 1 ms)\n", name,
-                    times[times.size() / 2], times[times.size() * 9 / 10]);
+        std::printf("  %-16s median %.3f ms  p90 %.3f ms (goal median < 1 ms); head read %.3f ms, "
+                    "ratio %.1f\n",
+                    name, times[times.size() / 2], times[times.size() * 9 / 10], read,
+                    times[times.size() / 2] / std::max(read, 1e-6));
     }
 }
 
+// Milliseconds from BASS_ChannelPlay until the null output has mixed a sounding frame.
+double FirstSoundMilliseconds(QuibHandle h) {
+    static std::vector<float> block(2 * 44100);
+    QuibNull_StartCapture(44100);
+    const auto start = Clock::now();
+    BASS_ChannelPlay(h, 0);
+    while (Clock::now() - start < std::chrono::seconds(1)) {
+        const uint32_t n = QuibNull_TakeCapture(block.data(), 44100);
+        for (uint32_t k = 0; k < 2 * n; ++k)
+            if (block[k] != 0.0f)
+                return Seconds(Clock::now() - start) * 1000.0;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return -1;
+}
+
+// A new stream against the reference of a stream whose decoder already holds its buffers (a
+// resume after a stop): the difference is what opening the decoder costs the first sound.
 void PlayLatency() {
     QuibNull_SetManualClock(0);
     const std::string path = kMediaDir + "music-180s.mp3";
-    std::vector<double> times;
+    std::vector<double> fresh, warm;
     for (int i = 0; i < 20; ++i) {
         const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
-        QuibNull_StartCapture(44100);
-        std::vector<float> block(2 * 44100);
-        const auto start = Clock::now();
-        BASS_ChannelPlay(h, 0);
-        double latency = -1;
-        while (latency < 0 && Clock::now() - start < std::chrono::seconds(1)) {
-            const uint32_t n = QuibNull_TakeCapture(block.data(), 44100);
-            for (uint32_t k = 0; k < 2 * n; ++k) {
-                if (block[k] != 0.0f) {
-                    latency = Seconds(Clock::now() - start) * 1000.0;
-                    break;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        times.push_back(latency);
+        fresh.push_back(FirstSoundMilliseconds(h));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        BASS_ChannelStop(h);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        warm.push_back(FirstSoundMilliseconds(h));
         BASS_StreamFree(h);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("play to first frame handed to the output (real-time null clock, 10 ms blocks, "
-                "new stream): median %.2f ms, max %.2f ms (goal < 30 ms)\n",
-                times[times.size() / 2], times.back());
+    std::printf("play to first frame handed to the output (real-time null clock, 10 ms blocks): "
+                "new stream median %.2f ms, max %.2f ms (goal < 30 ms); resumed stream %.2f ms, "
+                "ratio %.2f\n",
+                Median(fresh), *std::max_element(fresh.begin(), fresh.end()), Median(warm),
+                Median(fresh) / std::max(Median(warm), 0.01));
     QuibNull_SetManualClock(1);
 }
 
@@ -244,10 +330,20 @@ void MemoryPerStream() {
     for (QuibHandle h : handles)
         BASS_ChannelStop(h);
     const long after = ResidentKiB();
-    std::printf("memory per open, decoding stream: %.0f KiB (goal < 2048 KiB)\n",
-                double(after - before) / kStreams);
+    const double perStream = double(after - before) / kStreams;
     for (QuibHandle h : handles)
         BASS_StreamFree(h);
+    // The reference: the buffers a decoding stream must hold, allocated and touched directly
+    // (16 chunks of 2048 stereo float frames, 1 s of 16-bit stereo history).
+    constexpr size_t kBufferBytes = 16 * 2048 * 2 * sizeof(float) + 44100 * 2 * sizeof(int16_t);
+    const long plain = ResidentKiB();
+    std::vector<std::vector<char>> buffers;
+    for (int i = 0; i < kStreams; ++i)
+        buffers.emplace_back(kBufferBytes, char(i + 1));
+    const double reference = double(ResidentKiB() - plain) / kStreams;
+    std::printf("memory per open, decoding stream: %.0f KiB (goal < 2048 KiB); its buffers alone "
+                "%.0f KiB, ratio %.2f\n",
+                perStream, reference, perStream / std::max(reference, 1.0));
 }
 
 } // namespace

@@ -100,6 +100,7 @@ bool Library::Init(int number) {
     av_max_alloc(kMaxFfmpegAllocation);
     auto device = std::make_unique<Device>();
     device->number = number;
+    device->chunks = std::make_shared<ChunkSignal>();
     device->syncs = std::make_shared<SyncDispatcher>([this](QuibHandle h) { RunSyncs(h); });
     SyncDispatcher* syncs = device->syncs.get();
     equalizer_.ResetState();
@@ -107,7 +108,7 @@ bool Library::Init(int number) {
         device->clock, [syncs](Stream* s) { syncs->Post(s->handle); }, &equalizer_);
     bool started = false;
     if (number == QUIB_DEVICE_NULL) {
-        auto null = std::make_unique<NullOutput>(*device->mixer, device->clock);
+        auto null = std::make_unique<NullOutput>(*device->mixer, device->clock, *device->chunks);
         device->null = null.get();
         device->output = std::move(null);
     } else if (ServesDefaultOutput(number)) {
@@ -225,6 +226,7 @@ QuibHandle Library::CreateStream(bool mem, const void* file, QuibBytes offset, Q
     if (nextHandle_ == 0)
         nextHandle_ = 1;
     stream->handle = h;
+    stream->SetChunkSignal(device_->chunks);
     {
         auto held = device_->mixer->Lock();
         device_->mixer->Add(stream.get(), held);

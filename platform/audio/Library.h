@@ -82,6 +82,7 @@ private:
         int number = 0;
         OutputClock clock;
         std::shared_ptr<SyncDispatcher> syncs; // shared with a BASS_StreamFree that waits
+        std::shared_ptr<ChunkSignal> chunks;   // shared with the streams' decoder threads
         std::unique_ptr<Mixer> mixer;
         std::unique_ptr<Output> output;
         NullOutput* null = nullptr; // the output, when it is the null device

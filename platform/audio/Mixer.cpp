@@ -4,6 +4,16 @@
 
 namespace quibaudio {
 
+namespace {
+
+// dst += src x gain over n floats; the loop without a ramp, which the compiler vectorises.
+void AddScaled(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
+    for (size_t k = 0; k < n; ++k)
+        dst[k] += src[k] * gain;
+}
+
+} // namespace
+
 Mixer::Mixer(OutputClock& clock, EndHandler onEnd, Equalizer* equalizer)
     : clock_(clock)
     , onEnd_(std::move(onEnd))
@@ -117,13 +127,13 @@ void Mixer::MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutp
         const uint32_t take = std::min(c->outFrames - m.chunkOffset, frames - written);
         const float* src = c->samples.data() + size_t(m.chunkOffset) * 2;
         float* dst = out + size_t(written) * 2;
-        for (uint32_t i = 0; i < take; ++i) {
-            if (m.rampLeft > 0) {
-                m.gain = --m.rampLeft == 0 ? m.volume * m.ownGain : m.gain + m.gainStep;
-            }
+        uint32_t i = 0;
+        for (; i < take && m.rampLeft > 0; ++i) {
+            m.gain = --m.rampLeft == 0 ? m.volume * m.ownGain : m.gain + m.gainStep;
             dst[2 * i] += src[2 * i] * m.gain;
             dst[2 * i + 1] += src[2 * i + 1] * m.gain;
         }
+        AddScaled(dst + size_t(i) * 2, src + size_t(i) * 2, size_t(take - i) * 2, m.gain);
         m.chunkOffset += take;
         written += take;
         if (m.chunkOffset < c->outFrames) {
@@ -152,12 +162,18 @@ void Mixer::MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutp
 }
 
 void Mixer::ApplyMaster(float* out, uint32_t frames) {
-    for (uint32_t i = 0; i < frames; ++i) {
-        if (masterRampLeft_ > 0)
-            masterGain_ = --masterRampLeft_ == 0 ? master_ : masterGain_ + masterStep_;
+    uint32_t i = 0;
+    for (; i < frames && masterRampLeft_ > 0; ++i) {
+        masterGain_ = --masterRampLeft_ == 0 ? master_ : masterGain_ + masterStep_;
         out[2 * i] *= masterGain_;
         out[2 * i + 1] *= masterGain_;
     }
+    if (masterGain_ == 1.0f)
+        return; // x * 1 is x: full volume changes nothing
+    float* __restrict rest = out + size_t(i) * 2;
+    const size_t n = size_t(frames - i) * 2;
+    for (size_t k = 0; k < n; ++k)
+        rest[k] *= masterGain_;
 }
 
 void Mixer::Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfter) {

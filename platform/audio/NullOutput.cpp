@@ -10,13 +10,18 @@ namespace quibaudio {
 namespace {
 constexpr uint32_t kBlockFrames = kOutputRate / 100;
 constexpr uint32_t kManualBlockFrames = 1024;
+constexpr uint64_t kChunksAhead = 8;
 constexpr std::chrono::milliseconds kBlockPeriod{10};
 constexpr std::chrono::seconds kDecoderWait{5};
+// A stream that becomes ready without a new chunk (a seek that drops stale chunks) is seen
+// after this long at most.
+constexpr std::chrono::microseconds kChunkWait{2000};
 } // namespace
 
-NullOutput::NullOutput(Mixer& mixer, OutputClock& clock)
+NullOutput::NullOutput(Mixer& mixer, OutputClock& clock, ChunkSignal& chunks)
     : mixer_(mixer)
     , clock_(clock)
+    , chunks_(chunks)
     , block_(size_t(kManualBlockFrames) * 2) {
     UpdateClockLag();
 }
@@ -90,6 +95,7 @@ uint32_t NullOutput::Render(uint32_t frames) {
         const uint32_t n = std::min(kManualBlockFrames, frames - done);
         const auto giveUp = std::chrono::steady_clock::now() + kDecoderWait;
         for (;;) {
+            const uint64_t seen = chunks_.Count();
             bool ready;
             {
                 auto held = mixer_.Lock();
@@ -97,7 +103,11 @@ uint32_t NullOutput::Render(uint32_t frames) {
             }
             if (ready || std::chrono::steady_clock::now() > giveUp)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            // A stream short of one block has most of its queue free: waiting
+            // for several chunks lets the decoders run ahead instead of waking
+            // this thread for every one (a stream's end, with fewer chunks to
+            // come, costs one wait of kChunkWait).
+            chunks_.WaitFor(seen, kChunksAhead, kChunkWait);
         }
         MixLocked(n);
         done += n;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/ChunkSignal.h"
 #include "platform/audio/Output.h"
 #include "platform/audio/OutputClock.h"
 
@@ -20,7 +21,8 @@ namespace quibaudio {
 // thread and Render never mix at the same time.
 class NullOutput : public Output {
 public:
-    NullOutput(Mixer& mixer, OutputClock& clock);
+    // `chunks` wakes the manual clock's Render when a decoder delivers.
+    NullOutput(Mixer& mixer, OutputClock& clock, ChunkSignal& chunks);
     ~NullOutput() override;
     bool Start() override;
 
@@ -38,6 +40,7 @@ private:
 
     Mixer& mixer_;
     OutputClock& clock_;
+    ChunkSignal& chunks_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool manual_ = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+
 namespace quibaudio {
 
 namespace {
@@ -92,6 +94,12 @@ bool Stream::SetUpResampler() {
     return rc >= 0 && swr_init(swr) >= 0;
 }
 
+void Stream::Commit() {
+    queue_.CommitWrite();
+    if (chunkSignal_)
+        chunkSignal_->Committed();
+}
+
 Chunk* Stream::WaitForChunk(uint64_t epoch) {
     for (;;) {
         if (Interrupted(epoch))
@@ -123,7 +131,7 @@ bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
         c->nativeFrames = uint32_t(n);
         c->outFrames = uint32_t(std::max(got, 0));
         c->last = false;
-        queue_.CommitWrite();
+        Commit();
     }
     return true;
 }
@@ -139,11 +147,12 @@ bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
     c->nativeFrames = 0;
     c->outFrames = uint32_t(std::max(got, 0));
     c->last = true;
-    queue_.CommitWrite();
+    Commit();
     return true;
 }
 
 void Stream::DecodeLoop() {
+    pthread_setname_np(pthread_self(), "quib-decoder");
     uint64_t epoch = 0;
     uint64_t next = 0;
     bool atEnd = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/ChunkQueue.h"
+#include "platform/audio/ChunkSignal.h"
 #include "platform/audio/Decoder.h"
 #include "platform/audio/FfmpegTypes.h"
 #include "platform/audio/SampleHistory.h"
@@ -80,6 +81,9 @@ public:
     // longer reference the stream.
     void Shutdown();
 
+    // API thread, before the decoder starts: told of every chunk committed.
+    void SetChunkSignal(std::shared_ptr<ChunkSignal> signal) { chunkSignal_ = std::move(signal); }
+
     ChunkQueue& Queue() { return queue_; }
     // Output thread: chunks were taken from the queue; wakes the decoder if
     // it waits for room (no lock; a missed wake-up costs one short poll).
@@ -98,12 +102,14 @@ private:
     bool EmitEnd(uint64_t epoch, uint64_t endFrame);
     Chunk* WaitForChunk(uint64_t epoch);
     bool Interrupted(uint64_t epoch);
+    void Commit();
 
     MediaFacts facts_;
     std::unique_ptr<Decoder> decoder_;
     ChunkQueue queue_;
     SampleHistory history_;
     SwrPtr toOutput_;
+    std::shared_ptr<ChunkSignal> chunkSignal_;
 
     std::mutex control_;
     std::condition_variable wake_;
