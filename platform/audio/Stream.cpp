@@ -74,7 +74,26 @@ bool Stream::Interrupted(uint64_t epoch) {
     return quit_ || requestEpoch_ != epoch;
 }
 
+// At the output's own rate, mono or stereo 16-bit frames become floats by a
+// plain scaling, the value the resampler computes for them (x / 32768, exact).
+bool Stream::NeedsResampler() const {
+    return facts_.sampleRate != kOutputRate || facts_.channels > kOutputChannels;
+}
+
+void Stream::ConvertPlain(const int16_t* in, size_t frames, float* out) const {
+    constexpr float kScale = 1.0f / 32768.0f;
+    if (facts_.channels == 1) {
+        for (size_t f = 0; f < frames; ++f)
+            out[2 * f] = out[2 * f + 1] = float(in[f]) * kScale;
+        return;
+    }
+    for (size_t k = 0; k < frames * 2; ++k)
+        out[k] = float(in[k]) * kScale;
+}
+
 bool Stream::SetUpResampler() {
+    if (!NeedsResampler())
+        return true;
     AVChannelLayout in{};
     av_channel_layout_default(&in, facts_.channels);
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
@@ -122,10 +141,15 @@ bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
         Chunk* c = WaitForChunk(epoch);
         if (!c)
             return false;
-        const auto* in = reinterpret_cast<const uint8_t*>(block.samples.data() + at * channels);
-        auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
-        const int got =
-            swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), &in, int(n));
+        const int16_t* samples = block.samples.data() + at * channels;
+        int got = int(n);
+        if (toOutput_) {
+            const auto* in = reinterpret_cast<const uint8_t*>(samples);
+            auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
+            got = swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), &in, int(n));
+        } else {
+            ConvertPlain(samples, n, c->samples.data());
+        }
         c->epoch = epoch;
         c->nativeStart = block.start + at;
         c->nativeFrames = uint32_t(n);
@@ -141,7 +165,8 @@ bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
     if (!c)
         return false;
     auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
-    const int got = swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), nullptr, 0);
+    const int got =
+        toOutput_ ? swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), nullptr, 0) : 0;
     c->epoch = epoch;
     c->nativeStart = endFrame;
     c->nativeFrames = 0;

@@ -96,6 +96,9 @@ public:
 private:
     Stream(std::unique_ptr<MediaFile> file);
     void DecodeLoop();
+    bool NeedsResampler() const;
+    void ConvertPlain(const int16_t* in, size_t frames, float* out) const;
+    // The resampler to the output format, left unset where ConvertPlain does.
     bool SetUpResampler();
     // Resamples a block into chunks; false when a seek or shutdown cut it short.
     bool EmitBlock(const DecodedBlock& block, uint64_t epoch);

@@ -334,6 +334,31 @@ TEST_F(AudioLibrary, SeekingGivesTheSamplesOfAStraightDecode) {
     }
 }
 
+TEST_F(AudioLibrary, AtTheOutputRateTheMixIsTheDecodedSamplesExactly) {
+    // Stereo and mono at 44 100 Hz skip the resampler; a 22 050 Hz file goes through it.
+    for (const char* name : {"chirp-2s.wav", "sine-bin40-mono-1s.wav"}) {
+        const QuibHandle h = Open(name);
+        ASSERT_NE(h, 0u) << name;
+        QuibChannelInfo info{};
+        BASS_ChannelGetInfo(h, &info);
+        ASSERT_EQ(info.freq, 44100u) << name;
+        const std::vector<int16_t> decoded = Samples(h, size_t(4096) * info.chans);
+        QuibNull_StartCapture(4096);
+        ASSERT_TRUE(BASS_ChannelPlay(h, 0));
+        QuibNull_Render(4096);
+        const std::vector<float> mixed = Capture(4096);
+        ASSERT_EQ(mixed.size(), 8192u) << name;
+        for (size_t f = 0; f < 4096; ++f) {
+            for (size_t side = 0; side < 2; ++side) {
+                const int16_t sample = decoded[f * info.chans + (info.chans == 1 ? 0 : side)];
+                ASSERT_EQ(mixed[f * 2 + side], float(sample) / 32768.0f)
+                    << name << " frame " << f << " side " << side;
+            }
+        }
+        EXPECT_TRUE(BASS_StreamFree(h));
+    }
+}
+
 TEST_F(AudioLibrary, StopKeepsTheHeardPositionAndPlayResumesThere) {
     const QuibHandle h = Open("chirp-2s.wav");
     ASSERT_NE(h, 0u);
