@@ -1,6 +1,6 @@
 // The playlist window's two repeated costs: painting a whole screen of rows, against the list
-// box's own plain text rows, and building the window's shape, against subtracting one pixel at
-// a time from a region.
+// box's own plain text rows, and building and setting the window's shape, against the same
+// shape built by subtracting one pixel at a time from a region and set the same way.
 
 #include "bench/gfx/RatioReport.h"
 #include "platform/gfx/Canvas.h"
@@ -12,6 +12,7 @@
 #include "skin/ProgramFolder.h"
 
 #include <QRegion>
+#include <QWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -83,28 +84,29 @@ void BuildWindowRegion(benchmark::State& s) {
         Shared().window->BuildWindowRegion();
 }
 
-// One 1 x 1 rectangle subtracted for each key-coloured pixel of the title and bottom strips.
+// The same shape built the classic way: the same picture composed from the title and bottom
+// strips over the whole window, a 1 x 1 rectangle subtracted for each key-coloured pixel of it
+// (every column, every row), and the region set as the mask of a window of the same size.
 void SubtractPixelByPixel(benchmark::State& s) {
     const gfx::Bitmap dock = quib::LoadBitmapFile(quib::SkinPath("PlsTopDock_skin.bmp"));
     gfx::Bitmap bottom;
     quib::LoadBitmapBanded(quib::SkinPath("PlsBottomBar_skin.bmp"), bottom);
     const int w = Shared().window->Width(), h = Shared().window->Height();
-    gfx::Bitmap composed(w, h, 0);
-    gfx::Canvas canvas(composed);
-    canvas.CopyRect({0, 0, w, dock.Height()}, dock, {0, 0, dock.Width(), dock.Height()});
-    const int barTop = h - bottom.Height();
-    canvas.CopyRect({0, barTop, w, h}, bottom, {0, 0, bottom.Width(), bottom.Height()});
     const gfx::Pixel key = dock.At(0, 0);
+    QWidget window;
+    window.resize(w, h);
     for (auto _ : s) {
+        gfx::Bitmap composed(w, h, key ^ 1u);
+        gfx::Canvas canvas(composed);
+        canvas.CopyRect({0, 0, w, dock.Height()}, dock, {0, 0, dock.Width(), dock.Height()});
+        const int barTop = h - bottom.Height();
+        canvas.CopyRect({0, barTop, w, h}, bottom, {0, 0, bottom.Width(), bottom.Height()});
         QRegion region(0, 0, w, h);
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < dock.Height(); ++y)
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
                 if (composed.At(x, y) == key)
                     region -= QRegion(x, y, 1, 1);
-            for (int y = barTop; y < h; ++y)
-                if (composed.At(x, y) == key)
-                    region -= QRegion(x, y, 1, 1);
-        }
+        window.setMask(region);
         benchmark::DoNotOptimize(region.rectCount());
     }
 }

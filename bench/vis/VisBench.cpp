@@ -1,5 +1,8 @@
-// One Render of each plug-in at the host's 107 x 37, and one whole host tick, against the
-// 20 us a frame may cost (50 frames a second). "budget_pct" is the share of those 20 us.
+// One Render of each plug-in at the host's 107 x 37, and one whole host tick, as a share of the
+// frame period: at 50 frames a second a frame comes every 20 ms, so "core_pct", the mean cost
+// over 20 ms, is the share of one core the visualisation takes. The reference, in the same run,
+// is the host's tick while nothing plays (the background copied into the box).
+#include "bench/gfx/RatioReport.h"
 #include "plugins/quibvp.h"
 #include "vis/VisHost.h"
 
@@ -16,7 +19,7 @@
 
 namespace {
 
-constexpr double kBudgetNs = 20000.0;
+constexpr double kFramePeriodNs = 20e6;
 constexpr int kBlocks = 16;
 
 // Spectra that rise and fall from block to block, so bands jump and fall as in music.
@@ -41,15 +44,15 @@ const TVisAddon* Load(const char* name) {
     return query ? query() : nullptr;
 }
 
-// Runs frame() for every iteration and reports its mean cost as a share of the 20 us budget.
+// Runs frame() for every iteration and reports its mean cost as a share of the 20 ms period.
 template <typename Frame> void RunAgainstBudget(benchmark::State& state, Frame frame) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         frame();
     const std::chrono::duration<double, std::nano> elapsed =
         std::chrono::steady_clock::now() - start;
-    state.counters["budget_pct"] =
-        elapsed.count() / static_cast<double>(state.iterations()) / kBudgetNs * 100.0;
+    state.counters["core_pct"] =
+        elapsed.count() / static_cast<double>(state.iterations()) / kFramePeriodNs * 100.0;
 }
 
 void Render(benchmark::State& state, const char* name) {
@@ -72,7 +75,8 @@ void Render(benchmark::State& state, const char* name) {
 // Hands out the prepared spectra as the audio library would fill the blocks.
 class BenchAudio : public quib::VisAudio {
 public:
-    std::uint32_t ChannelIsActive(std::uint32_t) override { return 1; }
+    std::uint32_t active = 1;
+    std::uint32_t ChannelIsActive(std::uint32_t) override { return active; }
     std::uint32_t ChannelGetLevel(std::uint32_t) override { return (16000u << 16) | 24000u; }
     std::uint32_t ChannelGetData(std::uint32_t, void* buffer, std::uint32_t length) override {
         if (length == kFft1024) {
@@ -105,11 +109,34 @@ void HostTick(benchmark::State& state) {
     });
 }
 
+// The reference: a tick while nothing plays, which copies the background into the box.
+void HostTickStopped(benchmark::State& state) {
+    BenchAudio audio;
+    audio.active = 0;
+    quib::VisHost host(audio, {[] { return 1u; }, [] {}});
+    host.SetVisBackground(gfx::Bitmap(107, 37, 0x202830));
+    gfx::Bitmap box(107, 37);
+    RunAgainstBudget(state, [&] {
+        host.Timer1Timer(box);
+        benchmark::DoNotOptimize(box.Pixels().data());
+    });
+}
+
 } // namespace
 
+BENCHMARK(HostTickStopped);
 BENCHMARK_CAPTURE(Render, spectrum, "spectrum");
 BENCHMARK_CAPTURE(Render, oscspectrum, "oscspectrum");
 BENCHMARK_CAPTURE(Render, levelmeter, "levelmeter");
 BENCHMARK(HostTick)->DenseRange(1, 3)->ArgName("plugin");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return gfxbench::RunAndPrintRatios(
+        argc, argv,
+        {{"a tick drawing the VU meter vs a tick showing the background", "HostTick/plugin:1",
+          "HostTickStopped"},
+         {"a tick drawing the oscilloscope vs showing the background", "HostTick/plugin:2",
+          "HostTickStopped"},
+         {"a tick drawing the spectrum vs showing the background", "HostTick/plugin:3",
+          "HostTickStopped"}});
+}
