@@ -130,4 +130,29 @@ void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
         model.OnTrackAdded(model.Count());
 }
 
+TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& format) {
+    TrackMeasurement m;
+    if (!FileExists(FileName))
+        return m;
+    m.outcome = MeasureTrack(FileName, format, m.record) ? TrackMeasurement::Outcome::Measured
+                                                         : TrackMeasurement::Outcome::Unopenable;
+    return m;
+}
+
+void StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index) {
+    if (measured.outcome == TrackMeasurement::Outcome::NoFile)
+        return;
+    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
+    if (!r)
+        return;
+    if (measured.outcome == TrackMeasurement::Outcome::Unopenable) {
+        r->Size = measured.record.Size; // what AddTrack leaves of a file it cannot open
+        return;
+    }
+    *r = measured.record;
+    model.AppendLine();
+    if (model.OnTrackAdded)
+        model.OnTrackAdded(model.Count());
+}
+
 } // namespace quib

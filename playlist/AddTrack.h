@@ -20,6 +20,26 @@ void AddTrack(TPlayListModel& model, const std::string& FileName, int Index);
 // the library cannot open (r may then hold the new Size only).
 bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMusicInfo& r);
 
+// What AddTrack learns of one file, before anything of the model changes.
+struct TrackMeasurement {
+    enum class Outcome {
+        NoFile,     // no regular file of that name: nothing changes
+        Unopenable, // the library cannot open it: only the record's Size changes
+        Measured,   // every field of `record` is set
+    };
+    Outcome outcome = Outcome::NoFile;
+    TMusicInfo record;
+};
+
+// MeasureTrack with its outcome told apart, for a measurement made on one
+// thread and stored on another (see TrackIntake.h).
+TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& format);
+
+// The storing step of AddTrack, on the thread that owns the model: writes the
+// measurement as record Index of the current playlist, appends its line and
+// calls the model's OnTrackAdded, exactly as AddTrack would have.
+void StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index);
+
 // The whole seconds of a duration, halves away from zero.
 int WholeSeconds(float seconds);
 // Average kbit/s of fileBytes over seconds: bytes / (125 s) + 0.5, then

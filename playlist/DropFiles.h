@@ -8,16 +8,17 @@
 
 namespace quib {
 
-// Takes in files dropped on a playlist list, in the order the drop lists
-// them: a name whose lower-cased extension is ".lnk" adds its shortcut's
-// target, any other name is added as dropped. processMessages runs after each
-// file so the window stays responsive during long drops; it may run other
-// handlers, so the count is read afresh for every file.
-void DropFiles(const std::vector<std::string>& names,
-               const std::function<void(const std::string& file)>& add,
-               const std::function<void()>& processMessages);
+// The file a dropped name stands for: a name whose lower-cased extension is
+// ".lnk" gives its shortcut's target ("" when it cannot be resolved), any
+// other name itself, as dropped.
+std::string DroppedFile(const std::string& name);
 
-// DropFiles into the model's current playlist through AddTrack.
+// Takes in files dropped on a playlist list, in the order the drop lists
+// them, at the end of the model's current playlist: each through
+// DroppedFile, then as AddTrack would. The files are measured in parallel
+// (AddTracks); processMessages runs at most every 50 ms meanwhile so the
+// window stays responsive and repaints during long drops. It may run other
+// handlers, so the count is read afresh for every file.
 void WMDropFiles(TPlayListModel& model, const std::vector<std::string>& names,
                  const std::function<void()>& processMessages);
 

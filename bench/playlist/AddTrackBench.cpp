@@ -1,11 +1,13 @@
 // AddTrack over 1000 copies of a 30 s file of each tagged kind, against the
 // bare open-measure-free of the audio library on the same files in the same
-// run. Warm cache: every pass runs once before it is timed; the best of seven
-// rounds counts.
+// run; and the 1000 files taken in at once (AddTracks) against one by one. Warm cache: every pass
+// runs once before it is timed; the best of seven rounds counts.
 
 #include "playlist/AddTrack.h"
+#include "playlist/TrackIntake.h"
 #include "playlist/TrackText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +99,28 @@ std::vector<std::string> Copies(const fs::path& source, const fs::path& folder) 
     return files;
 }
 
+// 1000 files taken in at once (measured on the intake's threads, stored in order) against the
+// same files added one by one, interleaved rounds; the median of each.
+void IntakeAgainstOneByOne(const std::vector<std::string>& files, const char* kind) {
+    std::vector<double> parallel, serial;
+    bool ok = true;
+    for (int round = 0; round < kRounds; ++round) {
+        quib::TPlayListModel atOnce;
+        parallel.push_back(SecondsOf([&] { quib::AddTracks(atOnce, files, [] {}); }));
+        quib::TPlayListModel oneByOne;
+        serial.push_back(SecondsOf([&] {
+            for (const std::string& file : files)
+                quib::AddTrack(oneByOne, file, oneByOne.Count());
+        }));
+        ok = ok && atOnce.Count() == kFiles && oneByOne.Count() == kFiles;
+    }
+    std::sort(parallel.begin(), parallel.end());
+    std::sort(serial.begin(), serial.end());
+    const double p = parallel[parallel.size() / 2], s = serial[serial.size() / 2];
+    std::printf("%-5s 1000 files at once %.3f s, one by one %.3f s, ratio %.2f%s\n", kind, p, s,
+                p / s, ok ? "" : "  (some files failed)");
+}
+
 } // namespace
 
 int main() {
@@ -131,6 +155,7 @@ int main() {
                     (add - bare) / bare * 100, titles / bare * 100,
                     ok ? "" : "  (some files failed)");
         allOk = allOk && ok;
+        IntakeAgainstOneByOne(files, kind);
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

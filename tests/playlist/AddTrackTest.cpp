@@ -1,6 +1,7 @@
 #include "playlist/AddTrack.h"
 
 #include "playlist/DropFiles.h"
+#include "playlist/TrackIntake.h"
 #include "playlist/TrackText.h"
 #include "tags/OggVorbis.h"
 #include "tags/TextCodec.h"
@@ -160,6 +161,37 @@ TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
 
     AddTrack(model, Media("plain.mp3"), 7);
     EXPECT_EQ(model.Count(), 2) << "an Index beyond the table adds nothing";
+}
+
+TEST(AddTrack, ManyFilesAtOnceGiveWhatAddingThemOneByOneGives) {
+    std::vector<std::string> files;
+    for (int round = 0; round < 12; ++round)
+        for (const char* name : {"plain.mp3", "text.mp3", "half.wav", "missing.ogg", "tagged.ogg"})
+            files.push_back(Media(name));
+    TPlayListModel oneByOne = ModelWithPlainNumbers();
+    for (const std::string& file : files)
+        AddTrack(oneByOne, file, oneByOne.Count());
+
+    TPlayListModel atOnce = ModelWithPlainNumbers();
+    std::vector<int> counts;
+    atOnce.OnTrackAdded = [&](int count) { counts.push_back(count); };
+    AddTracks(atOnce, files, [] {});
+    ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+    EXPECT_EQ(atOnce.Lines(0), oneByOne.Lines(0));
+    for (int i = 0; i < atOnce.Count(); ++i) {
+        const TMusicInfo& a = atOnce.PlayListData[0][i];
+        const TMusicInfo& b = oneByOne.PlayListData[0][i];
+        EXPECT_EQ(a.FileName, b.FileName);
+        EXPECT_EQ(a.Title, b.Title);
+        EXPECT_EQ(a.Time, b.Time);
+        EXPECT_EQ(a.Format, b.Format);
+        EXPECT_EQ(a.BitRate, b.BitRate);
+        EXPECT_EQ(a.ChannelInfo.freq, b.ChannelInfo.freq);
+        EXPECT_EQ(a.Size, b.Size);
+    }
+    ASSERT_EQ(counts.size(), size_t(atOnce.Count()));
+    for (size_t i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], int(i) + 1) << "the hook sees every new count in order";
 }
 
 TEST(AddTrack, TheTagReadersAgreeWithFfmpegsFiles) {

@@ -19,31 +19,29 @@ std::vector<std::uint8_t> RelativeLink(const std::string& relative) {
 
 } // namespace
 
-TEST(DropFiles, AddsInDropOrderResolvingShortcutsAndPumpingBetween) {
+TEST(DropFiles, ShortcutsByTheirLowerCasedExtensionGiveTheirTargetOthersThemselves) {
     quibtest::TempDir dir;
     const std::string target = dir.Write("target.mp3", "x");
     const std::string upperLink = dir.Write("Song.LNK", RelativeLink("target.mp3"));
     const std::string brokenLink = dir.Write("broken.lnk", "garbage");
-    const std::vector<std::string> dropped = {"/music/B.MP3", upperLink, "/music/a.ogg", brokenLink,
-                                              "/music/folder.lnk.d"};
-
-    std::vector<std::string> events;
-    DropFiles(
-        dropped, [&](const std::string& file) { events.push_back("add " + file); },
-        [&] { events.push_back("pump"); });
-    const std::vector<std::string> expected = {
-        "add /music/B.MP3",        "pump", "add " + target, "pump",
-        "add /music/a.ogg",        "pump", "add ",          "pump",
-        "add /music/folder.lnk.d", "pump"};
-    EXPECT_EQ(events, expected);
+    const struct {
+        std::string dropped;
+        std::string file;
+    } cases[] = {{"/music/B.MP3", "/music/B.MP3"},
+                 {upperLink, target},
+                 {"/music/a.ogg", "/music/a.ogg"},
+                 {brokenLink, ""},
+                 {"/music/folder.lnk.d", "/music/folder.lnk.d"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DroppedFile(c.dropped), c.file) << c.dropped;
 }
 
 TEST(DropFiles, IntoTheModelSkipsWhatIsNoFile) {
     quibtest::TempDir dir;
     TPlayListModel model;
-    int pumps = 0;
-    WMDropFiles(model, {dir.Path().string(), dir.Path().string() + "/missing.mp3", ""},
-                [&] { ++pumps; });
+    int hooks = 0;
+    model.OnTrackAdded = [&](int) { ++hooks; };
+    WMDropFiles(model, {dir.Path().string(), dir.Path().string() + "/missing.mp3", ""}, [] {});
     EXPECT_EQ(model.Count(), 0);
-    EXPECT_EQ(pumps, 3);
+    EXPECT_EQ(hooks, 0);
 }
