@@ -26,6 +26,16 @@ bool Terminating() {
 
 } // namespace
 
+std::string PressedStripName(const std::string& stripFile) {
+    const std::string extension = ".bmp";
+    const bool hasExtension =
+        stripFile.size() >= extension.size() &&
+        stripFile.compare(stripFile.size() - extension.size(), extension.size(), extension) == 0;
+    const std::string stem =
+        hasExtension ? stripFile.substr(0, stripFile.size() - extension.size()) : stripFile;
+    return stem + "_pressed" + extension;
+}
+
 void TQuibButton::SetMinimumFade(std::chrono::milliseconds duration) {
     minimumFade = duration;
 }
@@ -35,7 +45,8 @@ std::chrono::milliseconds TQuibButton::MinimumFade() {
 
 TQuibButton::TQuibButton(ui::Control* parent, const std::string& fileName)
     : ui::ImageControl(parent)
-    , FStrip(LoadBitmapOrEmpty(fileName)) {
+    , FStrip(LoadBitmapOrEmpty(fileName))
+    , pressedStrip_(LoadBitmapOrEmpty(PressedStripName(fileName))) {
     SetOpaque(true);
 }
 
@@ -102,6 +113,34 @@ void TQuibButton::MouseLeave() {
     ui::ImageControl::MouseLeave();
     if (*alive)
         FadeBetween(frames_.HoverFrame(FToggled), frames_.NormalFrame(FToggled));
+}
+
+bool TQuibButton::HasPressedLook() const {
+    return frames_.frameWidth > 0 && pressedStrip_.Width() == 2 * frames_.frameWidth &&
+           pressedStrip_.Height() == frames_.frameHeight;
+}
+
+void TQuibButton::MouseDown(const ui::MouseEvent& e) {
+    const std::shared_ptr<bool> alive = alive_;
+    ui::ImageControl::MouseDown(e);
+    if (!*alive || e.button != ui::MouseButton::Left || !HasPressedLook())
+        return;
+    pressedShown_ = true;
+    const int pair = FToggled ? 1 : 0;
+    Canvas().CopyRect({0, 0, frames_.frameWidth, frames_.frameHeight}, pressedStrip_,
+                      frames_.FrameRect(pair));
+    Repaint();
+}
+
+// A click has already shown its frame; a release away from the button goes back to the
+// pair's normal frame.
+void TQuibButton::MouseUp(const ui::MouseEvent& e) {
+    const bool wasPressed = pressedShown_;
+    pressedShown_ = false;
+    const bool inside = e.pos.x >= 0 && e.pos.y >= 0 && e.pos.x < Width() && e.pos.y < Height();
+    if (wasPressed && !inside)
+        ShowFrame(frames_.NormalFrame(FToggled));
+    ui::ImageControl::MouseUp(e);
 }
 
 void TQuibButton::Click() {

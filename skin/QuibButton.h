@@ -9,11 +9,19 @@
 
 namespace quib {
 
+// "dir/PlayPauseBtn_skin.bmp" -> "dir/PlayPauseBtn_skin_pressed.bmp".
+std::string PressedStripName(const std::string& stripFile);
+
 // An image button: its skin is a strip of FRameCount equal frames. It cross-fades from the
 // normal to the hover frame of its pair when the mouse enters and back when it leaves, and
 // each click flips it between the first and the second pair, so one class serves for push
 // buttons and for two-state switches. The click handler runs before the flip and sees the
 // old FToggled; a handler that sets FToggled to true sends the button back to its first pair.
+//
+// A skin may give a button a pressed look: a second picture beside the strip, named like it
+// with "_pressed" before ".bmp", of two frames (pressed in the first pair, pressed in the
+// second). It is shown from the left press until the release; a button without it behaves
+// as above.
 class TQuibButton : public ui::ImageControl {
 public:
     // A missing strip file leaves the button with an empty strip: 0 x 0, drawing nothing,
@@ -45,13 +53,19 @@ public:
 
     void MouseEnter() override;
     void MouseLeave() override;
+    void MouseDown(const ui::MouseEvent& e) override;
+    void MouseUp(const ui::MouseEvent& e) override;
     void Click() override;
+
+    bool HasPressedLook() const;
 
 private:
     void FadeBetween(int fromFrame, int toFrame);
     void ShowFrame(int index);
 
     gfx::Bitmap FStrip;
+    gfx::Bitmap pressedStrip_; // empty when the skin has no pressed look for the button
+    bool pressedShown_ = false;
     FrameStrip frames_;
     // Lets a fade notice that a handler it pumped destroyed the button.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

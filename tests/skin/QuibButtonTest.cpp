@@ -33,7 +33,7 @@ int ShownFrame(const TQuibButton& b) {
     const gfx::Bitmap& p = b.Picture();
     if (p.Empty())
         return -1;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 8; ++i)
         if (p == gfx::Bitmap(p.Width(), p.Height(), FrameColour(i)))
             return i;
     return -1;
@@ -107,6 +107,42 @@ TEST_F(QuibButtonTest, ASwitchFlipsBetweenItsPairsAfterTheHandlerRan) {
     EXPECT_EQ(seenByHandler, (std::vector<bool>{false, true}));
     MoveTo(*window, 150, 190);
     EXPECT_EQ(ShownFrame(b), 0);
+}
+
+// The pressed pictures hold frames 6 and 7 of the test colours: pressed in the first pair and
+// in the second.
+TEST_F(QuibButtonTest, ThePressedLookShowsFromPressToReleaseWhenTheSkinHasOne) {
+    gfx::Bitmap pressed(32, 12, FrameColour(6));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 16; x < 32; ++x)
+            pressed.Set(x, y, FrameColour(7));
+    dir.Write("strip4_pressed.bmp", pressed);
+    TQuibButton& b = Button(4);
+    ASSERT_TRUE(b.HasPressedLook());
+    MoveTo(b, 5, 5);
+    Press(b, 5, 5);
+    EXPECT_EQ(ShownFrame(b), 6);
+    Release(b, 5, 5); // a click: the second pair's hover frame
+    EXPECT_EQ(ShownFrame(b), 3);
+    Press(b, 5, 5);
+    EXPECT_EQ(ShownFrame(b), 7);
+    Release(b, 40, 5); // away from the button: no click, the pair's normal frame
+    EXPECT_EQ(ShownFrame(b), 2);
+    EXPECT_TRUE(b.FToggled);
+}
+
+TEST_F(QuibButtonTest, WithoutAPressedPictureAPressShowsWhatItShowedBefore) {
+    TQuibButton& b = Button(6);
+    dir.Write("strip6_pressed.bmp", gfx::Bitmap(10, 12, FrameColour(7))); // not two frames
+    TQuibButton& odd = Button(6, 40);
+    for (TQuibButton* button : {&b, &odd}) {
+        EXPECT_FALSE(button->HasPressedLook());
+        MoveTo(*button, 5, 5);
+        Press(*button, 5, 5);
+        EXPECT_EQ(ShownFrame(*button), 1);
+        Release(*button, 5, 5);
+        EXPECT_EQ(ShownFrame(*button), 4);
+    }
 }
 
 TEST_F(QuibButtonTest, APushButtonWhoseHandlerSetsToggledStaysInItsFirstPair) {

@@ -32,6 +32,8 @@ void MenuRow(Bitmap& menu, int top, bool highlighted) {
     }
     if (highlighted)
         FillRect(menu, {0, top, 2, top + kMenuVisibleRows}, pal::kAccentBright);
+    else
+        VLine(menu, 0, top, top + 20, pal::kChassisRim); // a lit edge parts the menu from a window
 }
 
 Bitmap MenuPieces() {
@@ -53,14 +55,24 @@ int KeptColumn(int d) {
     return d * 59 / 43;
 }
 
+// A column of the face at each kept column from `d`, so a letter keeps every stroke, and an
+// empty kept column after it, so that "VU" does not squeeze into "W".
+void DrawSqueezed(Bitmap& face, int d, int y, const Sprite& letter, Pixel ink) {
+    for (int i = 0; i < SpriteWidth(letter); ++i)
+        for (int j = 0; j < SpriteHeight(letter); ++j)
+            if (letter[j][i] == '#')
+                Plot(face, KeptColumn(d + i), y + j, ink);
+}
+
+// The face in the chassis's colours: a warm pale dial, graphite ink, the coral red zone.
 Bitmap MeterFace() {
     constexpr int kW = 59, kH = 37;
     Bitmap face(kW, kH, pal::kGlass);
-    FillRoundRect(face, {0, 0, kW, kH}, 4, Rgb(62, 40, 14), Rgb(40, 26, 10), Edge::Smooth);
-    FillRoundRect(face, {1, 1, kW - 1, kH - 1}, 3, Rgb(255, 220, 150), Rgb(214, 150, 70),
+    FillRoundRect(face, {0, 0, kW, kH}, 4, pal::kChassisRim, pal::kOutline, Edge::Smooth);
+    FillRoundRect(face, {1, 1, kW - 1, kH - 1}, 3, Rgb(236, 226, 218), Rgb(196, 180, 172),
                   Edge::Smooth);
-    const Pixel ink = Rgb(58, 36, 14);
-    const Pixel red = Rgb(208, 36, 28);
+    const Pixel ink = Rgb(44, 42, 48);
+    const Pixel red = pal::kAccentDeep;
     constexpr int kScaleRow = 12;
     HLine(face, KeptColumn(1), KeptColumn(17), kScaleRow, ink);
     FillRect(face, {KeptColumn(17), kScaleRow - 1, KeptColumn(22) + 1, kScaleRow + 1}, red);
@@ -68,10 +80,11 @@ Bitmap MeterFace() {
         VLine(face, KeptColumn(d), 5, kScaleRow, d >= 17 ? red : ink);
     for (int d : {3, 8, 13, 19})
         VLine(face, KeptColumn(d), 8, kScaleRow, d >= 17 ? red : ink);
-    // Each letter on three kept columns in a row, so the squeeze drops none of its strokes.
-    PixelFont::Draw(face, 48, 19, "V", ink);
-    PixelFont::Draw(face, 52, 19, "U", ink);
-    FillRoundRect(face, {22, 31, 36, 45}, 7, Rgb(48, 30, 12), Rgb(30, 18, 8), Edge::Smooth);
+    static const Sprite v = {"#.#", "#.#", "#.#", ".#.", ".#."};
+    static const Sprite u = {"#.#", "#.#", "#.#", "#.#", "###"};
+    DrawSqueezed(face, 33, 19, v, ink);
+    DrawSqueezed(face, 37, 19, u, ink);
+    FillRoundRect(face, {22, 31, 36, 45}, 7, pal::kChassisTop, pal::kChassisBottom, Edge::Smooth);
     return face;
 }
 

@@ -15,11 +15,14 @@ const Sprite& Stop() {
     return s;
 }
 const Sprite& Previous() {
-    static const Sprite s = {"##...#", "##..##", "##.###", "######", "##.###", "##..##", "##...#"};
+    // A column of air between the bar and the triangle, so that neither reads as a letter.
+    static const Sprite s = {"##....#", "##...##", "##..###", "##.####",
+                             "##..###", "##...##", "##....#"};
     return s;
 }
 const Sprite& Next() {
-    static const Sprite s = {"#...##", "##..##", "###.##", "######", "###.##", "##..##", "#...##"};
+    static const Sprite s = {"#....##", "##...##", "###..##", "####.##",
+                             "###..##", "##...##", "#....##"};
     return s;
 }
 const Sprite& Eject() {

@@ -15,7 +15,10 @@ constexpr int kGap = 3;
 constexpr int kIndicatorSize = 3;
 
 bool IsOn(KeyState s) {
-    return s == KeyState::On || s == KeyState::OnHover;
+    return s == KeyState::On || s == KeyState::OnHover || s == KeyState::OnPressed;
+}
+bool IsPressed(KeyState s) {
+    return s == KeyState::Pressed || s == KeyState::OnPressed;
 }
 bool IsHover(KeyState s) {
     return s == KeyState::Hover || s == KeyState::OnHover;
@@ -28,9 +31,12 @@ Pixel InkOf(KeyState s) {
     case KeyState::Hover:
         return pal::kInkHover;
     case KeyState::On:
+    case KeyState::OnPressed:
         return pal::kAccent;
     case KeyState::OnHover:
         return pal::kAccentBright;
+    case KeyState::Pressed:
+        return pal::kInk;
     }
     return pal::kInk;
 }
@@ -76,7 +82,7 @@ void DrawField(Bitmap& frame, const Rect& body, const KeyContent& content, bool 
     FillRoundRect(frame, inner, content.radius - 1, back, back, Edge::Smooth);
     HLine(frame, inner.left + 1, inner.right - 1, inner.bottom - 1, Lighten(back, 10));
     DrawContent(frame, {inner.left + 4, inner.top, inner.right - 4, inner.bottom}, content.icons,
-                content.label, hover ? pal::kInk : pal::kLabel, true);
+                content.label, hover ? pal::kInk : pal::kEngraved, true);
 }
 
 } // namespace
@@ -90,13 +96,21 @@ void DrawKey(Bitmap& frame, const Rect& body, const KeyContent& content, KeyStat
     }
     FillRoundRect(frame, body, content.radius, pal::kKeyBorder, pal::kKeyBorder, Edge::Smooth);
     const Rect inner{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
-    const Pixel top = hover ? pal::kKeyHoverTop : pal::kKeyTop;
-    const Pixel bottom = hover ? pal::kKeyHoverBottom : pal::kKeyBottom;
+    const bool pressed = IsPressed(state);
+    // Pressed: pushed in, so darker, lit from below rather than on top, and the content sits
+    // one pixel lower.
+    const Pixel top = pressed ? pal::kKeyPressedTop : hover ? pal::kKeyHoverTop : pal::kKeyTop;
+    const Pixel bottom = pressed ? pal::kKeyPressedBottom
+                         : hover ? pal::kKeyHoverBottom
+                                 : pal::kKeyBottom;
     FillRoundRect(frame, inner, content.radius - 1, top, bottom, Edge::Smooth);
-    HLine(frame, inner.left + content.radius - 1, inner.right - content.radius + 1, inner.top,
-          hover ? pal::kKeyHoverShine : pal::kKeyShine);
+    if (!pressed)
+        HLine(frame, inner.left + content.radius - 1, inner.right - content.radius + 1, inner.top,
+              hover ? pal::kKeyHoverShine : pal::kKeyShine);
 
     Rect area{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
+    if (pressed)
+        area = area.Translated(0, 1);
     if (content.indicator) {
         const int x = inner.left + 2;
         DrawIndicator(frame, x, inner.top + (inner.Height() - kIndicatorSize) / 2, on, hover);
@@ -124,6 +138,22 @@ Bitmap KeyStrip(const Bitmap& background, const Rect& body, const KeyContent& co
         return JoinFrames(frames);
     }
     throw std::invalid_argument("KeyStrip: a button strip has 4 or 6 frames");
+}
+
+Bitmap PressedStrip(const Bitmap& background, const Rect& body, const KeyContent& content,
+                    int frameCount) {
+    std::vector<Bitmap> frames;
+    for (KeyState state :
+         {KeyState::Pressed, frameCount == 6 ? KeyState::OnPressed : KeyState::Pressed}) {
+        frames.push_back(background.Clone());
+        DrawKey(frames.back(), body, content, state);
+    }
+    return JoinFrames(frames);
+}
+
+std::string PressedName(const std::string& stripName) {
+    const auto dot = stripName.rfind(".bmp");
+    return (dot == std::string::npos ? stripName : stripName.substr(0, dot)) + "_pressed.bmp";
 }
 
 } // namespace quib::skinart

@@ -18,7 +18,7 @@ struct KeyContent {
     bool field = false; // drawn as a sunken entry field with its content at the left
 };
 
-enum class KeyState { Normal, Hover, On, OnHover };
+enum class KeyState { Normal, Hover, On, OnHover, Pressed, OnPressed };
 
 // Draws one button frame: `frame` already holds the face that lies under the button, and
 // `body` is the button's outline inside the frame.
@@ -29,5 +29,14 @@ void DrawKey(Bitmap& frame, const Rect& body, const KeyContent& content, KeyStat
 // frames repeat their neighbours so nothing odd shows if they are ever drawn).
 Bitmap KeyStrip(const Bitmap& background, const Rect& body, const KeyContent& content,
                 int frameCount);
+
+// The pressed look that goes beside a strip ("..._pressed.bmp"): two frames, pressed in the
+// first pair and pressed in the second (the "on" pair of a 6-frame switch). Darker than the
+// normal frame, its content one pixel lower.
+Bitmap PressedStrip(const Bitmap& background, const Rect& body, const KeyContent& content,
+                    int frameCount);
+
+// "PlayPauseBtn_skin.bmp" -> "PlayPauseBtn_skin_pressed.bmp".
+std::string PressedName(const std::string& stripName);
 
 } // namespace quib::skinart

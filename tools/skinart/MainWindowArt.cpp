@@ -74,13 +74,14 @@ void DrawGlass(Bitmap& face) {
     HLine(face, kScreenGlass.left, kScreenGlass.right, kScreenGlass.bottom, pal::kGrooveLight);
     VLine(face, kScreenGlass.left - 1, kInfoGlass.bottom, kScreenGlass.bottom, pal::kGroove);
     VLine(face, kVisBox.right + 1, kVisBox.top + 2, kVisBox.bottom - 2, pal::kGlassGrid);
-    PixelFont::Draw(face, kBitInfoX, kBitInfoY + 9, "KBPS", pal::kLabel);
-    PixelFont::Draw(face, kBitInfoX + kKHzOffset, kBitInfoY + 9, "KHZ", pal::kLabel);
+    PixelFont::Draw(face, kBitInfoX, kBitInfoY + 9, "KBPS", pal::kEngraved);
+    PixelFont::Draw(face, kBitInfoX + kKHzOffset, kBitInfoY + 9, "KHZ", pal::kEngraved);
 }
 
 // The bottom of the face: the name and a speaker grille.
 void DrawChin(Bitmap& face) {
-    DrawLogo(face, 14, 111, 3, 2, Mix(pal::kAccentDeep, pal::kChassisBottom, 1, 3), false);
+    // Lit like the accents above it, so the chin does not look like a dead display.
+    DrawLogo(face, 14, 111, 3, 2, Mix(pal::kAccent, pal::kChassisBottom, 1, 7), false);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 44; ++col) {
             const int hx = 150 + 3 * col + (row % 2) * 1, hy = 110 + 3 * row;
@@ -101,9 +102,9 @@ Bitmap MainFace() {
                   Edge::Smooth);
     HLine(face, 7, kWidth - 7, 1, pal::kChassisRim);
     PixelFont::Draw(face, 30, 9, "QUIB", pal::kAccent);
-    PixelFont::Draw(face, 30 + PixelFont::TextWidth("QUIB") + 4, 9, "MEDIA PLAYER", pal::kLabel);
+    PixelFont::Draw(face, 30 + PixelFont::TextWidth("QUIB") + 4, 9, "MEDIA PLAYER", pal::kEngraved);
     DrawGlass(face);
-    PixelFont::Draw(face, 29, 88, "VOLUME", pal::kLabel);
+    PixelFont::Draw(face, 29, 88, "VOLUME", pal::kEngraved);
     DrawChin(face);
     return face;
 }
@@ -147,7 +148,8 @@ Bitmap VolumeBar(const Bitmap& face, bool filled) {
         if (x % 4 == 3)
             continue;
         const int segment = x / 4;
-        const int height = 3 + segment * (h - 3) / 24;
+        // The tallest column stops two rows short of the top, clear of the buttons above.
+        const int height = 3 + segment * (h - 5) / 24;
         const Pixel lit = Mix(pal::kAccentDeep, pal::kAccentBright, segment, 24);
         for (int y = h - height; y < h; ++y)
             Plot(bar, x, y, filled ? (y == h - height ? Lighten(lit, 24) : lit) : pal::kGroove);
@@ -164,6 +166,8 @@ void AddMainWindowPictures(std::vector<Picture>& out) {
         const Bitmap under = Crop(face, Rect::FromSize(b.x, b.y, b.width, b.height));
         out.push_back(
             {b.file, Place::Skin, b.frames, KeyStrip(under, b.body, b.content, b.frames)});
+        out.push_back({PressedName(b.file), Place::Skin, 2,
+                       PressedStrip(under, b.body, b.content, b.frames)});
     }
     out.push_back({"Infobar_skin.bmp", Place::Skin, 1, InfoStrip()});
     out.push_back({"Spectrum.bmp", Place::Skin, 1, VisBackground()});

@@ -23,6 +23,8 @@ constexpr Pixel kKeyTop = Rgb(66, 69, 78);
 constexpr Pixel kKeyBottom = Rgb(46, 48, 55);
 constexpr Pixel kKeyHoverTop = Rgb(108, 114, 128);
 constexpr Pixel kKeyHoverBottom = Rgb(80, 84, 96);
+constexpr Pixel kKeyPressedTop = Rgb(34, 35, 41);
+constexpr Pixel kKeyPressedBottom = Rgb(48, 50, 58);
 constexpr Pixel kKeyBorder = Rgb(14, 14, 17);
 constexpr Pixel kKeyShine = Rgb(92, 96, 107);
 constexpr Pixel kKeyHoverShine = Rgb(156, 162, 178);
@@ -31,6 +33,8 @@ constexpr Pixel kInk = Rgb(196, 200, 209);
 constexpr Pixel kInkHover = Rgb(255, 255, 255);
 constexpr Pixel kInkDim = Rgb(118, 123, 134);
 constexpr Pixel kLabel = Rgb(104, 109, 120);
+// Labels engraved in the chassis: at least 4.5 : 1 against the chassis and the glass.
+constexpr Pixel kEngraved = Rgb(160, 166, 180);
 
 constexpr Pixel kAccent = Rgb(255, 104, 96);
 constexpr Pixel kAccentBright = Rgb(255, 168, 156);

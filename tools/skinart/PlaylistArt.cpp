@@ -45,7 +45,7 @@ Bitmap TopDock() {
     const int titleW = PixelFont::TextWidth("QUIB PLAYLIST");
     const int x = (kW - titleW) / 2;
     PixelFont::Draw(dock, x, 7, "QUIB", pal::kAccent);
-    PixelFont::Draw(dock, x + PixelFont::TextWidth("QUIB "), 7, "PLAYLIST", pal::kLabel);
+    PixelFont::Draw(dock, x + PixelFont::TextWidth("QUIB "), 7, "PLAYLIST", pal::kEngraved);
     return dock;
 }
 
@@ -91,9 +91,9 @@ Bitmap TopPanel() {
 Bitmap BottomPanel() {
     Bitmap panel(kPanelW, kBottomPanelH, kBezel);
     FillVerticalGradient(panel, {0, 1, kPanelW, kBottomPanelH}, kBezel, kBezelLow);
+    // No text: the panel is stretched to the window's width while the buttons on it keep
+    // their places, so a label in it would slide under them.
     HLine(panel, 4, kPanelW - 4, 0, pal::kOutline);
-    const int labelX = 128 - kPanelLeft - PixelFont::TextWidth("PLAYLIST");
-    PixelFont::Draw(panel, labelX, 2 + 4, "PLAYLIST", pal::kLabel);
     return panel;
 }
 
@@ -168,6 +168,14 @@ std::vector<PanelButton> BottomButtons() {
     };
 }
 
+// A push button's strip and, for keys (not entry fields), its pressed look beside it.
+void AddKey(std::vector<Picture>& out, const std::string& file, const Bitmap& under,
+            const Rect& body, const KeyContent& content) {
+    out.push_back({file, Place::Skin, 4, KeyStrip(under, body, content, 4)});
+    if (!content.field)
+        out.push_back({PressedName(file), Place::Skin, 2, PressedStrip(under, body, content, 4)});
+}
+
 } // namespace
 
 void AddPlaylistPictures(std::vector<Picture>& out) {
@@ -176,10 +184,9 @@ void AddPlaylistPictures(std::vector<Picture>& out) {
     const KeyContent menu{{&icons::Menu()}, {}, ""};
     const KeyContent close{{&icons::Close()}, {}, ""};
     const Rect titleBody{0, 0, 15, 13};
-    out.push_back({"PlsMenu_skin.bmp", Place::Skin, 4,
-                   KeyStrip(Crop(dock, Rect::FromSize(7, 4, 16, 13)), titleBody, menu, 4)});
-    out.push_back({"PlsClose_skin.bmp", Place::Skin, 4,
-                   KeyStrip(Crop(dock, Rect::FromSize(kW - 21, 4, 16, 13)), titleBody, close, 4)});
+    AddKey(out, "PlsMenu_skin.bmp", Crop(dock, Rect::FromSize(7, 4, 16, 13)), titleBody, menu);
+    AddKey(out, "PlsClose_skin.bmp", Crop(dock, Rect::FromSize(kW - 21, 4, 16, 13)), titleBody,
+           close);
     out.push_back({"PlsLeftBar_skin.bmp", Place::Skin, 1, SideBar(true)});
     out.push_back({"PlsRightBar_skin.bmp", Place::Skin, 1, SideBar(false)});
 
@@ -187,10 +194,8 @@ void AddPlaylistPictures(std::vector<Picture>& out) {
     out.push_back({"TabCtrl_skin.bmp", Place::Skin, 1, tabRow.Clone()});
     const Bitmap under = Crop(tabRow, Rect::FromSize(0, 0, 15, kTabRowH));
     const Rect arrowBody{0, 4, 14, 17};
-    out.push_back({"TCN_skin.bmp", Place::Skin, 4,
-                   KeyStrip(under, arrowBody, {{&icons::SmallRight()}, {}, ""}, 4)});
-    out.push_back({"TCP_skin.bmp", Place::Skin, 4,
-                   KeyStrip(under, arrowBody, {{&icons::SmallLeft()}, {}, ""}, 4)});
+    AddKey(out, "TCN_skin.bmp", under, arrowBody, {{&icons::SmallRight()}, {}, ""});
+    AddKey(out, "TCP_skin.bmp", under, arrowBody, {{&icons::SmallLeft()}, {}, ""});
     out.push_back({"ActiveTab_skin.bmp", Place::Skin, 1, Tab(true)});
     out.push_back({"CustomTab_skin.bmp", Place::Skin, 1, Tab(false)});
     out.push_back({"TopPanel_skin.bmp", Place::Skin, 1, TopPanel()});
@@ -203,8 +208,7 @@ void AddPlaylistPictures(std::vector<Picture>& out) {
         const int height = b.row == 0 ? 12 : 14;
         const int top = b.row == 0 ? 2 : 16;
         const Bitmap back = Crop(panel, Rect::FromSize(b.x - kPanelLeft, top, b.width, height));
-        out.push_back(
-            {b.file, Place::Skin, 4, KeyStrip(back, {0, 0, b.width - 1, height}, b.content, 4)});
+        AddKey(out, b.file, back, {0, 0, b.width - 1, height}, b.content);
     }
     out.push_back({"PlsBottomBar_skin.bmp", Place::Skin, 1, BottomBar()});
 
