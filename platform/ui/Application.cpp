@@ -91,9 +91,23 @@ void Application::Terminate() {
 }
 
 void Application::Minimize() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            w->showMinimized();
+    minimized_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* widget = dynamic_cast<ControlWidget*>(w);
+            widget && &widget->Owner() != mainWindow_)
+            minimized_.push_back(&widget->Owner());
+        w->showMinimized();
+    }
+}
+
+void Application::MainWindowRestored() {
+    std::vector<Control*> windows;
+    windows.swap(minimized_);
+    for (Control* window : windows)
+        if (window->Widget().isMinimized())
+            window->Widget().showNormal();
 }
 
 void Application::Raise() {
@@ -129,6 +143,7 @@ void Application::ControlGone(Control* control) {
         hovered_ = control->Parent();
     if (entered_ == control)
         entered_ = nullptr;
+    std::erase(minimized_, control);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -48,11 +49,14 @@ public:
     // Closing this window ends the program.
     void SetMainWindow(Window* window) { mainWindow_ = window; }
     Window* MainWindow() const { return mainWindow_; }
-    // Minimises every window of the program.
+    // Minimises every window of the program. When the main window is restored (by the
+    // program or the window system), the windows minimised with it are restored too.
     void Minimize();
     // Brings every shown window of the program back from minimised and to the front, the
     // main window active.
     void Raise();
+    // The main window has come back from being minimised (called by platform/ui's widgets).
+    void MainWindowRestored();
 
     // The whole factor by which skin pixels are enlarged on the primary screen (1 on a
     // normal screen, 2 on a high-DPI one).
@@ -73,6 +77,7 @@ private:
     Control* hovered_ = nullptr;
     Control* entered_ = nullptr;
     Window* mainWindow_ = nullptr;
+    std::vector<Control*> minimized_; // the other windows Minimize minimised, until restored
 };
 
 } // namespace ui

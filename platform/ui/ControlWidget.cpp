@@ -99,7 +99,15 @@ bool ControlWidget::event(QEvent* e) {
                 window->MessageReceived(static_cast<MessageEvent*>(e)->message);
         return true;
     }
+    if (e->type() == QEvent::WindowStateChange && !orphaned_)
+        NoteWindowState(static_cast<QWindowStateChangeEvent*>(e)->oldState());
     return QWidget::event(e);
+}
+
+void ControlWidget::NoteWindowState(Qt::WindowStates old) {
+    Application* app = Application::Current();
+    if (app && app->MainWindow() == &owner_ && (old & Qt::WindowMinimized) && !isMinimized())
+        app->MainWindowRestored();
 }
 
 void ControlWidget::paintEvent(QPaintEvent* e) {

@@ -54,6 +54,7 @@ protected:
 private:
     void Press(QMouseEvent* e, bool doubleClick);
     const QImage& OpaqueCopy(const gfx::Bitmap& shown, const QRect& area);
+    void NoteWindowState(Qt::WindowStates old);
     void TopLevelGeometryChanged();
 
     Control& owner_;

@@ -116,6 +116,26 @@ TEST(UiRubberBand, OutlinesTheRectangleOnScreenAndLetsTheInsideThrough) {
     EXPECT_FALSE(band.Visible());
 }
 
+TEST(UiWindowMinimize, RestoringTheMainWindowRestoresTheWindowsMinimisedWithIt) {
+    ui::Window main;
+    ui::Window other;
+    ui::Window hidden;
+    App().SetMainWindow(&main);
+    uitest::ShowAndWait(main);
+    uitest::ShowAndWait(other);
+    App().Minimize();
+    uitest::Flush();
+    ASSERT_TRUE(W(main).isMinimized());
+    ASSERT_TRUE(W(other).isMinimized());
+    EXPECT_FALSE(W(hidden).isVisible());
+    W(main).showNormal(); // as the window system does on a click on the task bar entry
+    uitest::Flush();
+    EXPECT_FALSE(W(other).isMinimized());
+    EXPECT_TRUE(W(other).isVisible());
+    EXPECT_FALSE(W(hidden).isVisible()) << "a hidden window stays hidden";
+    App().SetMainWindow(nullptr);
+}
+
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
 TEST(UiWindowClose, MainWindowEndsTheProgramOthersHide) {
     if (App().Terminated())
