@@ -2,6 +2,7 @@
 
 #include "app/GlyphText.h"
 #include "app/MainWindowLayout.h"
+#include "app/StartupFailure.h"
 #include "app/StatusText.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/KeyShape.h"
@@ -66,7 +67,7 @@ TQuibForm::TQuibForm(SharedState& shared)
     , player_(shared.player)
     , barAudio_(shared.player.Channel) {
     SetName("QuibForm");
-    SetCaption("QuibForm");
+    SetCaption("Quib - Media Player");
     if (ui::Application* app = ui::Application::Current(); app && !app->MainWindow())
         app->SetMainWindow(this);
     SetDropTarget(true);
@@ -76,9 +77,11 @@ TQuibForm::TQuibForm(SharedState& shared)
     SetClientSize(kWidth, kHeight);
 
     analog_ = LoadBitmapFile(shared_.programFolder + "Analog.bmp");
-    if (!PlayerEngine::InitAudio())
-        if (ui::Application* app = ui::Application::Current())
-            app->Terminate();
+    if (!PlayerEngine::InitAudio()) {
+        const std::string reason = QuibAudio_LastError();
+        BASS_Free();
+        throw NoSoundOutputError(reason);
+    }
     try {
         BuildFace();
     } catch (...) {

@@ -48,10 +48,10 @@ public:
     static constexpr int kHeight = 135;
 
     // Builds the window from shared.programFolder's skin folder, initialises the audio
-    // library (on failure the application is asked to end, and construction goes on) and
-    // loads the visualisation plug-ins. Throws the loaders' SkinFileError for a missing
-    // "main.bmp", "Infobar_skin.bmp", "Time_skin.bmp", "Spectrum.bmp" or "Analog.bmp", and
-    // VisPluginError for a plug-in that does not load: the program then ends.
+    // library and loads the visualisation plug-ins. Throws NoSoundOutputError when the
+    // library finds no sound output, the loaders' SkinFileError for a missing "main.bmp",
+    // "Infobar_skin.bmp", "Time_skin.bmp", "Spectrum.bmp" or "Analog.bmp", and VisPluginError
+    // for a plug-in that does not load: the program then says so and ends.
     explicit TQuibForm(SharedState& shared);
     // Runs the save-config callback, stops and frees the current stream, then releases the
     // audio library (a stream still fading out with it).

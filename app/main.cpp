@@ -3,6 +3,7 @@
 // order, reads the configuration and runs until its main window closes.
 
 #include "app/AboutWindow.h"
+#include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Config.h"
 #include "app/ConfigFolder.h"
@@ -13,9 +14,11 @@
 #include "app/SharedState.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/StartupFailure.h"
 #include "app/ThanksWindow.h"
 #include "app/WindowPlacement.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
@@ -149,11 +152,7 @@ std::unique_ptr<quib::MprisService> StartMpris(ui::Application& app, quib::TQuib
     }
 }
 
-int RunFirstInstance(int argc, char** argv, const quib::CommandLine& line,
-                     quib::InstanceProbe* probe) {
-    ui::SelectQtPlatform();
-    ui::Application app(argc, argv);
-    app.SetTitle(kApplicationTitle);
+int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::InstanceProbe* probe) {
     std::unique_ptr<quib::InstanceServer> server = ServeOtherInstances(probe);
 
     quib::SharedState shared;
@@ -165,6 +164,7 @@ int RunFirstInstance(int argc, char** argv, const quib::CommandLine& line,
     shared.configFolder = folders.config;
     shared.userDataFolder = folders.data;
     const std::string configPath = shared.configFolder + "config.ini";
+    app.SetIcon(quib::LoadAppIcon(shared.programFolder));
 
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();
@@ -199,29 +199,42 @@ int RunFirstInstance(int argc, char** argv, const quib::CommandLine& line,
     if (server)
         server->SetHandler(
             [&mainWindow](const std::string& text) { RunInstanceMessage(*mainWindow, text); });
-    // A player that ends at once for want of sound offers nothing on the bus.
-    std::unique_ptr<quib::MprisService> mpris =
-        app.Terminated() ? nullptr : StartMpris(app, *mainWindow, *playList, shared);
+    std::unique_ptr<quib::MprisService> mpris = StartMpris(app, *mainWindow, *playList, shared);
     // A session that ends, a terminal that closes or Ctrl+C closes the main window as its
     // close button does.
     std::signal(SIGTERM, OnCloseSignal);
     std::signal(SIGHUP, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
+    // The poll also runs inside a message box or a dialog: those end as cancelled first.
     ui::Timer signalPoll(kSignalPollMs, [&mainWindow](ui::Timer&) {
-        if (closeRequested)
-            mainWindow->Close();
+        if (!closeRequested)
+            return;
+        ui::EndModalLoops();
+        mainWindow->Close();
     });
 
-    // Without sound the main window's constructor has asked the program to end: the loop
-    // then ends at once, and the window is not shown, so no box about argument 1 appears.
-    if (!app.Terminated())
-        mainWindow->Show();
+    mainWindow->Show();
     app.Run();
 
     mpris.reset();
     server.reset();
     mainWindow.reset();
     return 0;
+}
+
+// A start that cannot go on (no sound output, a missing skin picture, a plug-in that does
+// not load) is told in a box while the application still stands, and ends with 1.
+int RunFirstInstance(int argc, char** argv, const quib::CommandLine& line,
+                     quib::InstanceProbe* probe) {
+    ui::SelectQtPlatform();
+    ui::SetWindowClass("quib", "Quib");
+    ui::Application app(argc, argv);
+    app.SetTitle(kApplicationTitle);
+    try {
+        return RunWindows(app, line, probe);
+    } catch (const std::exception& e) {
+        return quib::ReportStartupFailure(e);
+    }
 }
 
 std::string ProgramName(const char* argv0) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/KeyShape.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "playlist/AddTrack.h"
@@ -15,6 +16,7 @@
 #include "skin/BitmapFiles.h"
 #include "skin/InfoBarState.h"
 #include "skin/QuibMenuItem.h"
+#include "skin/SkinFileError.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +30,7 @@ namespace {
 
 constexpr gfx::Color kInsertMarkColor = gfx::RGB(255, 255, 255);
 constexpr int kDragScrollEdge = 4;
+constexpr const char* kCaption = "Quib - Плейлист";
 
 // The tab strip tells the window when a click has changed the current tab.
 class PlayListTabs : public TQuibTabbed {
@@ -45,13 +48,14 @@ private:
     std::function<void()> changed_;
 };
 
-// A picture the window cannot stand without; the program ends at once, without a message,
-// when it is missing or unreadable.
+// A picture the window cannot stand without: when it is missing or unreadable the loader's
+// error says which file and why, and the program reports it and ends.
 gfx::Bitmap LoadStrict(const std::string& path) {
     gfx::Bitmap picture = LoadBitmapOrEmpty(path);
-    if (picture.Empty())
-        std::_Exit(EXIT_FAILURE);
-    return picture;
+    if (!picture.Empty())
+        return picture;
+    LoadBitmapFile(path); // throws the precise reason
+    throw SkinFileError(path + ": the picture is empty");
 }
 
 gfx::Bitmap LoadBanded(const std::string& path) {
@@ -88,12 +92,14 @@ void ProcessPendingMessages() {
 TQuibPlayList::TQuibPlayList(PlayListState& state, PlayListHost& mainWindow)
     : state_(state)
     , mainWindow_(mainWindow)
-    , skinFolder_(state.programFolder + "Skins/MainSkin/") {
+    , skinFolder_(state.programFolder + "Skins/MainSkin/")
+    , language_([this] { SetCaption(i18n::Tr(kCaption)); }) {
     Build();
 }
 
 void TQuibPlayList::Build() {
     SetName("QuibPlayList");
+    SetCaption(i18n::Tr(kCaption));
     SetBounds(gfx::Rect::FromSize(kPlayListLeft, kPlayListTop, kPlayListWidth, kPlayListHeight));
     BuildControls();
     BuildMenus();

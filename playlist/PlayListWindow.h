@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/RubberBand.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -150,6 +151,7 @@ private:
     gfx::Point resizeFrom_;
     gfx::Rect resizeRect_;
     ui::RubberBand rubberBand_;
+    i18n::LanguageSubscription language_; // the title follows a change of language
 };
 
 } // namespace quib

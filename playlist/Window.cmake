@@ -10,4 +10,4 @@ add_library(quibplaylistwindow STATIC
 )
 target_include_directories(quibplaylistwindow PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quibplaylistwindow PUBLIC
-  quibskin quibui quibplaylist quibplayback quibaudio)
+  quibskin quibui quibplaylist quibplayback quibaudio quibi18n)

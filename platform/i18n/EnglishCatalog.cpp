@@ -11,6 +11,7 @@ constexpr Translation kEntries[] = {
 #include "platform/i18n/catalog/Effects.inc"
 #include "platform/i18n/catalog/MainWindow.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"
+#include "platform/i18n/catalog/WindowIdentity.inc"
 };
 
 } // namespace

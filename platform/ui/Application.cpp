@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -51,7 +54,24 @@ Application* Application::Current() {
 
 void Application::SetTitle(std::string title) {
     title_ = std::move(title);
-    QGuiApplication::setApplicationDisplayName(ToQString(title_));
+}
+
+void Application::SetIcon(const std::vector<gfx::Bitmap>& pictures) {
+    QIcon icon;
+    for (const gfx::Bitmap& picture : pictures) {
+        if (picture.Empty())
+            continue;
+        QImage image = WrapBitmap(picture).convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (row[x] == key)
+                    row[x] = qRgba(0, 0, 0, 0);
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 void Application::Run() {

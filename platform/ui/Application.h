@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/Bitmap.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +32,14 @@ public:
     // The application object, or nullptr before it is made and after it is gone.
     static Application* Current();
 
+    // The program's name as the user knows it. Windows carry their own titles; it is not
+    // appended to them.
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title);
+    // The icon of every window, from pictures of several sizes (the window system picks the
+    // one it needs); the colour of each picture's top-left pixel is transparent. Empty
+    // pictures are left out.
+    void SetIcon(const std::vector<gfx::Bitmap>& pictures);
 
     // The main loop: handles events, runs the idle step whenever nothing is pending, and
     // returns when the application is terminating.

@@ -5,6 +5,8 @@
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -34,6 +36,23 @@ void ShowMessageBox(Window* owner, const std::string& caption, const std::string
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     ToQString(caption), ToQString(text), QMessageBox::Ok, OwnerWidget(owner));
     box.exec();
+}
+
+void EndModalLoops() {
+    // Each step takes one widget off Qt's stacks; the bound only guards against a widget
+    // that refuses to go.
+    for (int step = 0; step < 64; ++step) {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else {
+            return;
+        }
+    }
 }
 
 std::optional<std::string> ShowOpenFileDialog(const OpenFileOptions& options) {

@@ -31,4 +31,9 @@ struct OpenFileOptions {
 // The full path of the chosen file, or nothing when the user cancelled.
 std::optional<std::string> ShowOpenFileDialog(const OpenFileOptions& options);
 
+// Ends every open menu, message box and dialog as cancelled, innermost first, so that the
+// calls that opened them return. A close request from outside the program (a signal at
+// logout) runs it before closing the main window.
+void EndModalLoops();
+
 } // namespace ui

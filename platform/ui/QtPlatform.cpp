@@ -1,5 +1,8 @@
 #include "platform/ui/QtPlatform.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +35,13 @@ void SelectQtPlatform() {
                          std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
     if (platform)
         setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+}
+
+void SetWindowClass(const char* instance, const char* className) {
+    // The X11 platform takes the instance from RESOURCE_NAME (else the program file's name)
+    // and the class from the application name.
+    setenv("RESOURCE_NAME", instance, 0);
+    QCoreApplication::setApplicationName(QString::fromUtf8(className));
 }
 
 } // namespace ui

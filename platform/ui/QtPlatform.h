@@ -20,4 +20,9 @@ std::optional<std::string> ChooseQtPlatform(const char* qpaPlatform, const char*
 // creating the Application.
 void SelectQtPlatform();
 
+// The window class every window of the program carries (X11's WM_CLASS: instance and class
+// name), by which desktops group the windows and find the program's desktop entry. An
+// instance name the user set in RESOURCE_NAME is kept. Called before the Application.
+void SetWindowClass(const char* instance, const char* className);
+
 } // namespace ui

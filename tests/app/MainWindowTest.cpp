@@ -270,6 +270,7 @@ TEST_F(MainWindowTest, ControlsLieAtTheirPlacesWithTheDefaultSkin) {
     EXPECT_EQ(form_->BitInfo().Bounds(), gfx::Rect::FromSize(210, 37, 60, 8));
     EXPECT_EQ(form_->Analyz().ContextMenu(), &form_->VisPopup());
     EXPECT_EQ(form_->Name(), "QuibForm");
+    EXPECT_EQ(form_->Widget().windowTitle().toStdString(), "Quib - Media Player");
     EXPECT_EQ(App().MainWindow(), form_.get());
 }
 

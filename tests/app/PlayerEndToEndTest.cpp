@@ -1,22 +1,31 @@
-// Starts the real program folder's player under a virtual X server: it shows its windows,
-// a second start hands its file over and ends with 0, and closing the first writes the
-// configuration.
+// Starts the real program folder's player under a virtual X server, with a private PulseAudio
+// daemon whose null sink is recorded, and drives it as a user would (tests/app/
+// player-session.sh): the windows and their identity, the cross-fade, pause and play heard,
+// a second start handing its file over, SIGTERM with and without a message box open, and a
+// start without a sound output.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kRate = 44100;
+constexpr int kWindow = kRate / 20; // 50 ms
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,7 +34,7 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-// "key=value" lines of the script's report.
+// "key=value" lines of the session's report.
 std::map<std::string, std::string> Report(const std::string& text) {
     std::map<std::string, std::string> report;
     std::istringstream lines(text);
@@ -35,47 +44,78 @@ std::map<std::string, std::string> Report(const std::string& text) {
     return report;
 }
 
-// Runs in the virtual X session: $1 program folder, $2 and $3 media files, $4 log folder.
-constexpr const char* kSession = R"(#!/bin/sh
-P="$1"; F1="$2"; F2="$3"; LOG="$4"
-"$P/player" "$F1" >"$LOG/first.log" 2>&1 &
-first=$!
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-shown=0
-for i in $(seq 150); do
-  if viewable QuibForm; then shown=1; break; fi
-  sleep 0.1
-done
-echo "main_shown=$shown"
-sleep 0.5
-viewable=0
-for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-  if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
-    viewable=$((viewable + 1))
-    xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: [^ ]* //p' >> "$LOG/windows.txt"
-  fi
-done
-echo "viewable=$viewable"
-"$P/player" "$F2" >"$LOG/second.log" 2>&1
-echo "second_exit=$?"
-if kill -0 $first 2>/dev/null; then echo "first_alive=1"; else echo "first_alive=0"; fi
-kill -TERM $first
-wait $first
-echo "first_exit=$?"
-# No sound output: the program ends by itself, without a box about its argument.
-QUIB_AUDIO_DEVICE=999 timeout 30 "$P/player" "$F1" >"$LOG/silent.log" 2>&1
-echo "silent_exit=$?"
-)";
+// The left channel of the recorded monitor, placed in time by its end (the recorder's stream
+// may start late), read in 50 ms windows.
+class Recording {
+public:
+    Recording(const fs::path& raw, double end) {
+        const std::string bytes = ReadText(raw);
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
+            left_.push_back(
+                static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                          (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+        start_ = end - Seconds();
+    }
+    double Start() const { return start_; }
+
+    double Seconds() const { return static_cast<double>(left_.size()) / kRate; }
+
+    // The amplitude of `hz` in the window that starts at time t (Hann window, Goertzel).
+    double Tone(double t, double hz) const {
+        const std::size_t from = Index(t);
+        if (from + kWindow > left_.size())
+            return 0;
+        const double w = 2 * std::numbers::pi * hz / kRate;
+        double s1 = 0, s2 = 0, gain = 0;
+        for (int n = 0; n < kWindow; ++n) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / (kWindow - 1));
+            const double s = left_[from + n] * hann + 2 * std::cos(w) * s1 - s2;
+            s2 = s1;
+            s1 = s;
+            gain += hann;
+        }
+        const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+        return 2 * std::sqrt(std::max(0.0, power)) / gain;
+    }
+    double Rms(double t) const {
+        const std::size_t from = Index(t);
+        if (from + kWindow > left_.size())
+            return 0;
+        double sum = 0;
+        for (int n = 0; n < kWindow; ++n)
+            sum += double(left_[from + n]) * left_[from + n];
+        return std::sqrt(sum / kWindow);
+    }
+    // The start of every whole window within [from, to).
+    std::vector<double> Windows(double from, double to) const {
+        std::vector<double> starts;
+        for (double t = from; t + 0.05 <= to; t += 0.05)
+            starts.push_back(t);
+        return starts;
+    }
+
+private:
+    std::size_t Index(double t) const {
+        const double at = (t - start_) * kRate;
+        return at < 0 ? 0 : static_cast<std::size_t>(at);
+    }
+
+    double start_ = 0;
+    std::vector<std::int16_t> left_;
+};
 
 class PlayerEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists("/usr/bin/xvfb-run") || !fs::exists("/usr/bin/xwininfo"))
-            GTEST_SKIP() << "needs xvfb-run and xwininfo";
+        for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwininfo", "/usr/bin/xdotool",
+                                 "/usr/bin/xprop", "/usr/bin/pulseaudio", "/usr/bin/parec"})
+            if (!fs::exists(tool))
+                GTEST_SKIP() << "needs " << tool;
         root_ = fs::temp_directory_path() / ("quib-e2e-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "runtime");
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        fs::create_directories(root_ / "home");
         // A copy of the program folder, so the run writes its own configuration.
         fs::copy(QUIB_PROGRAM_DIR, root_ / "bin",
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -85,55 +125,124 @@ protected:
         std::ofstream(root_ / "bin" / "data" / "config.ini")
             << "[Main]\nLeft=5000\nTop=300\nModeVis=7\nColour=red\n"
                "[PlayList]\nLeft=100\nTop=120\nWidth=300\nHeight=250\n";
-        std::ofstream(root_ / "session.sh") << kSession;
         // Under the leak checker: libdbus, which Qt's X11 platform loads, keeps a buffer to
         // the end of the process.
         std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\n";
-        fs::permissions(root_ / "session.sh", fs::perms::owner_all);
     }
     void TearDown() override {
         if (!root_.empty())
             fs::remove_all(root_);
     }
 
+    // Runs the session; false when it could not run at all.
+    bool RunSession() {
+        const std::string runtime = (root_ / "runtime").string();
+        const std::string command =
+            "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" + runtime +
+            "' PULSE_RUNTIME_PATH='" + runtime + "/pulse' HOME='" + (root_ / "home").string() +
+            "' LSAN_OPTIONS=suppressions='" + (root_ / "lsan.supp").string() +
+            ":print_suppressions=0' xvfb-run -a '" + QUIB_SOURCE_DIR +
+            "/tests/app/player-session.sh' '" + (root_ / "bin").string() + "' '" + QUIB_BINARY_DIR +
+            "/test-media' '" + root_.string() + "' > report.txt 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::string Logs() const {
+        std::string logs = ReadText(root_ / "report.txt");
+        for (const char* log : {"first.log", "second.log", "boxed.log", "silent.log", "pulse.log"})
+            logs += std::string("\n") + log + ":\n" + ReadText(root_ / log);
+        return logs;
+    }
+
     fs::path root_;
 };
 
-TEST_F(PlayerEndToEndTest, ShowsItsWindowsHandsASecondStartOverAndWritesTheConfigAtClose) {
-    const std::string media = std::string(QUIB_BINARY_DIR) + "/test-media/";
-    const std::string command =
-        "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" +
-        (root_ / "runtime").string() + "' LSAN_OPTIONS=suppressions='" +
-        (root_ / "lsan.supp").string() +
-        ":print_suppressions=0' QUIB_AUDIO_DEVICE=0 xvfb-run -a ./session.sh '" +
-        (root_ / "bin").string() + "' '" + media + "tone-440-2s.wav' '" + media +
-        "tone-440-2s.mp3' '" + root_.string() + "' > report.txt 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string log = ReadText(root_ / "report.txt") + "\nfirst instance:\n" +
-                            ReadText(root_ / "first.log") + "\nsecond instance:\n" +
-                            ReadText(root_ / "second.log");
-    ASSERT_EQ(status, 0) << log;
+TEST_F(PlayerEndToEndTest, PlaysFadesPausesHandsOverAndEndsAsAUserSeesAndHearsIt) {
+    ASSERT_TRUE(RunSession()) << Logs();
     auto report = Report(ReadText(root_ / "report.txt"));
+    const std::string logs = Logs();
+    auto at = [&](const char* key) { return std::stod(report[key]); };
+
     // The main and the playlist window; the splash is gone, the about and credits windows
-    // stay hidden.
-    EXPECT_EQ(report["main_shown"], "1") << log;
-    EXPECT_EQ(report["viewable"], "2") << log << ReadText(root_ / "windows.txt");
-    EXPECT_EQ(report["second_exit"], "0") << log;
-    EXPECT_EQ(report["first_alive"], "1") << log;
-    EXPECT_EQ(report["first_exit"], "0") << log;
+    // stay hidden. Each names the program and carries its class, process and icon.
+    EXPECT_EQ(report["main_shown"], "1") << logs;
+    EXPECT_EQ(report["list_shown"], "1") << logs;
+    EXPECT_EQ(report["viewable"], "2") << logs << ReadText(root_ / "windows.txt");
+    const std::string expectedProps = "\"Quib - Media Player\"\n\"quib\", \"Quib\"\n" +
+                                      report["first_pid"] +
+                                      "\nIcon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x "
+                                      "64) Icon (128 x 128) Icon (256 x 256) \n";
+    EXPECT_EQ(ReadText(root_ / "main.props"), expectedProps);
+    const std::string listProps = ReadText(root_ / "list.props");
+    EXPECT_NE(listProps.find("\"quib\", \"Quib\"\n" + report["first_pid"]), std::string::npos)
+        << listProps;
+    EXPECT_NE(listProps.find("Icon (256 x 256)"), std::string::npos) << listProps;
 
-    EXPECT_EQ(report["silent_exit"], "0") << log;
-    const std::string silent = ReadText(root_ / "silent.log");
-    EXPECT_EQ(silent.find("quibaudio: cannot open the sound output"), 0u) << silent;
-    EXPECT_EQ(std::count(silent.begin(), silent.end(), '\n'), 1) << silent;
+    ASSERT_FALSE(report["rec_end"].empty()) << logs;
+    const Recording heard(root_ / "rec.raw", at("rec_end"));
+    const double next = at("next_at"), pause = at("pause_at"), play = at("play_at");
+    const double handed = at("handed_at");
+    ASSERT_LT(heard.Start(), next - 1.0) << "the recording covers the session";
 
-    // What the windows were given at start comes back at the end, the visualisation number
-    // as the host mapped it and the main window brought back from beyond the screen's right
-    // edge onto the 1280-pixel screen.
-    EXPECT_EQ(ReadText(root_ / "bin" / "data" / "config.ini"),
+    // Before Next: the file's 440 Hz part.
+    std::vector<double> before;
+    for (double t : heard.Windows(next - 1.0, next - 0.1)) {
+        before.push_back(heard.Tone(t, 440));
+        EXPECT_LT(heard.Tone(t, 880), 0.03 * before.back()) << t - next;
+    }
+    std::sort(before.begin(), before.end());
+    const double level = before[before.size() / 2];
+    ASSERT_GT(level, 500) << "the first file is heard";
+
+    // Next plays the file again from its 880 Hz start while the old stream's 440 Hz falls.
+    std::vector<double> fading;
+    for (double t : heard.Windows(next, next + 1.6))
+        if (heard.Tone(t, 440) > 0.08 * level && heard.Tone(t, 880) > 0.5 * level)
+            fading.push_back(heard.Tone(t, 440));
+    EXPECT_GE(fading.size(), 6u) << "both tones for 300 ms or more";
+    ASSERT_FALSE(fading.empty());
+    EXPECT_GT(fading.front(), 2 * fading.back()) << "the old tone falls";
+    for (double t : heard.Windows(next + 1.6, pause)) {
+        EXPECT_LT(heard.Tone(t, 440), 0.03 * level) << "faded out at " << t - next;
+        EXPECT_GT(heard.Tone(t, 880), 0.5 * level) << t - next;
+    }
+
+    // Pause: silence within a second; play: sound within a second.
+    for (double t : heard.Windows(pause + 1.0, play))
+        EXPECT_LT(heard.Rms(t), 30) << "paused, " << t - pause << " s after the click";
+    bool back = false;
+    for (double t : heard.Windows(play, play + 1.0))
+        back = back || heard.Rms(t) > 0.3 * level;
+    EXPECT_TRUE(back) << "play brings the sound back within a second";
+
+    // The second start handed its file over and ended; its 1000 Hz replaces the two tones.
+    EXPECT_EQ(report["second_exit"], "0") << logs;
+    for (double t : heard.Windows(handed + 0.4, handed + 1.4)) {
+        EXPECT_GT(heard.Tone(t, 1000), 0.5 * level) << "handed over, " << t - handed;
+        EXPECT_LT(heard.Tone(t, 880), 0.03 * level) << t - handed;
+        EXPECT_LT(heard.Tone(t, 440), 0.03 * level) << t - handed;
+    }
+
+    // SIGTERM closes as the close button does: 0, and the configuration written, the main
+    // window brought back from beyond the screen's right edge onto the 1280-pixel screen and
+    // the visualisation number as the host mapped it.
+    EXPECT_EQ(report["first_alive"], "1") << logs;
+    EXPECT_EQ(report["first_exit"], "0") << logs;
+    EXPECT_EQ(ReadText(root_ / "config-after-term.ini"),
               "[Main]\nLeft=989\nTop=300\nModeVis=3\nColour=red\n"
               "[PlayList]\nLeft=100\nTop=120\nWidth=300\nHeight=250\n");
     EXPECT_FALSE(fs::exists(root_ / "runtime" / "quib-player.socket"));
+
+    // SIGTERM while the box about an unplayable first argument is open.
+    EXPECT_EQ(report["box_shown"], "1") << logs;
+    EXPECT_EQ(report["boxed_exit"], "0") << logs;
+    EXPECT_EQ(report["boxed_config"], "1") << logs;
+
+    // No sound output: one box, and the failure is the exit status; the library's line stays.
+    EXPECT_EQ(report["failure_box"], "1") << logs;
+    EXPECT_EQ(report["silent_exit"], "1") << logs;
+    const std::string silent = ReadText(root_ / "silent.log");
+    EXPECT_EQ(silent.find("quibaudio: cannot open the sound output"), 0u) << silent;
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), '\n'), 1) << silent;
 }
 
 } // namespace

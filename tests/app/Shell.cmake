@@ -21,6 +21,7 @@ quib_add_gtest(ShellWindowsTest
     ${CMAKE_CURRENT_LIST_DIR}/ShellTestEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SplashWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartupFailureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThanksWindowTest.cpp
   LIBS quibshellwindows qmshwriter Qt6::Widgets)
 

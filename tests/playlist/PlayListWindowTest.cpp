@@ -2,6 +2,7 @@
 
 #include "platform/audio/quibaudio.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
 #include "playback/PlayerEngine.h"
@@ -229,6 +230,15 @@ protected:
     FakeMainWindow host{*state};
     std::unique_ptr<TQuibPlayList> window;
 };
+
+TEST_F(PlayListWindowTest, ItsTitleNamesTheProgramInTheCurrentLanguage) {
+    EXPECT_EQ(window->Caption(), "Quib - Плейлист");
+    EXPECT_EQ(window->Widget().windowTitle().toStdString(), "Quib - Плейлист");
+    i18n::SetLanguage(i18n::Language::English);
+    EXPECT_EQ(window->Caption(), "Quib - Playlist") << "at once";
+    i18n::SetLanguage(i18n::Language::Russian);
+    EXPECT_EQ(window->Caption(), "Quib - Плейлист");
+}
 
 TEST_F(PlayListWindowTest, StandsFromTheDefaultSkin) {
     EXPECT_EQ(window->Bounds(), gfx::Rect::FromSize(423, 107, 451, 562));
@@ -597,20 +607,19 @@ TEST(PlayListWindowSkin, MissingPicturesEitherStopTheWindowOrLeaveEmptyPieces) {
     EXPECT_EQ(window.FindControl("DelBtn")->Width(), 0);
 }
 
-TEST(PlayListWindowSkinDeathTest, AMissingSideBarEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(PlayListWindowSkin, AMissingSideBarStopsTheWindowNamingTheFile) {
     for (const char* strict : {"PlsLeftBar_skin.bmp", "PlsRightBar_skin.bmp", "PlsLBrdr_skin.bmp",
                                "PlsRBrdr_skin.bmp"}) {
         SkinCopy skin;
         skin.Remove(strict);
-        EXPECT_EXIT(
-            {
-                auto state = NewState(skin.Folder());
-                FakeMainWindow host(*state);
-                TQuibPlayList window(*state, host);
-            },
-            testing::ExitedWithCode(EXIT_FAILURE), "")
-            << strict;
+        auto state = NewState(skin.Folder());
+        FakeMainWindow host(*state);
+        try {
+            TQuibPlayList window(*state, host);
+            ADD_FAILURE() << strict << ": the window stood without it";
+        } catch (const SkinFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(skin.Skin(strict)), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -79,6 +79,12 @@ const Expected kPictures[] = {
     {"PrevPLS_skin.bmp", 0, 0, 4},
     {"NextPLS_skin.bmp", 0, 0, 4},
     {"QuickSearchBtn_skin.bmp", 0, 0, 4},
+    {"AppIcon16.bmp", 16, 16, 1},
+    {"AppIcon32.bmp", 32, 32, 1},
+    {"AppIcon48.bmp", 48, 48, 1},
+    {"AppIcon64.bmp", 64, 64, 1},
+    {"AppIcon128.bmp", 128, 128, 1},
+    {"AppIcon256.bmp", 256, 256, 1},
 };
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {

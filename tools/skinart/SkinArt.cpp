@@ -1,5 +1,6 @@
 #include "tools/skinart/SkinArt.h"
 
+#include "tools/skinart/AppIconPictures.h"
 #include "tools/skinart/ExtraArt.h"
 #include "tools/skinart/GlyphArt.h"
 #include "tools/skinart/MainWindowArt.h"
@@ -15,6 +16,7 @@ std::vector<Picture> RenderAllPictures() {
     AddPlaylistPictures(pictures);
     AddMeterPictures(pictures);
     AddSplashPicture(pictures);
+    AddAppIconPictures(pictures);
     return pictures;
 }
 

@@ -17,6 +17,10 @@ ff $stereo_tone -c:a libmp3lame -b:a 128k "$out/tone-440-2s.mp3"
 ff $stereo_tone -c:a libmp3lame -b:a 128k -write_xing 0 "$out/tone-440-2s-noxing.mp3"
 ff $stereo_tone -c:a libvorbis -q:a 4 "$out/tone-440-2s.ogg"
 ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" -ac 2 -c:a libvorbis -q:a 4 "$out/tone-440-10s.ogg"
+# Two tones one after the other, so that a cross-fade of the file into itself is heard as both.
+ff -f lavfi -i "sine=frequency=880:sample_rate=44100:duration=4" \
+  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=12" \
+  -filter_complex "[0][1]concat=n=2:v=0:a=1" -ac 2 -c:a pcm_s16le "$out/tone-880-then-440.wav"
 ff $stereo_tone -c:a wmav2 -b:a 128k "$out/tone-440-2s.wma"
 ff $stereo_tone -c:a aac -aac_pns 0 -b:a 128k -f adts "$out/tone-440-2s.aac"
 ff $stereo_tone -c:a aac -aac_pns 0 -b:a 128k "$out/tone-440-2s.m4a"

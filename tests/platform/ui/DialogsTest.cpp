@@ -43,6 +43,21 @@ TEST(UiDialogs, MessageBoxShowsCaptionTextAndIconAndReturnsWhenDismissed) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+TEST(UiDialogs, ACloseRequestEndsABoxOpenedInsideAnotherAsCancelled) {
+    int ended = 0;
+    WhenModal([&](QWidget&) {
+        WhenModal([](QWidget&) { ui::EndModalLoops(); });
+        ui::ShowMessageBox(nullptr, "Quib", "inner", ui::MessageIcon::Information);
+        ++ended;
+    });
+    ui::ShowMessageBox(nullptr, "Quib", "outer", ui::MessageIcon::Error);
+    EXPECT_EQ(ended, 1) << "the inner box returned first";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    WhenModal([](QWidget&) { ui::EndModalLoops(); });
+    EXPECT_EQ(ui::ShowOpenFileDialog({}), std::nullopt) << "a dialog ends as cancelled";
+}
+
 class UiOpenFileDialog : public testing::Test {
 protected:
     void SetUp() override {

@@ -5,6 +5,9 @@
 #include "platform/ui/RubberBand.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <QRegion>
 
@@ -134,6 +137,29 @@ TEST(UiWindowMinimize, RestoringTheMainWindowRestoresTheWindowsMinimisedWithIt) 
     EXPECT_TRUE(W(other).isVisible());
     EXPECT_FALSE(W(hidden).isVisible()) << "a hidden window stays hidden";
     App().SetMainWindow(nullptr);
+}
+
+TEST(UiWindowIdentity, TheIconLeavesOutTheKeyColourAndComesInEverySize) {
+    std::vector<gfx::Bitmap> pictures;
+    for (const int size : {16, 32, 256}) {
+        gfx::Bitmap picture(size, size, 0xFF00FF);
+        for (int y = size / 4; y < size * 3 / 4; ++y)
+            for (int x = size / 4; x < size * 3 / 4; ++x)
+                picture.Set(x, y, 0x336699);
+        pictures.push_back(std::move(picture));
+    }
+    pictures.emplace_back(); // a picture that could not be loaded
+    App().SetIcon(pictures);
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_EQ(icon.availableSizes().size(), 3);
+    for (const int size : {16, 32, 256}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.width(), size);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(image.pixel(size / 2, size / 2), qRgb(0x33, 0x66, 0x99)) << size;
+    }
+    ui::Window window;
+    EXPECT_EQ(W(window).windowIcon().availableSizes().size(), 3) << "every window carries it";
 }
 
 // Ends the process's main loop for good: ctest runs every case in a process of its own.
