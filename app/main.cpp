@@ -247,8 +247,7 @@ std::string ProgramName(const char* argv0) {
 bool HandOver(quib::InstanceProbe& probe, const quib::CommandLine& line, std::string& problem) {
     std::error_code noFolder; // a working folder that is gone: the paths as they are
     const std::string workingFolder = std::filesystem::current_path(noFolder).string();
-    return probe.Forward(quib::MessageFor(line, noFolder ? std::string() : workingFolder),
-                         problem);
+    return probe.Forward(quib::MessageFor(line, noFolder ? std::string() : workingFolder), problem);
 }
 
 } // namespace
