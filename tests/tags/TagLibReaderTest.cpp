@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 using quib::TTagFields;
 using quib::TTagLibReader;
@@ -233,6 +234,28 @@ TEST(TagLibReader, OpusLoudnessInItsOwnFormIsReplayGain) {
     EXPECT_EQ(f.Title, "Loud");
     EXPECT_EQ(f.TrackGain, 3.0) << "-2 dB towards -23 LUFS is +3 dB towards -18";
     EXPECT_EQ(f.AlbumGain, 6.0);
+}
+
+TEST(TagLibReader, ReadersOnManyThreadsAtOnceReadWhatOneReads) {
+    // The intake reads tags on a pool of threads, one reader per file.
+    const std::vector<std::string> files = {
+        Media("fields-id3v23.mp3"), Media("fields.flac"), Media("fields.opus"),
+        Media("fields.m4a"),        Media("fields.wv"),   Media("fields.wma"),
+    };
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (const auto& file : files) {
+                    TTagLibReader reader;
+                    wrong[t] += !reader.ReadFromFile(file) || reader.Fields.Title != "Песня" ||
+                                reader.Fields.Artist != "Группа";
+                }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
 }
 
 TEST(TagLibReader, WhatItCannotRead) {
