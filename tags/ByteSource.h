@@ -32,8 +32,6 @@ public:
     std::uint64_t Size() const override { return bytes_.size(); }
 
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
-        if (buffer.empty())
-            return 0;
         std::size_t n = 0;
         if (offset < bytes_.size())
             n = static_cast<std::size_t>(
