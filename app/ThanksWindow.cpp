@@ -3,6 +3,7 @@
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Screen.h"
+#include "skin/BitmapFiles.h"
 
 #include <cstddef>
 
@@ -10,12 +11,12 @@ namespace quib {
 
 namespace {
 
-constexpr gfx::Color kFaceColor = gfx::RGB(0xD4, 0xD0, 0xC8);
-constexpr gfx::Color kShadowColor = gfx::RGB(0x80, 0x80, 0x80);
-constexpr gfx::Color kDarkShadowColor = gfx::RGB(0x40, 0x40, 0x40);
-constexpr gfx::Color kHighlightColor = gfx::RGB(0xFF, 0xFF, 0xFF);
-constexpr gfx::Color kLightColor = gfx::RGB(0xE0, 0xDC, 0xD4);
-constexpr gfx::Color kCreditsBackground = gfx::RGB(0xFF, 0xFF, 0xFF);
+// The default skin's chassis: graphite, lit at the rims.
+constexpr gfx::Color kFaceColor = gfx::RGB(39, 40, 46);
+constexpr gfx::Color kShadowColor = gfx::RGB(20, 21, 24);
+constexpr gfx::Color kDarkShadowColor = gfx::RGB(9, 9, 11);
+constexpr gfx::Color kHighlightColor = gfx::RGB(84, 88, 98);
+constexpr gfx::Color kLightColor = gfx::RGB(62, 65, 73);
 
 // A panel whose outer and inner bevels are both lowered: two 1-pixel frames, darker at the
 // top and left.
@@ -47,23 +48,33 @@ private:
     }
 };
 
-// The header: a blue band darkening downwards with the program's name on it.
-gfx::Bitmap HeaderPicture(int width, int height) {
+// The header without a skin picture: the chassis darkening downwards with the program's
+// name in the accent colour.
+gfx::Bitmap DrawnHeader(int width, int height) {
     gfx::Bitmap picture;
     picture.SetSize(width, height);
     ui::TextCanvas canvas(picture);
     for (int y = 0; y < height; ++y) {
-        const int shade = 160 - 110 * y / height;
-        canvas.SetBrushColor(gfx::RGB(shade / 4, shade / 2, shade));
+        const int shade = 16 * y / height;
+        canvas.SetBrushColor(gfx::RGB(47 - shade, 49 - shade, 56 - shade));
         canvas.FillRect({0, y, width, y + 1});
     }
     canvas.SetFont(ui::Font::Pixels("Tahoma", 30, 700));
-    canvas.SetTextColor(gfx::RGB(0xFF, 0xFF, 0xFF));
+    canvas.SetTextColor(gfx::RGB(255, 104, 96));
     canvas.SetTextTransparent(true);
     const char* title = "Quib - Media Player";
     const ui::TextExtent extent = canvas.Extent(title);
     canvas.TextOut((width - extent.width) / 2, (height - extent.height) / 2, title);
     return picture;
+}
+
+gfx::Bitmap HeaderPicture(const std::string& file, int width, int height) {
+    if (!file.empty()) {
+        gfx::Bitmap skin = LoadBitmapOrEmpty(file);
+        if (skin.Width() == width && skin.Height() == height)
+            return skin;
+    }
+    return DrawnHeader(width, height);
 }
 
 ui::Font CreditsFont() {
@@ -74,7 +85,7 @@ ui::Font CreditsFont() {
 
 } // namespace
 
-TThanksForm::TThanksForm()
+TThanksForm::TThanksForm(const std::string& headerFile)
     : ui::Window(ui::WindowStyle::Tool)
     , image1_(new ui::ImageControl(this))
     , timer1_() {
@@ -87,7 +98,7 @@ TThanksForm::TThanksForm()
 
     image1_->SetName("Image1");
     image1_->SetBounds({0, 0, kClientWidth, kHeaderHeight});
-    image1_->SetPicture(HeaderPicture(kClientWidth, kHeaderHeight));
+    image1_->SetPicture(HeaderPicture(headerFile, kClientWidth, kHeaderHeight));
 
     auto* panel1 = new SunkenPanel(this);
     panel1->SetName("Panel1");
@@ -103,6 +114,10 @@ TThanksForm::TThanksForm()
     timer1_.SetHandler([this](ui::Timer&) { Timer1Timer(); });
 }
 
+const gfx::Bitmap& TThanksForm::HeaderShown() const {
+    return image1_->Picture();
+}
+
 void TThanksForm::SetVisible(bool visible) {
     ui::Window::SetVisible(visible);
     timer1_.SetEnabled(visible);
@@ -114,7 +129,7 @@ void TThanksForm::Timer1Timer() {
     const int offset = scroll_.Tick(height);
     backCanvas_.SetBrushColor(kCreditsBackground);
     backCanvas_.FillRect({0, 0, width, height});
-    backCanvas_.SetTextColor(0);
+    backCanvas_.SetTextColor(kCreditsInk);
     backCanvas_.SetTextTransparent(true);
     for (std::size_t i = 0; i < kCreditLines.size(); ++i)
         backCanvas_.TextOut(CreditLineX(width, kCreditLines[i]),

@@ -6,6 +6,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 
+#include <string>
+
 namespace ui {
 class ImageControl;
 }
@@ -14,7 +16,9 @@ namespace quib {
 
 // The credits window "О программе": a header picture over a sunken panel on which the
 // credit lines scroll up one pixel every 33 ms while the window is shown. Its close box
-// hides it; the program keeps it for the whole run.
+// hides it; the program keeps it for the whole run. The header comes from the skin (a
+// picture of the header's size) or, without one, is drawn in the chassis colours; the
+// credits are light on the skin's dark glass.
 class TThanksForm : public ui::Window {
 public:
     static constexpr int kClientWidth = 553;
@@ -22,8 +26,11 @@ public:
     static constexpr int kHeaderHeight = 97;
     static constexpr int kBevelWidth = 2; // outer and inner lowered bevels, 1 pixel each
     static constexpr int kTickMs = 33;
+    static constexpr gfx::Color kCreditsBackground = gfx::RGB(16, 17, 20);
+    static constexpr gfx::Color kCreditsInk = gfx::RGB(196, 200, 209);
 
-    TThanksForm();
+    // headerFile: the skin's header picture; missing or of another size, one is drawn.
+    explicit TThanksForm(const std::string& headerFile = {});
 
     void SetVisible(bool visible) override;
 
@@ -31,6 +38,7 @@ public:
     void Timer1Timer();
 
     ui::PaintBox& PaintBox1() { return *paintBox1_; }
+    const gfx::Bitmap& HeaderShown() const;
     ui::Timer& Timer1() { return timer1_; }
     const CreditsScroll& Scroll() const { return scroll_; }
 

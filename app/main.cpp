@@ -177,7 +177,7 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     auto playList = std::make_unique<quib::TQuibPlayList>(shared, playListHost);
     mainWindow->SetPlayList(*playList);
     auto about = std::make_unique<quib::TAboutForm>();
-    auto thanks = std::make_unique<quib::TThanksForm>();
+    auto thanks = std::make_unique<quib::TThanksForm>(quib::SkinPath("about.bmp"));
     mainWindow->SetThanksForm(*thanks);
 
     ApplyConfig(configPath, *mainWindow, *playList);

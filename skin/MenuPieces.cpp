@@ -12,7 +12,10 @@ MenuItemSize MeasureMenuItem(bool separator, int wHeight, int captionWidth, int 
     size.height = std::max(wHeight, minHeight);
     if (separator)
         size.height = size.height > 20 ? 11 : 5;
-    size.width = std::max(captionWidth + 35, minWidth);
+    // The caption starts 27 pixels in (the icon column and a gap); as much room is left on
+    // its right, so the menu does not look cut off there.
+    constexpr int kCaptionInset = 27;
+    size.width = std::max(captionWidth + 2 * kCaptionInset, minWidth);
     return size;
 }
 

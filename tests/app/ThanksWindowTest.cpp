@@ -1,5 +1,6 @@
 #include "app/ThanksWindow.h"
 
+#include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@ void Pump(std::chrono::milliseconds duration) {
     }
 }
 
-bool RowIsWhite(const gfx::Bitmap& b, int y) {
+constexpr gfx::Pixel kBackground = gfx::ToPixel(TThanksForm::kCreditsBackground);
+
+bool RowIsBackground(const gfx::Bitmap& b, int y) {
     for (int x = 0; x < b.Width(); ++x)
-        if (b.At(x, y) != 0xFFFFFF)
+        if (b.At(x, y) != kBackground)
             return false;
     return true;
 }
@@ -39,24 +42,41 @@ TEST(ThanksWindow, IsAToolWindowWithTheCreditsBoxInsideTheSunkenPanel) {
     EXPECT_EQ(thanks.Timer1().Interval(), 33);
 }
 
-TEST(ThanksWindow, EachTickDrawsTheLinesOnePixelHigherOnWhite) {
+TEST(ThanksWindow, EachTickDrawsTheLinesOnePixelHigherOnTheBackground) {
     TThanksForm thanks;
     thanks.Timer1Timer();
     const gfx::Bitmap& box = thanks.PaintBox1().Surface();
-    // Line 0 lies at y = -1 and line 9 at 179, each 20 pixels high; below them all is white.
-    EXPECT_FALSE(RowIsWhite(box, 8));
+    // Line 0 lies at y = -1 and line 9 at 179, each 20 pixels high; below them all is the
+    // background.
+    EXPECT_FALSE(RowIsBackground(box, 8));
     for (int y = 200; y < box.Height(); ++y)
-        ASSERT_TRUE(RowIsWhite(box, y)) << y;
+        ASSERT_TRUE(RowIsBackground(box, y)) << y;
     // Line 0 is centred on 8 pixels per character: no ink left of its estimated start.
     const int start = CreditLineX(549, kCreditLines[0]);
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < start - 4; ++x)
-            ASSERT_EQ(box.At(x, y), 0xFFFFFFu) << x << "," << y;
+            ASSERT_EQ(box.At(x, y), kBackground) << x << "," << y;
     const gfx::Bitmap first = box.Clone();
     thanks.Timer1Timer();
     for (int y = 0; y + 1 < box.Height(); ++y)
         for (int x = 0; x < box.Width(); ++x)
             ASSERT_EQ(box.At(x, y), first.At(x, y + 1)) << x << "," << y;
+}
+
+TEST(ThanksWindow, TheHeaderIsTheSkinsPictureWhenItHasTheHeadersSize) {
+    const std::string folder = testing::TempDir();
+    gfx::Bitmap fits(553, 97, 0x102030);
+    fits.Set(5, 5, 0xFF6860);
+    gfx::WriteBmpFile(folder + "about-fits.bmp", fits);
+    gfx::WriteBmpFile(folder + "about-small.bmp", gfx::Bitmap(100, 40, 0x102030));
+    EXPECT_EQ(TThanksForm(folder + "about-fits.bmp").HeaderShown(), fits);
+    for (const std::string& file : {folder + "about-small.bmp", folder + "missing.bmp"}) {
+        SCOPED_TRACE(file);
+        const TThanksForm drawn(file);
+        EXPECT_EQ(drawn.HeaderShown().Width(), 553);
+        EXPECT_EQ(drawn.HeaderShown().Height(), 97);
+        EXPECT_NE(drawn.HeaderShown().At(5, 5), 0x102030u);
+    }
 }
 
 TEST(ThanksWindow, ScrollsOnlyWhileShownAndGoesOnWhereItStopped) {

@@ -29,8 +29,8 @@ TEST(MenuPieces, MeasuresEntriesAndSeparators) {
         int wHeight, captionWidth, minWidth;
         int width, height;
     } const cases[] = {
-        {false, 13, 50, 0, 85, 18}, {false, 22, 50, 0, 85, 22}, {false, 13, 10, 100, 100, 18},
-        {true, 13, 5, 0, 40, 5},    {true, 20, 5, 0, 40, 5},    {true, 21, 5, 0, 40, 11},
+        {false, 13, 50, 0, 104, 18}, {false, 22, 50, 0, 104, 22}, {false, 13, 10, 100, 100, 18},
+        {true, 13, 5, 0, 59, 5},     {true, 20, 5, 0, 59, 5},     {true, 21, 5, 0, 59, 11},
     };
     for (const Case& c : cases) {
         const MenuItemSize size =

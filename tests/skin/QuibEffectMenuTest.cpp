@@ -68,7 +68,7 @@ TEST_F(QuibEffectMenuTest, MeasuresFromTheMenuFont) {
     TQuibMenuItem entry("Открыть файлы"), separator("-");
     int width = 0, height = 0;
     painter.MeasureItem(entry, canvas, width, height);
-    EXPECT_EQ(width, textWidth + 35);
+    EXPECT_EQ(width, textWidth + 54);
     EXPECT_EQ(height, std::max(wHeight, 18));
     painter.MeasureItem(separator, canvas, width, height);
     EXPECT_EQ(height, wHeight > 20 ? 11 : 5);

@@ -35,6 +35,7 @@ const Expected kPictures[] = {
     {"Time_skin.bmp", 0, 0, 1},
     {"BRINFO_skin.bmp", 0, 0, 1},
     {"menu.bmp", 0, 0, 1},
+    {"about.bmp", 553, 97, 1},
     {"close.bmp", 0, 0, 4},
     {"StayonTop.bmp", 0, 0, 6},
     {"minimize.bmp", 0, 0, 4},

@@ -109,7 +109,26 @@ Bitmap Splash() {
     return splash;
 }
 
+// The credits window's header: the chassis with the splash's dot-matrix name.
+Bitmap CreditsHeader() {
+    constexpr int kW = 553, kH = 97;
+    Bitmap header(kW, kH, pal::kOutline);
+    FillVerticalGradient(header, {0, 0, kW, kH - 1}, pal::kChassisTop, pal::kChassisBottom);
+    HLine(header, 0, kW, 0, pal::kChassisRim);
+    constexpr int kPitch = 5;
+    const int tagW = PixelFont::TextWidth("MEDIA PLAYER", 2, 2);
+    const int logoW = LogoWidth(kPitch);
+    const int x = (kW - logoW - 18 - tagW) / 2;
+    DrawLogo(header, x, 31, kPitch, 4, pal::kAccent, true);
+    PixelFont::Draw(header, x + logoW + 18, 43, "MEDIA PLAYER", pal::kInk, 2, 2);
+    return header;
+}
+
 } // namespace
+
+void AddCreditsPicture(std::vector<Picture>& out) {
+    out.push_back({"about.bmp", Place::Skin, 1, CreditsHeader()});
+}
 
 void AddMenuPicture(std::vector<Picture>& out) {
     out.push_back({"menu.bmp", Place::Skin, 1, MenuPieces()});

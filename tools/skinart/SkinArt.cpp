@@ -17,6 +17,7 @@ std::vector<Picture> RenderAllPictures() {
     AddMeterPictures(pictures);
     AddSplashPicture(pictures);
     AddAppIconPictures(pictures);
+    AddCreditsPicture(pictures);
     return pictures;
 }
 
