@@ -3,11 +3,14 @@
 #include "playlist/FitText.h"
 #include "playlist/TrackText.h"
 
+#include <algorithm>
+
 namespace quib {
 
 namespace {
 constexpr int kTextInset = 4;
 constexpr int kDurationGap = 5;
+constexpr int kTitleToDurationGap = 4;
 constexpr int kInfoLineFromBottom = 13;
 constexpr int kScratchSize = 100;
 } // namespace
@@ -30,14 +33,14 @@ RowColors ColorsOf(RowLook look) {
     return {gfx::RGB(0, 0, 0), gfx::RGB(255, 255, 255)};
 }
 
-RowGeometry LayOutRow(const gfx::Rect& row, int listWidth, int iconWidth, int iconHeight,
-                      int durationWidth) {
+RowGeometry LayOutRow(const gfx::Rect& row, int iconWidth, int iconHeight, int durationWidth,
+                      int prefixWidth) {
     RowGeometry g;
     g.text = {row.left + iconWidth + kTextInset, row.top, row.right - kTextInset, row.bottom};
     g.icon = {row.left, row.top + row.Height() / 2 - iconHeight / 2};
-    g.titleMaxWidth = listWidth - durationWidth - kDurationGap;
     g.title = {g.text.left, row.top};
     g.duration = {g.text.right - durationWidth - kDurationGap, row.top};
+    g.titleMaxWidth = g.duration.x - kTitleToDurationGap - g.title.x - prefixWidth;
     g.info = {g.text.left, row.bottom - kInfoLineFromBottom};
     return g;
 }
@@ -51,26 +54,29 @@ PlayListRowPainter::PlayListRowPainter(const gfx::Bitmap& icon)
     measure_.SetFont(bold);
 }
 
-std::string PlayListRowPainter::FitTitle(const std::string& text, int maxWidth) {
-    return FitText(text, maxWidth, [this](std::string_view t) { return measure_.TextWidth(t); });
+std::string PlayListRowPainter::FitTitle(ui::TextCanvas& canvas, const std::string& text,
+                                         int maxWidth) {
+    return FitText(text, maxWidth, [this, &canvas](std::string_view t) {
+        return std::max(measure_.TextWidth(t), canvas.TextWidth(t));
+    });
 }
 
-void PlayListRowPainter::Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int listWidth,
-                              int index, const std::string& line, const TMusicInfo& record,
-                              RowLook look) {
+void PlayListRowPainter::Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int index,
+                              const std::string& line, const TMusicInfo& record, RowLook look) {
     const RowColors colors = ColorsOf(look);
-    const int durationWidth = canvas.TextWidth(record.Time);
-    const RowGeometry g = LayOutRow(row, listWidth, icon_.Width(), icon_.Height(), durationWidth);
+    const std::string prefix = std::to_string(index + 1) + ". ";
+    const RowGeometry g = LayOutRow(row, icon_.Width(), icon_.Height(),
+                                    canvas.TextWidth(record.Time), canvas.TextWidth(prefix));
     canvas.SetBrushColor(colors.background);
     canvas.FillRect(g.text);
     canvas.Draw(g.icon.x, g.icon.y, icon_);
 
     std::string title = line;
     if (canvas.TextWidth(title) > g.titleMaxWidth)
-        title = FitTitle(title, g.titleMaxWidth);
+        title = FitTitle(canvas, title, g.titleMaxWidth);
     canvas.SetTextTransparent(false);
     canvas.SetTextColor(colors.title);
-    canvas.TextOut(g.title.x, g.title.y, std::to_string(index + 1) + ". " + title);
+    canvas.TextOut(g.title.x, g.title.y, prefix + title);
     canvas.TextOut(g.duration.x, g.duration.y, record.Time);
     canvas.SetTextColor(kInfoLineColor);
     canvas.TextOut(g.info.x, g.info.y, ItemInfoText(record));

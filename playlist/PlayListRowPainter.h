@@ -28,13 +28,14 @@ RowColors ColorsOf(RowLook look);
 struct RowGeometry {
     gfx::Rect text;
     gfx::Point icon;
-    int titleMaxWidth = 0; // the list's whole width less the duration and 5 pixels
+    // From the end of the "n. " prefix to a gap of 4 pixels before the duration.
+    int titleMaxWidth = 0;
     gfx::Point title;
     gfx::Point duration;
     gfx::Point info;
 };
-RowGeometry LayOutRow(const gfx::Rect& row, int listWidth, int iconWidth, int iconHeight,
-                      int durationWidth);
+RowGeometry LayOutRow(const gfx::Rect& row, int iconWidth, int iconHeight, int durationWidth,
+                      int prefixWidth);
 
 // Draws playlist rows: the icon, "n. title" with the duration at the right, and the grey
 // second line with size, sample rate and bit rate. Keeps nothing between rows but the icon
@@ -46,11 +47,12 @@ public:
     PlayListRowPainter& operator=(const PlayListRowPainter&) = delete;
 
     // canvas is the list's, in the list's font; line is the list's text of the row.
-    void Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int listWidth, int index,
-              const std::string& line, const TMusicInfo& record, RowLook look);
+    void Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int index, const std::string& line,
+              const TMusicInfo& record, RowLook look);
 
-    // FitText measured in the default drawing font made bold, not in the list's font.
-    std::string FitTitle(const std::string& text, int maxWidth);
+    // FitText measured in the default drawing font made bold and in the list's font
+    // (`canvas`), the wider of the two counting, so the title never runs into the duration.
+    std::string FitTitle(ui::TextCanvas& canvas, const std::string& text, int maxWidth);
 
 private:
     const gfx::Bitmap& icon_;

@@ -82,6 +82,23 @@ gfx::Bitmap Covering(const gfx::Bitmap& source, const gfx::Rect& place) {
                      std::max(source.Height(), place.Height()));
 }
 
+// A strip as wide as the window: stretched where the window is wider than its picture; where
+// it is narrower, the picture's two ends kept (the window's left half from the picture's left,
+// the rest from its right end), so that the corners and the grip stay whole.
+gfx::Bitmap WidthFitted(const gfx::Bitmap& source, int width) {
+    if (source.Empty() || width <= 0)
+        return {};
+    if (width >= source.Width())
+        return Covering(source, {0, 0, width, 0});
+    const int h = source.Height(), left = width / 2;
+    gfx::Bitmap strip(width, h);
+    gfx::Canvas canvas(strip);
+    canvas.CopyRect({0, 0, left, h}, source, {0, 0, left, h});
+    canvas.CopyRect({left, 0, width, h}, source,
+                    {source.Width() - (width - left), 0, source.Width(), h});
+    return strip;
+}
+
 void ProcessPendingMessages() {
     if (ui::Application* app = ui::Application::Current())
         app->ProcessMessages();
@@ -269,12 +286,12 @@ void TQuibPlayList::StretchPieces() {
         if (p)
             p->SetPicture(std::move(picture));
     };
-    show(topDock_, Covering(topDockPicture_, {0, 0, Width(), topDockPicture_.Height()}));
+    show(topDock_, WidthFitted(topDockPicture_, Width()));
     show(leftBar_, Covering(leftBarPicture_, {0, 0, kSideBarWidth, sideHeight}));
     show(rightBar_, Stretched(rightBarPicture_, kSideBarWidth, sideHeight));
     show(tabBar_, Stretched(tabBarPicture_, Width() - 2 * kSideBarWidth, kTabBarHeight));
     show(topPanel_, Covering(topPanelPicture_, {0, 0, Width() - 2 * kSideBarWidth, 0}));
-    show(bottomBar_, Covering(bottomBarPicture_, {0, 0, Width(), 0}));
+    show(bottomBar_, WidthFitted(bottomBarPicture_, Width()));
     show(bottomPanel_, Covering(bottomPanelPicture_, {0, 0, Width() - 2 * kSideBarWidth, 0}));
     show(leftBorder_, Stretched(leftBorderPicture_, kSideBarWidth, sideHeight));
     show(rightBorder_, Stretched(rightBorderPicture_, kSideBarWidth, sideHeight));
@@ -296,7 +313,7 @@ void TQuibPlayList::SetUpList(TQuibListBox& list) {
             return;
         const auto it = std::find(lists_.begin(), lists_.end(), &box);
         const int playlist = static_cast<int>(it - lists_.begin());
-        rowPainter_->Draw(box.Canvas(), rect, box.Width(), index, box.Item(index),
+        rowPainter_->Draw(box.Canvas(), rect, index, box.Item(index),
                           state_.model.PlayListData[playlist][index],
                           ChooseRowLook(rowState, index, state_.model.CurrentTrack));
     };
@@ -340,21 +357,17 @@ void TQuibPlayList::UpdateLayout() {
 }
 
 void TQuibPlayList::BuildWindowRegion() {
-    if (topDockPicture_.Empty()) {
+    if (topDockPicture_.Empty() || !topDock_ || !bottomBar_) {
         ClearShape();
         return;
     }
     const gfx::Color key = gfx::ToColor(topDockPicture_.At(0, 0));
     // The part between the two strips always stays: it is filled with a colour that is not
-    // the key.
+    // the key. The strips are cut as they are drawn.
     gfx::Bitmap composed(Width(), Height(), gfx::ToPixel(key) ^ 1u);
     gfx::Canvas canvas(composed);
-    const int dockHeight = topDockPicture_.Height();
-    canvas.CopyRect({0, 0, Width(), dockHeight}, topDockPicture_,
-                    {0, 0, topDockPicture_.Width(), dockHeight});
-    const int barTop = Height() - bottomBarPicture_.Height();
-    canvas.CopyRect({0, barTop, Width(), Height()}, bottomBarPicture_,
-                    {0, 0, bottomBarPicture_.Width(), bottomBarPicture_.Height()});
+    canvas.Draw(0, 0, topDock_->Picture());
+    canvas.Draw(0, Height() - bottomBar_->Picture().Height(), bottomBar_->Picture());
     SetShape(gfx::KeyShape::Of(composed, key));
 }
 
@@ -463,6 +476,7 @@ void TQuibPlayList::SelectRow(int row) {
     if (TQuibListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
         list->SetItemIndex(row);
+        SyncScrollBar(*list);
         list->Repaint();
     }
 }
@@ -470,14 +484,20 @@ void TQuibPlayList::SelectRow(int row) {
 void TQuibPlayList::RepaintCurrentList() {
     if (TQuibListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
+        SyncScrollBar(*list);
         list->Repaint();
     }
 }
 
-// The bar follows the list's own scroll position; it repaints only when that has changed.
+// The bar follows the list's own scroll position, and shows its thumb only while the rows
+// overflow the list; it repaints only when that has changed.
 void TQuibPlayList::SyncScrollBar(ui::ListBox& list) {
     if (!scrollBar_)
         return;
+    const bool overflow =
+        ListScrollRange(list.Count(), list.ItemHeight(), list.Height()).showSlider;
+    if (scrollBar_->ShowSlider() != overflow)
+        scrollBar_->SetShowSlider(overflow);
     const ui::ScrollInfo info = list.VerticalScrollInfo();
     const int max = info.max - info.page + 1;
     if (scrollBar_->Max() != max)

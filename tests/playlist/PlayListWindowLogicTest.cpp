@@ -187,14 +187,14 @@ TEST(PlayListRows, SelectedLookWinsOverPlaying) {
 }
 
 TEST(PlayListRows, PartsOfARow) {
-    const RowGeometry g = LayOutRow({0, 30, 428, 60}, 428, 11, 12, 30);
+    const RowGeometry g = LayOutRow({0, 30, 428, 60}, 11, 12, 30, 12);
     EXPECT_EQ(g.text, (gfx::Rect{15, 30, 424, 60}));
     EXPECT_EQ(g.icon, (gfx::Point{0, 39}));
     EXPECT_EQ(g.title, (gfx::Point{15, 30}));
     EXPECT_EQ(g.duration, (gfx::Point{389, 30})) << "5 pixels left of the text's right edge";
     EXPECT_EQ(g.info, (gfx::Point{15, 47}));
-    EXPECT_EQ(g.titleMaxWidth, 393) << "the list's whole width, the number not counted";
-    EXPECT_EQ(LayOutRow({0, 0, 428, 30}, 428, 11, 13, 30).icon.y, 9) << "halves truncate";
+    EXPECT_EQ(g.titleMaxWidth, 389 - 4 - 15 - 12) << "after the number, 4 pixels before the time";
+    EXPECT_EQ(LayOutRow({0, 0, 428, 30}, 11, 13, 30, 12).icon.y, 9) << "halves truncate";
 }
 
 } // namespace

@@ -323,6 +323,38 @@ TEST_F(PlayListWindowTest, DroppedFilesAreAddedInOrderAndRowsShowTheirLooks) {
         << "the icon";
 }
 
+TEST_F(PlayListWindowTest, ANarrowWindowIsCutAsDrawnAndItsTitlesStopShortOfTheTime) {
+    window->SetBounds(gfx::Rect::FromSize(window->Left(), window->Top(), 296, 203));
+    window->UpdateLayout();
+    ASSERT_EQ(window->Width(), 296);
+    const auto& title = dynamic_cast<TQuibPanel&>(*window->FindControl("TopDock")).Picture();
+    const auto& bottom = dynamic_cast<TQuibPanel&>(*window->FindControl("BottomBar")).Picture();
+    const gfx::Pixel key = title.At(0, 0);
+    int wrong = 0;
+    for (int x = 0; x < window->Width(); ++x) {
+        for (int y = 0; y < title.Height(); ++y)
+            wrong += InShape(*window, x, y) != (title.At(x, y) != key);
+        const int barTop = window->Height() - bottom.Height();
+        for (int y = 0; y < bottom.Height(); ++y)
+            wrong += InShape(*window, x, barTop + y) != (bottom.At(x, y) != key);
+    }
+    EXPECT_EQ(wrong, 0) << "pixels whose shape differs from what is drawn";
+    EXPECT_FALSE(InShape(*window, window->Width() - 1, 0)) << "the right corner stays round";
+
+    TMusicInfo* record = state->model.PlayListData.Slot(0, 0);
+    record->Title = "Исполнитель с длинным именем - и название, которое в узком окне не помещается";
+    record->Time = "03:45";
+    state->model.AppendLine();
+    window->RepaintCurrentList();
+    const gfx::Rect row = List().ItemRect(0);
+    const int timeLeft = row.right - 4 - List().Canvas().TextWidth("03:45") - 5;
+    EXPECT_EQ(CountPixels({timeLeft - 4, row.top, timeLeft, row.top + 13}, gfx::RGB(255, 255, 255)),
+              0)
+        << "the title ends before the time";
+    EXPECT_GT(CountPixels({row.left, row.top, timeLeft - 4, row.top + 13}, gfx::RGB(255, 255, 255)),
+              0);
+}
+
 TEST_F(PlayListWindowTest, DoubleClickPlaysTheRowOnTheNullDevice) {
     DropFiles(List(), {kMedia + "half.wav", kMedia + "tagged.mp3"});
     DoubleClick(List(), 50, 45);
@@ -386,6 +418,19 @@ protected:
         ASSERT_EQ(List().Count(), 20);
     }
 };
+
+TEST_F(LongPlayListTest, TheThumbShowsOnlyWhileTheRowsOverflowTheList) {
+    ASSERT_TRUE(window->PlsScrollBar().ShowSlider());
+    window->TabPopup().Item(1).Click();
+    Click(window->Tabs(), window->Tabs().ActiveTab().Width() + 10, 5);
+    ASSERT_EQ(window->CurrentPlayList(), 1);
+    EXPECT_FALSE(window->PlsScrollBar().ShowSlider()) << "an empty playlist shown";
+    Click(window->Tabs(), 10, 5);
+    EXPECT_TRUE(window->PlsScrollBar().ShowSlider());
+    state->model.ClearLines(); // as a drop of a file that cannot be measured leaves it
+    window->RepaintCurrentList();
+    EXPECT_FALSE(window->PlsScrollBar().ShowSlider()) << "the list emptied";
+}
 
 TEST_F(LongPlayListTest, TheScrollBarFollowsAddingAndTheWheel) {
     EXPECT_EQ(window->PlsScrollBar().Max(), 5) << "20 rows, 15 of them visible";
