@@ -1,0 +1,11 @@
+# The skins on disk: finding them, checking them, installing a user's skin from a folder or
+# a ZIP archive, and the colours ordinary widgets take from a skin. No window needed.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUIB_LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(quibskinset STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/SkinFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SkinInstaller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SkinPalette.cpp
+)
+target_include_directories(quibskinset PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quibskinset PUBLIC quibgfx PRIVATE quibskinfiles PkgConfig::QUIB_LIBZIP)
