@@ -11,6 +11,7 @@ target_link_libraries(quibmainlogic PUBLIC quibgfx quibplaylist)
 add_library(quibmainwindow STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormPlayListHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowSkin.cpp
 )
 target_link_libraries(quibmainwindow PUBLIC
   quibmainlogic quibskin quibplayback quibplaylist quibvis_audio quibvis quibskinfiles quibui

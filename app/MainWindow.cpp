@@ -135,7 +135,7 @@ void TQuibForm::BuildFace() {
 }
 
 std::string TQuibForm::Skin(std::string_view file) const {
-    return shared_.programFolder + "Skins/MainSkin/" + std::string(file);
+    return shared_.SkinFolder() + std::string(file);
 }
 
 void TQuibForm::SetPlayList(MainPlayListLink& playList) {
@@ -189,6 +189,7 @@ void TQuibForm::AddVisMenuItems() {
 TQuibButton& TQuibForm::AddButton(const char* name, const char* file, int frames, int left,
                                   int top) {
     auto* button = new TQuibButton(this, Skin(file));
+    buttonFiles_.emplace_back(file);
     button->SetName(name);
     button->SetFRameCount(frames);
     button->SetPosition(left, top);

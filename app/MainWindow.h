@@ -121,6 +121,12 @@ public:
     // The button of that component name, or nullptr.
     TQuibButton* Button(std::string_view name) const;
 
+    // Draws the face anew from the shared skin folder (after a change of skin, which the
+    // caller has checked for the pictures the window needs): pictures, button strips, bars,
+    // glyphs, the menu picture, the visualisation background and the shape. The playing
+    // stream, the switches, the time mode and the seek and volume positions stay.
+    void ReloadSkin();
+
     // The modal dialogs, replaceable so that a test can answer them.
     std::function<std::optional<std::string>(const ui::OpenFileOptions&)> BrowseForFile =
         ui::ShowOpenFileDialog;
@@ -180,6 +186,7 @@ private:
     TQuibPanel* MainImg_ = nullptr;
     TQuibInfoBar* infoBar_ = nullptr;
     std::vector<TQuibButton*> buttons_;
+    std::vector<std::string> buttonFiles_; // each button's strip, parallel to buttons_
     TQuibVolumeBar* volumeBar_ = nullptr;
     TQuibPosBar* seekBar_ = nullptr;
     TQuibBox* Analyz_ = nullptr;

@@ -12,6 +12,10 @@ namespace quib {
 // painter its menus share. UI thread only.
 struct PlayListState {
     std::string programFolder; // ends in '/'
+    std::string skinFolder;    // ends in '/'; empty: programFolder + "Skins/MainSkin/"
+    std::string SkinFolder() const {
+        return skinFolder.empty() ? programFolder + "Skins/MainSkin/" : skinFolder;
+    }
     TPlayListModel model;
     TQuibEffectMenu menuPainter;
 };

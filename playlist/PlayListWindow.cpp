@@ -109,7 +109,7 @@ void ProcessPendingMessages() {
 TQuibPlayList::TQuibPlayList(PlayListState& state, PlayListHost& mainWindow)
     : state_(state)
     , mainWindow_(mainWindow)
-    , skinFolder_(state.programFolder + "Skins/MainSkin/")
+    , skinFolder_(state.SkinFolder())
     , language_([this] { SetCaption(i18n::Tr(kCaption)); }) {
     Build();
 }

@@ -50,6 +50,10 @@ public:
     void UpdateLayout();
     // Recomputes the window's shape from the title and bottom strips.
     void BuildWindowRegion();
+    // Draws the window anew from the shared skin folder (after a change of skin, which the
+    // caller has checked): pieces, button strips, tabs, scroll bar, row icon and shape. The
+    // lists, their rows, the tabs and the window's place and size stay.
+    void ReloadSkin();
 
     // MainPlayListLink
     ui::Window& PlayListWindow() override { return *this; }

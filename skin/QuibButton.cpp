@@ -62,6 +62,14 @@ void TQuibButton::SetFRameCount(int value) {
     ShowFrame(0);
 }
 
+void TQuibButton::SetStrip(const std::string& fileName) {
+    const bool toggled = FToggled;
+    FStrip = LoadBitmapOrEmpty(fileName);
+    SetFRameCount(frames_.count);
+    FToggled = toggled;
+    ShowFrame(frames_.NormalFrame(toggled));
+}
+
 void TQuibButton::ShowFrame(int index) {
     Canvas().CopyRect({0, 0, frames_.frameWidth, frames_.frameHeight}, FStrip,
                       frames_.FrameRect(index));

@@ -36,6 +36,10 @@ public:
     // Which pair of frames is in use: false the first, true the second.
     bool FToggled = false;
 
+    // Another skin's strip for the same frame count; the button keeps its toggled state and
+    // shows that state's normal frame.
+    void SetStrip(const std::string& fileName);
+
     int FrameWidth() const { return frames_.frameWidth; }
     int FrameHeight() const { return frames_.frameHeight; }
     const gfx::Bitmap& Strip() const { return FStrip; }

@@ -41,6 +41,12 @@ void TQuibEffectMenu::MeasureItem(ui::MenuItem& item, ui::TextCanvas& canvas, in
     height = size.height;
 }
 
+void TQuibEffectMenu::SetMenuFile(std::string menuFile) {
+    menuFile_ = std::move(menuFile);
+    menu_ = gfx::Bitmap();
+    menuLoaded_ = false;
+}
+
 const gfx::Bitmap* TQuibEffectMenu::MenuPicture() {
     if (!menuLoaded_) {
         try {

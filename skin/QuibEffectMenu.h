@@ -19,6 +19,8 @@ public:
     TQuibEffectMenu(const TQuibEffectMenu&) = delete;
     TQuibEffectMenu& operator=(const TQuibEffectMenu&) = delete;
 
+    // Draws from another picture from now on (another skin's "menu.bmp").
+    void SetMenuFile(std::string menuFile);
     // Hooks every entry of popup (and makes it owner-drawn) and item; either may be null.
     void Attach(ui::PopupMenu* popup, ui::MenuItem* item);
 

@@ -1,4 +1,5 @@
 #include "platform/gfx/BmpCodec.h"
+#include "tools/skinart/LightSkin.h"
 #include "tools/skinart/SkinArt.h"
 
 #include <cstdio>
@@ -15,7 +16,8 @@ int Usage() {
     std::fprintf(stderr, "usage: quib-skinart PROGRAMDIR [SIDEDIR]\n"
                          "       quib-skinart --picture NAME OUTFILE\n"
                          "Writes the default skin: PROGRAMDIR/Skins/MainSkin/*.bmp and\n"
-                         "PROGRAMDIR/Analog.bmp, and splash.bmp and VUMM.bmp into SIDEDIR\n"
+                         "PROGRAMDIR/Analog.bmp, the light skin in PROGRAMDIR/Skins/Light/,\n"
+                         "and splash.bmp and VUMM.bmp into SIDEDIR\n"
                          "(PROGRAMDIR when left out). --picture writes one picture by name.\n");
     return 2;
 }
@@ -37,6 +39,12 @@ int WriteAll(const fs::path& programDir, const fs::path& sideDir) {
                                     : programDir / quib::skinart::FolderOf(picture.place);
         fs::create_directories(folder);
         gfx::WriteBmpFile((folder / picture.name).string(), picture.bitmap);
+        if (picture.place == Place::Skin) {
+            const fs::path light = programDir / quib::skinart::kLightSkinFolder;
+            fs::create_directories(light);
+            gfx::WriteBmpFile((light / picture.name).string(),
+                              quib::skinart::LightPicture(picture.bitmap));
+        }
     }
     return 0;
 }

@@ -1,0 +1,64 @@
+// The main window's change of skin: the same controls, drawn from another skin folder.
+#include "app/MainWindow.h"
+
+#include "app/MainWindowLayout.h"
+#include "platform/gfx/Canvas.h"
+#include "skin/BitmapFiles.h"
+#include "skin/InfoBar.h"
+#include "skin/PosBar.h"
+#include "skin/QuibBox.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibPanel.h"
+#include "skin/VolumeBar.h"
+
+namespace quib {
+
+void TQuibForm::ReloadSkin() {
+    namespace layout = mainlayout;
+    MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
+    const gfx::Bitmap infoPicture = LoadBitmapFile(Skin("Infobar_skin.bmp"));
+    infoBar_->SetBackground(infoPicture);
+    infoBar_->SetBounds(gfx::Rect::FromSize(layout::kInfoBar.x, layout::kInfoBar.y,
+                                            infoPicture.Width(), infoPicture.Height()));
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->SetStrip(Skin(buttonFiles_[i]));
+    // The title buttons stand right to left from the close button, as wide as their strips.
+    TQuibButton* close = Button("CloseBtn");
+    TQuibButton* stayOnTop = Button("StayOnTop");
+    TQuibButton* minimize = Button("MinBtn");
+    if (close && stayOnTop && minimize) {
+        stayOnTop->SetPosition(close->Left() - stayOnTop->FrameWidth(), layout::kTitleTop);
+        minimize->SetPosition(stayOnTop->Left() - minimize->FrameWidth(), layout::kTitleTop);
+    }
+
+    // The bars take their scales from their pictures: they are made anew, the seek bar with
+    // the range and position it had, the volume bar from the master volume.
+    const int seekMin = seekBar_->Min(), seekMax = seekBar_->Max();
+    const int seekPosition = seekBar_->Position();
+    delete volumeBar_;
+    volumeBar_ =
+        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), barAudio_);
+    volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
+    delete seekBar_;
+    seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
+    seekBar_->SetPosition(layout::kSeekBar.x, layout::kSeekBar.y);
+    seekBar_->SetMin(seekMin);
+    seekBar_->SetMax(seekMax);
+    seekBar_->SetPosition(seekPosition);
+
+    BitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
+    TimeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
+    menuPicture_ = LoadBitmapOrEmpty(Skin("menu.bmp"));
+    shared_.menuPainter.SetMenuFile(Skin("menu.bmp"));
+    vis_->LoadVisBackground(Skin("Spectrum.bmp"));
+    const gfx::Bitmap& background = vis_->VisBackground();
+    Analyz_->SetSize(background.Width(), background.Height());
+    gfx::Canvas(Analyz_->Surface()).Draw(0, 0, background);
+    Analyz_->Invalidate();
+    ApplySkinRegion();
+    DrawTimeText("00:00");
+    DrawBitInfo("", "");
+    Timer3Timer();
+}
+
+} // namespace quib
