@@ -160,6 +160,11 @@ void TQuibForm::BuildMenus() {
                                                      : layout::kExitEntryName);
             item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
         }
+        for (const layout::ShellEntry& entry : layout::kShellEntries)
+            if (entry.index == i) {
+                item->SetName(entry.name);
+                item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+            }
         MainPopup_->Add(std::move(item));
     }
     auto off = std::make_unique<TQuibMenuItem>("Выключить");
@@ -321,6 +326,8 @@ void TQuibForm::MainControlClick(ui::MenuItem& sender) {
             thanks_->Show();
     } else if (sender.Name() == layout::kExitEntryName) {
         Close();
+    } else if (OnMenuCommand) {
+        OnMenuCommand(sender.Name());
     }
 }
 

@@ -127,6 +127,15 @@ public:
     // stream, the switches, the time mode and the seek and volume positions stay.
     void ReloadSkin();
 
+    // Runs for the menu entries whose windows the shell provides (mainlayout::kShellEntries),
+    // with the entry's component name.
+    std::function<void(const std::string& entryName)> OnMenuCommand;
+    // Shows remaining (true) or elapsed time, moving the time box as a click on it does.
+    void SetShowRemaining(bool remaining) {
+        if (remaining != ShowRemaining_)
+            ToggleTimeMode();
+    }
+
     // The modal dialogs, replaceable so that a test can answer them.
     std::function<std::optional<std::string>(const ui::OpenFileOptions&)> BrowseForFile =
         ui::ShowOpenFileDialog;

@@ -79,6 +79,14 @@ inline constexpr std::size_t kCreditsEntry = 0;
 inline constexpr const char* kCreditsEntryName = "Item1";
 inline constexpr std::size_t kExitEntry = 17;
 inline constexpr const char* kExitEntryName = "Item17";
+// The entries whose windows the shell provides (effects, settings, plug-ins, skins), by
+// index and component name; a click on one goes to the window's OnMenuCommand.
+struct ShellEntry {
+    std::size_t index;
+    const char* name;
+};
+inline constexpr std::array<ShellEntry, 4> kShellEntries{
+    {{8, "EffectsItem"}, {11, "SettingsItem"}, {12, "PluginsItem"}, {13, "SkinsItem"}}};
 
 // The open dialog's title, default extension and filters.
 ui::OpenFileOptions OpenDialogOptions();

@@ -42,6 +42,9 @@ PlayerSettings ReadPlayerSettings(const ConfigIni& ini) {
     ReadInt(ini, "SnapDistance", s.snapDistance, 0, kMaxSnapDistance);
     if (const auto skin = ini.Value("Main", "Skin"); skin && IsSkinName(*skin))
         s.skin = *skin;
+    if (const auto language = ini.Value("Main", "Language");
+        language && (*language == "ru" || *language == "en"))
+        s.language = *language;
     return s;
 }
 
@@ -53,6 +56,7 @@ void WritePlayerSettings(ConfigIni& ini, const PlayerSettings& s) {
     ini.SetValue(kSection, "AlwaysOnTop", s.alwaysOnTop ? "1" : "0");
     ini.SetValue(kSection, "SnapDistance", std::to_string(s.snapDistance));
     ini.SetValue("Main", "Skin", s.skin);
+    ini.SetValue("Main", "Language", s.language);
 }
 
 } // namespace quib

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/MprisService.h"
 #include "app/SharedState.h"
+#include "app/ShellOptions.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/StartupFailure.h"
@@ -165,6 +166,12 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     shared.userDataFolder = folders.data;
     const std::string configPath = shared.configFolder + "config.ini";
     app.SetIcon(quib::LoadAppIcon(shared.programFolder));
+    std::string skinProblem;
+    shared.skinFolder =
+        quib::ShellOptions::StartSkinFolder(shared.programFolder, configPath, &skinProblem);
+    if (!skinProblem.empty())
+        std::fprintf(stderr, "Quib: %s\n", skinProblem.c_str());
+    shared.menuPainter.SetMenuFile(shared.SkinFolder() + "menu.bmp");
 
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();
@@ -181,6 +188,7 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     mainWindow->SetThanksForm(*thanks);
 
     ApplyConfig(configPath, *mainWindow, *playList);
+    auto options = std::make_unique<quib::ShellOptions>(shared, *mainWindow, *playList, configPath);
     // Runs inside the main window's destructor, while both windows still stand.
     mainWindow->SetSaveConfig([form = mainWindow.get(), list = playList.get(), configPath] {
         try {
@@ -218,6 +226,7 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
 
     mpris.reset();
     server.reset();
+    options.reset();
     mainWindow.reset();
     return 0;
 }

@@ -62,6 +62,11 @@ void TQuibButton::SetFRameCount(int value) {
     ShowFrame(0);
 }
 
+void TQuibButton::ShowToggled(bool toggled) {
+    FToggled = toggled;
+    ShowFrame(frames_.NormalFrame(toggled));
+}
+
 void TQuibButton::SetStrip(const std::string& fileName) {
     const bool toggled = FToggled;
     FStrip = LoadBitmapOrEmpty(fileName);

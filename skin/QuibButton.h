@@ -36,6 +36,8 @@ public:
     // Which pair of frames is in use: false the first, true the second.
     bool FToggled = false;
 
+    // Shows the first (false) or second frame pair as a click would have left it.
+    void ShowToggled(bool toggled);
     // Another skin's strip for the same frame count; the button keeps its toggled state and
     // shows that state's normal frame.
     void SetStrip(const std::string& fileName);

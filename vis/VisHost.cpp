@@ -81,7 +81,8 @@ void VisHost::AddPlugin(const std::string& path) {
         addon->Init(kPluginWidth, kPluginHeight);
     const char* caption = addon->GetName ? addon->GetName() : nullptr;
     const int number = PluginCount();
-    visMenuEntries_.push_back({number, caption ? caption : "", "PlgVis" + std::to_string(number)});
+    visMenuEntries_.push_back(
+        {number, caption ? caption : "", "PlgVis" + std::to_string(number), path});
 }
 
 VisLibrary::QueryAddon VisHost::ActiveEntry() const {

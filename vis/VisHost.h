@@ -16,6 +16,7 @@ struct VisMenuEntry {
     int PluginNumber = 0;      // from 1, in load order
     std::string Caption;       // the plug-in's GetName
     std::string ComponentName; // "PlgVis" + PluginNumber
+    std::string Path;          // the library file
 };
 
 // What the host reads from and does to the rest of the main window.

@@ -10,6 +10,7 @@ namespace {
 constexpr Translation kEntries[] = {
 #include "platform/i18n/catalog/Effects.inc"
 #include "platform/i18n/catalog/MainWindow.inc"
+#include "platform/i18n/catalog/Options.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"
 #include "platform/i18n/catalog/WindowIdentity.inc"
 };

@@ -90,12 +90,15 @@ TEST(EffectsSettings, PresetsApplySaveAndReplaceByName) {
 
 TEST(PlayerSettings, ReadBackRangesAndSkinNames) {
     ConfigIni ini;
-    const PlayerSettings chosen{0, true, "Built-in Audio Analog Stereo", true, true, 25, "Light"};
+    const PlayerSettings chosen{0,       true, "Built-in Audio Analog Stereo", true, true, 25,
+                                "Light", "en"};
     WritePlayerSettings(ini, chosen);
     EXPECT_EQ(ReadPlayerSettings(ini), chosen);
     EXPECT_EQ(ReadPlayerSettings(ConfigIni{}), PlayerSettings{});
     const PlayerSettings ranged = ReadPlayerSettings(ConfigIni::Parse(
-        "[Settings]\nCrossFade=99999\nSnapDistance=-3\nAlwaysOnTop=true\n[Main]\nSkin=../x\n"));
+        "[Settings]\nCrossFade=99999\nSnapDistance=-3\nAlwaysOnTop=true\n[Main]\nSkin=../x\n"
+        "Language=fr\n"));
+    EXPECT_EQ(ranged.language, "ru");
     EXPECT_EQ(ranged.crossFadeMs, 10000);
     EXPECT_EQ(ranged.snapDistance, 0);
     EXPECT_FALSE(ranged.alwaysOnTop);

@@ -39,3 +39,16 @@ endforeach()
 quib_add_gtest(WaylandEndToEndTest
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandEndToEndTest.cpp)
 add_dependencies(WaylandEndToEndTest player skinart-pictures)
+
+# The effects, settings and plug-ins windows and the skin change, on the offscreen platform.
+find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+pkg_check_modules(QUIB_OPTIONS_LIBZIP REQUIRED IMPORTED_TARGET libzip)
+quib_add_gtest(ShellOptionsTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShellOptionsTest.cpp
+  LIBS quibshelloptions Qt6::Test Qt6::Widgets PkgConfig::QUIB_OPTIONS_LIBZIP)
+add_dependencies(ShellOptionsTest skinart-pictures quib_test_media)
+foreach(plugin IN ITEMS plugin_oscspectrum plugin_spectrum plugin_levelmeter)
+  if(TARGET ${plugin})
+    add_dependencies(ShellOptionsTest ${plugin})
+  endif()
+endforeach()

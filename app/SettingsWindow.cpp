@@ -1,0 +1,143 @@
+#include "app/SettingsWindow.h"
+
+#include "app/ShellOptions.h"
+#include "app/SkinStyle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace quib {
+
+SettingsWindow::SettingsWindow(ShellOptions& options)
+    : QWidget(nullptr, Qt::Window)
+    , options_(options)
+    , subscription_([this] { Retranslate(); }) {
+    setObjectName("SettingsWindow");
+    Build();
+    Retranslate();
+}
+
+void SettingsWindow::Build() {
+    form_ = new QFormLayout(this);
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(name);
+        return w;
+    };
+    language_ = static_cast<QComboBox*>(named(new QComboBox(this), "Language"));
+    language_->addItem("Русский");
+    language_->addItem("English");
+    crossFade_ = static_cast<QDoubleSpinBox*>(named(new QDoubleSpinBox(this), "CrossFade"));
+    crossFade_->setRange(0, 10);
+    crossFade_->setSingleStep(0.1);
+    crossFade_->setDecimals(1);
+    fadeAll_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "FadeAllFormats"));
+    device_ = static_cast<QComboBox*>(named(new QComboBox(this), "OutputDevice"));
+    vis_ = static_cast<QComboBox*>(named(new QComboBox(this), "Visualisation"));
+    remaining_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "ShowRemaining"));
+    onTop_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "AlwaysOnTop"));
+    snap_ = static_cast<QSpinBox*>(named(new QSpinBox(this), "SnapDistance"));
+    snap_->setRange(0, 50);
+    replayGain_ = static_cast<QComboBox*>(named(new QComboBox(this), "ReplayGainMode"));
+    for (QWidget* w : std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_,
+                                                      vis_, remaining_, onTop_, snap_, replayGain_})
+        form_->addRow(new QLabel(this), w);
+
+    for (QComboBox* box : {language_, device_, vis_, replayGain_})
+        connect(box, &QComboBox::activated, this, [this] { Changed(); });
+    for (QCheckBox* box : {fadeAll_, remaining_, onTop_})
+        connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
+    connect(crossFade_, &QDoubleSpinBox::valueChanged, this, [this] { Changed(); });
+    connect(snap_, &QSpinBox::valueChanged, this, [this] { Changed(); });
+}
+
+void SettingsWindow::Retranslate() {
+    setWindowTitle(i18n::Tr("Настройки"));
+    const char* labels[] = {i18n::TrNoop("Язык"),
+                            i18n::TrNoop("Плавный переход, с"),
+                            i18n::TrNoop("Переход и для WMA, AAC, MP4"),
+                            i18n::TrNoop("Устройство вывода"),
+                            i18n::TrNoop("Визуализация"),
+                            i18n::TrNoop("Оставшееся время при запуске"),
+                            i18n::TrNoop("Поверх всех окон"),
+                            i18n::TrNoop("Прилипание к краям, пикс."),
+                            i18n::TrNoop("ReplayGain")};
+    for (int row = 0; row < form_->rowCount(); ++row)
+        if (auto* label =
+                qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget()))
+            label->setText(i18n::Tr(labels[row]));
+    fadeAll_->setText(i18n::Tr("включено"));
+    remaining_->setText(i18n::Tr("включено"));
+    onTop_->setText(i18n::Tr("включено"));
+    Refresh();
+}
+
+void SettingsWindow::Refresh() {
+    showing_ = true;
+    const PlayerSettings& p = options_.Player();
+    language_->setCurrentIndex(i18n::CurrentLanguage() == i18n::Language::English ? 1 : 0);
+    crossFade_->setValue(p.crossFadeMs / 1000.0);
+    fadeAll_->setChecked(p.fadeAllFormats);
+    device_->clear();
+    device_->addItem(i18n::Tr("по умолчанию"), QString());
+    for (const std::string& name : options_.OutputDevices())
+        device_->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    const int device = device_->findData(QString::fromStdString(p.outputDevice));
+    if (device < 0) {
+        // A device that is not there now stays the choice; it is shown as such.
+        device_->addItem(QString::fromStdString(p.outputDevice),
+                         QString::fromStdString(p.outputDevice));
+        device_->setCurrentIndex(device_->count() - 1);
+    } else {
+        device_->setCurrentIndex(device);
+    }
+    vis_->clear();
+    vis_->addItem(i18n::Tr("нет"), -1);
+    int number = 0;
+    for (const std::string& name : options_.VisPlugins())
+        vis_->addItem(QString::fromStdString(name), ++number);
+    vis_->setCurrentIndex(std::max(0, vis_->findData(options_.ActiveVis())));
+    remaining_->setChecked(p.showRemainingAtStart);
+    onTop_->setChecked(p.alwaysOnTop);
+    snap_->setValue(p.snapDistance);
+    replayGain_->clear();
+    for (const char* caption :
+         {i18n::TrNoop("Выключен"), i18n::TrNoop("По трекам"), i18n::TrNoop("По альбомам")})
+        replayGain_->addItem(i18n::Tr(caption));
+    replayGain_->setCurrentIndex(static_cast<int>(options_.Effects().replayGain.mode));
+    showing_ = false;
+}
+
+void SettingsWindow::Changed() {
+    if (showing_)
+        return;
+    PlayerSettings& p = options_.Player();
+    p.crossFadeMs = static_cast<int>(std::lround(crossFade_->value() * 1000));
+    p.fadeAllFormats = fadeAll_->isChecked();
+    p.outputDevice = device_->currentData().toString().toStdString();
+    p.showRemainingAtStart = remaining_->isChecked();
+    p.alwaysOnTop = onTop_->isChecked();
+    p.snapDistance = snap_->value();
+    options_.ChooseVis(vis_->currentData().toInt());
+    const auto mode = static_cast<ReplayGainMode>(replayGain_->currentIndex());
+    if (mode != options_.Effects().replayGain.mode) {
+        options_.Effects().replayGain.mode = mode;
+        options_.EffectsChanged();
+    }
+    const i18n::Language language =
+        language_->currentIndex() == 1 ? i18n::Language::English : i18n::Language::Russian;
+    options_.PlayerChanged();
+    if (language != i18n::CurrentLanguage())
+        options_.SetLanguage(language);
+}
+
+void SettingsWindow::SetSkinPalette(const SkinPalette& palette) {
+    ApplySkinStyle(*this, palette);
+}
+
+} // namespace quib

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/i18n/Tr.h"
+#include "skin/SkinPalette.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QSpinBox;
+
+namespace quib {
+
+class ShellOptions;
+
+// "Настройки": language, cross-fade length and whether WMA/AAC/MP4 fade too, output device,
+// visualisation plug-in, remaining time at start, always on top, snapping distance and
+// ReplayGain. Each change goes to the options at once. Widgets carry object names
+// ("Language", "CrossFade", "FadeAllFormats", "OutputDevice", "Visualisation",
+// "ShowRemaining", "AlwaysOnTop", "SnapDistance", "ReplayGainMode"). UI thread only.
+class SettingsWindow : public QWidget {
+public:
+    explicit SettingsWindow(ShellOptions& options);
+
+    // Shows the settings as they are now, the device and plug-in lists read afresh.
+    void Refresh();
+    void SetSkinPalette(const SkinPalette& palette);
+
+private:
+    void Build();
+    void Retranslate();
+    void Changed();
+
+    ShellOptions& options_;
+    bool showing_ = false;
+    QFormLayout* form_ = nullptr;
+    QComboBox* language_ = nullptr;
+    QDoubleSpinBox* crossFade_ = nullptr;
+    QCheckBox* fadeAll_ = nullptr;
+    QComboBox* device_ = nullptr;
+    QComboBox* vis_ = nullptr;
+    QCheckBox* remaining_ = nullptr;
+    QCheckBox* onTop_ = nullptr;
+    QSpinBox* snap_ = nullptr;
+    QComboBox* replayGain_ = nullptr;
+    i18n::LanguageSubscription subscription_;
+};
+
+} // namespace quib

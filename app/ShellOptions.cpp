@@ -1,0 +1,358 @@
+#include "app/ShellOptions.h"
+
+#include "app/Config.h"
+#include "app/EffectsWindow.h"
+#include "app/MainWindow.h"
+#include "app/PluginsWindow.h"
+#include "app/SettingsWindow.h"
+#include "platform/audio/quibaudio.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Screen.h"
+#include "playlist/PlayListWindow.h"
+#include "skin/BitmapFiles.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibMenuItem.h"
+#include "skin/QuibPopup.h"
+#include "skin/SkinFileError.h"
+#include "skin/SkinFolders.h"
+#include "skin/SkinInstaller.h"
+#include "skin/WindowSnap.h"
+
+#include <QFileDialog>
+#include <QString>
+
+#include <cstdio>
+
+namespace quib {
+
+namespace {
+
+// A slider's run of changes is written once it has rested this long.
+constexpr int kSaveDelayMs = 400;
+
+ConfigIni ReadOrEmpty(const std::string& path) {
+    try {
+        return ReadConfigFile(path);
+    } catch (const ConfigError& e) {
+        std::fprintf(stderr, "Quib: %s; the settings start from their defaults\n", e.what());
+        return {};
+    }
+}
+
+void ShowWindow(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+std::string ShellOptions::StartSkinFolder(const std::string& programFolder,
+                                          const std::string& configPath, std::string* problem) {
+    const PlayerSettings settings = ReadPlayerSettings(ReadOrEmpty(configPath));
+    const std::string fallback = programFolder + "Skins/" + kDefaultSkin + "/";
+    if (settings.skin == kDefaultSkin)
+        return fallback;
+    const std::optional<SkinEntry> skin = FindSkin(programFolder, UserSkinsFolder(), settings.skin);
+    std::optional<std::string> why;
+    if (!skin)
+        why = "the skin " + settings.skin + " is not there";
+    else
+        why = SkinProblem(skin->folder);
+    if (!why)
+        return skin->folder;
+    if (problem)
+        *problem = "skin " + settings.skin + ": " + *why + "; using " + kDefaultSkin;
+    return fallback;
+}
+
+ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& playList,
+                           std::string configPath)
+    : shared_(shared)
+    , main_(main)
+    , playList_(playList)
+    , configPath_(std::move(configPath)) {
+    const ConfigIni ini = ReadOrEmpty(configPath_);
+    player_ = ReadPlayerSettings(ini);
+    effects_ = ReadEffectsSettings(ini);
+    // The skin the windows were built from is the one in use, whatever the file names.
+    const std::string folder = shared_.SkinFolder();
+    for (const SkinEntry& skin : FindSkins(shared_.programFolder, UserSkinsFolder()))
+        if (skin.folder == folder)
+            player_.skin = skin.name;
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, [this] { Flush(); });
+    if (const auto language = i18n::LanguageNamed(player_.language))
+        i18n::SetLanguage(*language);
+    ApplyEffects();
+    ApplyPlayer(true);
+    main_.OnMenuCommand = [this](const std::string& name) { MenuCommand(name); };
+    ChooseSkinArchive = [this] {
+        ui::OpenFileOptions options;
+        options.title = i18n::Tr("Установить скин");
+        options.filters = {{i18n::Tr("Скин в архиве ZIP"), "*.zip"}};
+        options.owner = &main_;
+        return ui::ShowOpenFileDialog(options);
+    };
+    ChooseSkinFolder = []() -> std::optional<std::string> {
+        const QString folder = QFileDialog::getExistingDirectory(nullptr, i18n::Tr("Папка скина"));
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder.toStdString();
+    };
+}
+
+ShellOptions::~ShellOptions() {
+    main_.OnMenuCommand = nullptr;
+    if (player_.alwaysOnTop != main_.StayOnTop()) {
+        player_.alwaysOnTop = main_.StayOnTop();
+        ScheduleSave();
+    }
+    Flush();
+}
+
+void ShellOptions::MenuCommand(const std::string& name) {
+    if (name == "EffectsItem")
+        ShowEffects();
+    else if (name == "SettingsItem")
+        ShowSettings();
+    else if (name == "PluginsItem")
+        ShowPlugins();
+    else if (name == "SkinsItem")
+        ShowSkinsMenu();
+}
+
+void ShellOptions::ShowEffects() {
+    if (!effectsWindow_) {
+        effectsWindow_ = std::make_unique<EffectsWindow>(effects_, [this] { EffectsChanged(); });
+        effectsWindow_->SetSkinPalette(Palette());
+    }
+    effectsWindow_->ShowSettings();
+    ShowWindow(*effectsWindow_);
+}
+
+void ShellOptions::ShowSettings() {
+    player_.alwaysOnTop = main_.StayOnTop(); // the title bar's switch may have changed it
+    if (!settingsWindow_) {
+        settingsWindow_ = std::make_unique<SettingsWindow>(*this);
+        settingsWindow_->SetSkinPalette(Palette());
+    }
+    settingsWindow_->Refresh();
+    ShowWindow(*settingsWindow_);
+}
+
+void ShellOptions::ShowPlugins() {
+    if (!pluginsWindow_) {
+        pluginsWindow_ = std::make_unique<PluginsWindow>(main_.Vis());
+        pluginsWindow_->SetSkinPalette(Palette());
+    }
+    pluginsWindow_->Refresh();
+    ShowWindow(*pluginsWindow_);
+}
+
+void ShellOptions::ShowSkinsMenu() {
+    BuildSkinsMenu().Popup(ui::CursorPos());
+}
+
+TQuibPopup& ShellOptions::BuildSkinsMenu() {
+    skinsMenu_ = std::make_unique<TQuibPopup>();
+    for (const SkinEntry& skin : FindSkins(shared_.programFolder, UserSkinsFolder())) {
+        const bool current = skin.name == player_.skin;
+        auto item = std::make_unique<TQuibMenuItem>((current ? "• " : "") + skin.name);
+        item->SetName("Skin:" + skin.name);
+        item->OnClick = [this, name = skin.name](ui::MenuItem&) { ChangeSkin(name); };
+        skinsMenu_->Add(std::move(item));
+    }
+    skinsMenu_->Add(std::make_unique<TQuibMenuItem>("-"));
+    auto fromArchive = std::make_unique<TQuibMenuItem>(i18n::Tr("Установить скин…"));
+    fromArchive->SetName("InstallSkin");
+    fromArchive->OnClick = [this](ui::MenuItem&) {
+        if (const auto path = ChooseSkinArchive())
+            InstallSkin(*path);
+    };
+    skinsMenu_->Add(std::move(fromArchive));
+    auto fromFolder = std::make_unique<TQuibMenuItem>(i18n::Tr("Установить скин из папки…"));
+    fromFolder->SetName("InstallSkinFolder");
+    fromFolder->OnClick = [this](ui::MenuItem&) {
+        if (const auto path = ChooseSkinFolder())
+            InstallSkin(*path);
+    };
+    skinsMenu_->Add(std::move(fromFolder));
+    shared_.menuPainter.Attach(skinsMenu_.get(), nullptr);
+    return *skinsMenu_;
+}
+
+bool ShellOptions::ChangeSkin(const std::string& name) {
+    const std::optional<SkinEntry> skin = FindSkin(shared_.programFolder, UserSkinsFolder(), name);
+    if (!skin) {
+        ReportError(i18n::Tr("Скин не найден"), name);
+        return false;
+    }
+    if (const auto problem = SkinProblem(skin->folder)) {
+        ReportError(i18n::Tr("Скин не подходит: в нём нет нужной картинки"),
+                    skin->folder + *problem);
+        return false;
+    }
+    const std::string previous = shared_.skinFolder;
+    shared_.skinFolder = skin->folder;
+    try {
+        main_.ReloadSkin();
+        playList_.ReloadSkin();
+    } catch (const SkinFileError& e) {
+        // A picture that went away since the check: back to the skin that was there.
+        shared_.skinFolder = previous;
+        main_.ReloadSkin();
+        playList_.ReloadSkin();
+        ReportError(i18n::Tr("Скин не подходит: в нём нет нужной картинки"), e.what());
+        return false;
+    }
+    player_.skin = name;
+    Restyle();
+    ScheduleSave();
+    return true;
+}
+
+bool ShellOptions::InstallSkin(const std::string& source) {
+    const bool archive =
+        source.size() > 4 && (source.ends_with(".zip") || source.ends_with(".ZIP"));
+    const SkinInstall result = archive ? InstallSkinZip(source, UserSkinsFolder())
+                                       : InstallSkinFolder(source, UserSkinsFolder());
+    if (!result.ok) {
+        ReportError(i18n::Tr("Скин не установлен"), result.problem);
+        return false;
+    }
+    return ChangeSkin(result.name);
+}
+
+void ShellOptions::ReportError(const std::string& caption, const std::string& text) {
+    if (main_.ShowError)
+        main_.ShowError(&main_, caption, text);
+}
+
+SkinPalette ShellOptions::Palette() const {
+    const std::string folder = shared_.SkinFolder();
+    return PaletteOf(LoadBitmapOrEmpty(folder + "main.bmp"),
+                     LoadBitmapOrEmpty(folder + "SeekBar_sel.bmp"));
+}
+
+void ShellOptions::Restyle() {
+    const SkinPalette palette = Palette();
+    if (effectsWindow_)
+        effectsWindow_->SetSkinPalette(palette);
+    if (settingsWindow_)
+        settingsWindow_->SetSkinPalette(palette);
+    if (pluginsWindow_)
+        pluginsWindow_->SetSkinPalette(palette);
+}
+
+void ShellOptions::EffectsChanged() {
+    ApplyEffects();
+    ScheduleSave();
+}
+
+void ShellOptions::PlayerChanged() {
+    ApplyPlayer(false);
+    ScheduleSave();
+}
+
+void ShellOptions::ApplyEffects() {
+    QuibEq_Enable(effects_.eqEnabled ? 1 : 0);
+    QuibEq_SetPreamp(effects_.preampDb);
+    for (int b = 0; b < kEqBands; ++b)
+        QuibEq_SetBand(static_cast<uint32_t>(b), effects_.bandsDb[static_cast<size_t>(b)]);
+    // The ReplayGain settings are read by the player for each new stream.
+    ApplyPlayback();
+}
+
+void ShellOptions::ApplyPlayback() {
+    PlayerEngine::Options options;
+    options.crossFadeMs = player_.crossFadeMs;
+    options.fadeAllFormats = player_.fadeAllFormats;
+    options.streamGain = [this](const std::string& file) {
+        return ReplayGainFactor(ReadReplayGainTags(file), effects_.replayGain);
+    };
+    main_.Engine().SetOptions(std::move(options));
+}
+
+void ShellOptions::ApplyPlayer(bool starting) {
+    ApplyPlayback();
+    SetSnapDistance(player_.snapDistance);
+    if (main_.StayOnTop() != player_.alwaysOnTop) {
+        main_.SetStayOnTop(player_.alwaysOnTop);
+        if (TQuibButton* button = main_.Button("StayOnTop"))
+            button->ShowToggled(player_.alwaysOnTop);
+    }
+    if (starting || main_.ShowRemaining() != player_.showRemainingAtStart)
+        main_.SetShowRemaining(player_.showRemainingAtStart);
+    ApplyOutputDevice();
+}
+
+void ShellOptions::ApplyOutputDevice() {
+    if (player_.outputDevice == deviceInUse_ || BASS_GetDevice() == QUIB_DEVICE_NULL)
+        return;
+    int number = QUIB_DEVICE_DEFAULT;
+    const uint32_t count = QuibAudio_DeviceCount();
+    for (uint32_t n = 1; n <= count; ++n)
+        if (const char* name = QuibAudio_DeviceName(n); name && player_.outputDevice == name)
+            number = static_cast<int>(n);
+    if (number == QUIB_DEVICE_DEFAULT && !player_.outputDevice.empty()) {
+        std::fprintf(stderr, "Quib: the output device %s is not there; playing on the default\n",
+                     player_.outputDevice.c_str());
+    }
+    if (QuibAudio_SetDevice(number))
+        deviceInUse_ = number == QUIB_DEVICE_DEFAULT ? "" : player_.outputDevice;
+    else
+        std::fprintf(stderr, "Quib: cannot move the sound output: %s\n", QuibAudio_LastError());
+}
+
+std::vector<std::string> ShellOptions::OutputDevices() const {
+    std::vector<std::string> names;
+    const uint32_t count = QuibAudio_DeviceCount();
+    for (uint32_t n = 1; n <= count; ++n)
+        if (const char* name = QuibAudio_DeviceName(n))
+            names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string> ShellOptions::VisPlugins() const {
+    std::vector<std::string> names;
+    for (const VisMenuEntry& e : main_.Vis().VisMenuEntries())
+        names.push_back(e.Caption);
+    return names;
+}
+
+int ShellOptions::ActiveVis() const {
+    return main_.Vis().ActiveVis();
+}
+
+void ShellOptions::ChooseVis(int pluginNumber) {
+    if (pluginNumber != main_.Vis().ActiveVis())
+        main_.Vis().VisMenuClick(pluginNumber);
+}
+
+void ShellOptions::SetLanguage(i18n::Language language) {
+    player_.language = std::string(i18n::NameOf(language));
+    i18n::SetLanguage(language);
+    ScheduleSave();
+}
+
+void ShellOptions::ScheduleSave() {
+    saveTimer_.start();
+}
+
+void ShellOptions::Flush() {
+    if (!saveTimer_.isActive())
+        return;
+    saveTimer_.stop();
+    try {
+        UpdateConfigFile(configPath_, [this](ConfigIni& ini) {
+            WritePlayerSettings(ini, player_);
+            WriteEffectsSettings(ini, effects_);
+        });
+    } catch (const ConfigError& e) {
+        std::fprintf(stderr, "Quib: %s\n", e.what());
+    }
+}
+
+} // namespace quib

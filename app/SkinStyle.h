@@ -1,0 +1,13 @@
+#pragma once
+
+#include "skin/SkinPalette.h"
+
+class QWidget;
+
+namespace quib {
+
+// Gives an ordinary widget window the skin's colours: a palette and a style sheet for its
+// fields, buttons, sliders and lists.
+void ApplySkinStyle(QWidget& window, const SkinPalette& palette);
+
+} // namespace quib

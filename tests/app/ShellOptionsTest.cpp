@@ -1,0 +1,377 @@
+#include "app/ShellOptions.h"
+#include "app/EffectsWindow.h"
+#include "app/FormPlayListHost.h"
+#include "app/MainWindow.h"
+#include "app/PluginsWindow.h"
+#include "app/SettingsWindow.h"
+
+#include "platform/audio/quibaudio_null.h"
+#include "platform/gfx/BmpCodec.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
+#include "playlist/AddTrack.h"
+#include "playlist/PlayListWindow.h"
+#include "skin/BitmapFiles.h"
+#include "skin/PosBar.h"
+#include "skin/ProgramFolder.h"
+#include "skin/QuibButton.h"
+#include "skin/QuibMenuItem.h"
+#include "skin/QuibPanel.h"
+#include "skin/QuibPopup.h"
+#include "skin/SkinFolders.h"
+#include "skin/WindowSnap.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace quib;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kMedia = fs::path(QUIB_BINARY_DIR) / "test-media";
+
+std::unique_ptr<ui::Application>& AppHolder() {
+    static std::unique_ptr<ui::Application> app;
+    return app;
+}
+
+ui::Application& App() {
+    static int argc = 1;
+    static char name[] = "shell-options-test";
+    static char* argv[] = {name, nullptr};
+    if (!AppHolder())
+        AppHolder() = std::make_unique<ui::Application>(argc, argv);
+    return *AppHolder();
+}
+
+class AppEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        App();
+        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+    }
+    void TearDown() override { AppHolder().reset(); }
+};
+testing::Environment* const kAppEnvironment = testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// A program folder of its own with both skins the build drew and its plug-ins, a data
+// folder and a user data folder of its own.
+class ShellOptionsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("quib-options-" + std::to_string(getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        const fs::path built(QUIB_PROGRAM_DIR);
+        fs::create_directories(root_ / "program" / "data");
+        fs::copy(built / "Skins", root_ / "program" / "Skins", fs::copy_options::recursive);
+        fs::copy_file(built / "Analog.bmp", root_ / "program" / "Analog.bmp");
+        if (fs::exists(built / "Vis"))
+            fs::copy(built / "Vis", root_ / "program" / "Vis", fs::copy_options::recursive);
+        setenv("XDG_DATA_HOME", (root_ / "user").c_str(), 1);
+        program_ = (root_ / "program").string() + "/";
+        config_ = program_ + "data/config.ini";
+        OverrideProgramFolder(program_);
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root_);
+        SetSnapDistance(kSnapDistance);
+        i18n::SetLanguage(i18n::Language::Russian);
+    }
+
+    // Builds the windows the way the program does, reading the configuration.
+    void Start() {
+        shared_ = std::make_unique<SharedState>();
+        shared_->programFolder = program_;
+        shared_->skinFolder = ShellOptions::StartSkinFolder(program_, config_, &startProblem_);
+        shared_->menuPainter.SetMenuFile(shared_->SkinFolder() + "menu.bmp");
+        form_ = std::make_unique<TQuibForm>(*shared_);
+        ASSERT_TRUE(QuibNull_SetManualClock(1));
+        host_ = std::make_unique<FormPlayListHost>(*form_);
+        playList_ = std::make_unique<TQuibPlayList>(*shared_, *host_);
+        form_->SetPlayList(*playList_);
+        form_->ShowError = [this](ui::Window*, const std::string& caption,
+                                  const std::string& text) { errors_.push_back(caption + text); };
+        options_ = std::make_unique<ShellOptions>(*shared_, *form_, *playList_, config_);
+        form_->Show();
+        playList_->Show();
+    }
+    void Stop() {
+        options_.reset();
+        playList_.reset();
+        host_.reset();
+        form_.reset();
+        shared_.reset();
+    }
+    void Restart() {
+        Stop();
+        Start();
+    }
+
+    template <typename T> T& Widget(QWidget* window, const char* name) {
+        T* widget = window->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+    std::string Skin(const std::string& name, const std::string& file) const {
+        return program_ + "Skins/" + name + "/" + file;
+    }
+
+    fs::path root_;
+    std::string program_;
+    std::string config_;
+    std::string startProblem_;
+    std::vector<std::string> errors_;
+    std::unique_ptr<SharedState> shared_;
+    std::unique_ptr<TQuibForm> form_;
+    std::unique_ptr<FormPlayListHost> host_;
+    std::unique_ptr<TQuibPlayList> playList_;
+    std::unique_ptr<ShellOptions> options_;
+};
+
+bool SamePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin());
+}
+
+TEST_F(ShellOptionsTest, ASkinChangeRedrawsBothWindowsAndKeepsPlaybackRowsAndPlaces) {
+    for (const char* media : {"tone-440-2s.wav", "tone-440-2s.ogg"})
+        AddTrack(shared_->model, (kMedia / media).string(), shared_->model.Count());
+    playList_->RepaintCurrentList();
+    ASSERT_TRUE(form_->Engine().PlayFile((kMedia / "tone-440-2s.wav").string()));
+    const QuibHandle playing = shared_->player.Channel;
+    QuibNull_Render(4410);
+    TQuibButton& repeat = *form_->Button("RepeatBtn");
+    repeat.Click();
+    ASSERT_TRUE(repeat.FToggled);
+    form_->SetPosition(120, 130);
+    const gfx::Rect listBounds = playList_->Bounds();
+    const gfx::Bitmap darkDock =
+        static_cast<TQuibPanel*>(playList_->FindControl("TopDock"))->Picture().Clone();
+
+    ASSERT_TRUE(options_->ChangeSkin("Light"));
+    EXPECT_TRUE(SamePixels(form_->MainImg().Picture(), LoadBitmapFile(Skin("Light", "main.bmp"))));
+    EXPECT_FALSE(SamePixels(static_cast<TQuibPanel*>(playList_->FindControl("TopDock"))->Picture(),
+                            darkDock));
+    const gfx::Bitmap& lightVis = form_->Vis().VisBackground();
+    EXPECT_TRUE(SamePixels(lightVis, LoadBitmapFile(Skin("Light", "Spectrum.bmp"))));
+    EXPECT_EQ(shared_->player.Channel, playing);
+    EXPECT_EQ(BASS_ChannelIsActive(playing), QUIB_ACTIVE_PLAYING);
+    EXPECT_EQ(shared_->model.Count(), 2);
+    EXPECT_EQ(playList_->CurrentList()->Count(), 2);
+    EXPECT_TRUE(form_->Button("RepeatBtn")->FToggled) << "the switch stays on";
+    EXPECT_EQ(form_->SeekBar().Max(), int(BASS_ChannelGetLength(playing, QUIB_POS_BYTE)));
+    EXPECT_EQ(form_->SeekBar().Position(), int(BASS_ChannelGetPosition(playing, QUIB_POS_BYTE)));
+    EXPECT_GT(form_->SeekBar().Position(), 0);
+    EXPECT_EQ(form_->Left(), 120);
+    EXPECT_EQ(playList_->Bounds(), listBounds);
+    EXPECT_EQ(options_->SkinName(), "Light");
+    EXPECT_TRUE(errors_.empty());
+
+    // A skin whose pictures cut other pixels away gives both windows those shapes.
+    fs::copy(program_ + "Skins/Light", program_ + "Skins/Cut", fs::copy_options::recursive);
+    for (const char* file : {"main.bmp", "PlsTopDock_skin.bmp"}) {
+        gfx::Bitmap picture = LoadBitmapFile(Skin("Cut", file));
+        for (int y = 4; y < 8; ++y)
+            for (int x = 60; x < 64; ++x)
+                picture.Row(y)[x] = picture.At(0, 0);
+        gfx::WriteBmpFile(Skin("Cut", file), picture);
+    }
+    EXPECT_TRUE(form_->Widget().mask().contains(QPoint(61, 5)));
+    EXPECT_TRUE(playList_->Widget().mask().contains(QPoint(61, 5)));
+    ASSERT_TRUE(options_->ChangeSkin("Cut"));
+    EXPECT_FALSE(form_->Widget().mask().contains(QPoint(61, 5)));
+    EXPECT_FALSE(playList_->Widget().mask().contains(QPoint(61, 5)));
+    EXPECT_TRUE(form_->Widget().mask().contains(QPoint(65, 5)));
+    ASSERT_TRUE(options_->ChangeSkin("Light"));
+
+    // A skin that lacks a picture is refused by name; the light skin stays.
+    fs::copy(program_ + "Skins/Light", program_ + "Skins/Broken", fs::copy_options::recursive);
+    fs::remove(Skin("Broken", "Time_skin.bmp"));
+    EXPECT_FALSE(options_->ChangeSkin("Broken"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("Time_skin.bmp"), std::string::npos) << errors_[0];
+    EXPECT_TRUE(SamePixels(form_->MainImg().Picture(), LoadBitmapFile(Skin("Light", "main.bmp"))));
+
+    // The choice is kept; a start with a skin that broke meanwhile falls back to MainSkin.
+    options_->Flush();
+    Restart();
+    EXPECT_EQ(options_->SkinName(), "Light");
+    EXPECT_TRUE(SamePixels(form_->MainImg().Picture(), LoadBitmapFile(Skin("Light", "main.bmp"))));
+    fs::remove(Skin("Light", "PlsLBrdr_skin.bmp"));
+    Restart();
+    EXPECT_EQ(options_->SkinName(), "MainSkin");
+    EXPECT_NE(startProblem_.find("PlsLBrdr_skin.bmp"), std::string::npos) << startProblem_;
+}
+
+TEST_F(ShellOptionsTest, TheSkinsMenuListsTheSkinsAndInstallsAnArchive) {
+    TQuibPopup* menu = &options_->BuildSkinsMenu();
+    std::vector<std::string> names;
+    for (const auto& item : menu->Items())
+        names.push_back(item->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Skin:Light", "Skin:MainSkin", "", "InstallSkin",
+                                               "InstallSkinFolder"}));
+    EXPECT_EQ(menu->Item(1).Caption(), "• MainSkin");
+
+    const std::string zipPath = (root_ / "Sea.zip").string();
+    int code = 0;
+    zip_t* z = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const fs::directory_entry& e : fs::directory_iterator(program_ + "Skins/Light"))
+        zip_file_add(z, ("Sea/" + e.path().filename().string()).c_str(),
+                     zip_source_file(z, e.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    options_->ChooseSkinArchive = [&] { return std::optional<std::string>(zipPath); };
+    menu->Item(3).Click();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(options_->SkinName(), "Sea");
+    EXPECT_TRUE(fs::exists(root_ / "user" / "quib" / "Skins" / "Sea" / "main.bmp"));
+    EXPECT_EQ(shared_->SkinFolder(), UserSkinsFolder() + "Sea/");
+}
+
+TEST_F(ShellOptionsTest, EffectsTakeEffectAtOnceAndSurviveARestart) {
+    form_->MainControlClick(*[&]() -> ui::MenuItem* {
+        for (const auto& item : form_->MainPopup().Items())
+            if (item->Name() == "EffectsItem")
+                return item.get();
+        return nullptr;
+    }());
+    EffectsWindow* window = options_->EffectsForm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    Widget<QCheckBox>(window, "EqEnabled").setChecked(true);
+    Widget<QSlider>(window, "Band3").setValue(65);
+    Widget<QSlider>(window, "Preamp").setValue(-30);
+    float gain = 0;
+    ASSERT_TRUE(QuibEq_GetBand(3, &gain));
+    EXPECT_FLOAT_EQ(gain, 6.5f);
+    EXPECT_FLOAT_EQ(QuibEq_GetPreamp(), -3.0f);
+    EXPECT_EQ(QuibEq_IsEnabled(), 1);
+
+    QComboBox& presets = Widget<QComboBox>(window, "Presets");
+    presets.activated(presets.findData("Bass"));
+    ASSERT_TRUE(QuibEq_GetBand(0, &gain));
+    EXPECT_FLOAT_EQ(gain, 7.0f);
+    EXPECT_EQ(Widget<QSlider>(window, "Band0").value(), 70);
+    Widget<QSlider>(window, "Band9").setValue(-120);
+    Widget<QLineEdit>(window, "PresetName").setText("Моя");
+    Widget<QPushButton>(window, "SavePreset").click();
+    EXPECT_GE(presets.findData("Моя"), 0);
+
+    QComboBox& mode = Widget<QComboBox>(window, "ReplayGainMode");
+    mode.setCurrentIndex(2);
+    mode.activated(2);
+    Widget<QDoubleSpinBox>(window, "ReplayGainDefault").setValue(-4.5);
+    EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Album);
+
+    const EffectsSettings chosen = options_->Effects();
+    QuibEq_Enable(0);
+    QuibEq_SetBand(0, 0);
+    Restart(); // the change is written by the options' end at the latest
+    EXPECT_EQ(options_->Effects(), chosen);
+    EXPECT_EQ(QuibEq_IsEnabled(), 1);
+    ASSERT_TRUE(QuibEq_GetBand(9, &gain));
+    EXPECT_FLOAT_EQ(gain, -12.0f);
+    ASSERT_TRUE(QuibEq_GetBand(0, &gain));
+    EXPECT_FLOAT_EQ(gain, 7.0f);
+    options_->ShowEffects();
+    EXPECT_EQ(Widget<QSlider>(options_->EffectsForm(), "Band9").value(), -120);
+    QuibEq_Enable(0);
+    for (uint32_t b = 0; b < 10; ++b)
+        QuibEq_SetBand(b, 0);
+    QuibEq_SetPreamp(0);
+}
+
+TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
+    options_->MenuCommand("SettingsItem");
+    SettingsWindow* window = options_->SettingsForm();
+    ASSERT_NE(window, nullptr);
+    Widget<QDoubleSpinBox>(window, "CrossFade").setValue(2.5);
+    EXPECT_EQ(form_->Engine().CurrentOptions().crossFadeMs, 2500);
+    Widget<QCheckBox>(window, "FadeAllFormats").setChecked(true);
+    EXPECT_TRUE(form_->Engine().CurrentOptions().fadeAllFormats);
+    Widget<QSpinBox>(window, "SnapDistance").setValue(23);
+    EXPECT_EQ(SnapDistance(), 23);
+    Widget<QCheckBox>(window, "AlwaysOnTop").setChecked(true);
+    EXPECT_TRUE(form_->StayOnTop());
+    EXPECT_TRUE(form_->Button("StayOnTop")->FToggled);
+    Widget<QCheckBox>(window, "ShowRemaining").setChecked(true);
+    EXPECT_TRUE(form_->ShowRemaining());
+    QComboBox& rg = Widget<QComboBox>(window, "ReplayGainMode");
+    rg.setCurrentIndex(1);
+    rg.activated(1);
+    EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
+    QComboBox& language = Widget<QComboBox>(window, "Language");
+    language.setCurrentIndex(1);
+    language.activated(1);
+    EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Settings");
+    QComboBox& vis = Widget<QComboBox>(window, "Visualisation");
+    if (vis.count() > 2) {
+        vis.setCurrentIndex(2);
+        vis.activated(2);
+        EXPECT_EQ(form_->Vis().ActiveVis(), 2);
+    }
+    EXPECT_EQ(Widget<QComboBox>(window, "OutputDevice").itemText(0).toStdString(), "default");
+
+    i18n::SetLanguage(i18n::Language::Russian);
+    SetSnapDistance(kSnapDistance);
+    Restart();
+    EXPECT_EQ(form_->Engine().CurrentOptions().crossFadeMs, 2500);
+    EXPECT_TRUE(form_->Engine().CurrentOptions().fadeAllFormats);
+    EXPECT_EQ(SnapDistance(), 23);
+    EXPECT_TRUE(form_->StayOnTop());
+    EXPECT_TRUE(form_->Button("StayOnTop")->FToggled);
+    EXPECT_TRUE(form_->ShowRemaining());
+    EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
+    EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
+    const ConfigIni ini = ConfigIni::Parse([&] {
+        std::ifstream in(config_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    EXPECT_EQ(ini.Value("Settings", "CrossFade"), "2500");
+    EXPECT_EQ(ini.Value("Main", "Language"), "en");
+}
+
+TEST_F(ShellOptionsTest, ThePluginsWindowListsThePluginsAndActivatesOne) {
+    options_->MenuCommand("PluginsItem");
+    PluginsWindow* window = options_->PluginsForm();
+    ASSERT_NE(window, nullptr);
+    QTableWidget& table = Widget<QTableWidget>(window, "Plugins");
+    const auto& entries = form_->Vis().VisMenuEntries();
+    ASSERT_EQ(table.rowCount(), static_cast<int>(entries.size()));
+    if (entries.empty())
+        GTEST_SKIP() << "no plug-ins built";
+    for (int row = 0; row < table.rowCount(); ++row) {
+        EXPECT_EQ(table.item(row, 0)->text().toStdString(), entries[size_t(row)].Caption);
+        EXPECT_EQ(table.item(row, 1)->text().toStdString(),
+                  fs::path(entries[size_t(row)].Path).filename().string());
+        EXPECT_EQ(table.item(row, 2)->text().toStdString(), "1.2.4.0");
+        EXPECT_FALSE(table.item(row, 3)->text().isEmpty());
+    }
+    window->Activate(table.rowCount() - 1);
+    EXPECT_EQ(form_->Vis().ActiveVis(), table.rowCount());
+    EXPECT_EQ(table.item(table.rowCount() - 1, 4)->text().toStdString(), "да");
+    EXPECT_TRUE(table.item(0, 4)->text().isEmpty() || table.rowCount() == 1);
+}
+
+} // namespace
