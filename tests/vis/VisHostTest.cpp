@@ -76,6 +76,21 @@ TEST_F(VisHostTest, UnusableFilesEndTheLoadWithOneLineNamingFileAndReason) {
     }
 }
 
+TEST_F(VisHostTest, TheUsersPlugInsFollowTheProgramsAndABrokenOneIsLeftOut) {
+    VisHost host(audio, Hooks());
+    host.LoadVisPlugins(Program("three"));
+    // The user's folder holds a working plug-in and one without the entry point.
+    const std::vector<std::string> problems = host.LoadUserVisPlugins(Program("noentry"));
+    EXPECT_EQ(host.PluginCount(), 4);
+    EXPECT_EQ(Describe(host.VisMenuEntries()).back(), "4 Alpha PlgVis4");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(Program("noentry") + "Vis/b.so"), std::string::npos) << problems[0];
+
+    EXPECT_EQ(host.LoadUserVisPlugins(Program("notlib")).size(), 1u);
+    EXPECT_TRUE(host.LoadUserVisPlugins(Program("none")).empty());
+    EXPECT_EQ(host.PluginCount(), 4);
+}
+
 TEST(ModeVis, MapsTheStoredValueToActiveVis) {
     struct Case {
         int stored, plugins, active;
