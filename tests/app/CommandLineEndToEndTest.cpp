@@ -108,6 +108,19 @@ echo "after_uri=$(state)"
 kill -TERM $first
 wait $first
 echo "first_exit=$?"
+# A first start that only enqueues lists the files and plays nothing.
+"$P/player" -e "$M/tone-440-2s.mp3" "$M/tone-440-10s.ogg" >"$LOG/enqueue-first.log" 2>&1 &
+first=$!
+for i in $(seq 150); do
+  [ -n "$(get PlaybackStatus)" ] && break
+  sleep 0.1
+done
+echo "enqueued_start=$(state)"
+"$P/player" --next
+echo "enqueued_next=$(state)"
+kill -TERM $first
+wait $first
+echo "enqueued_exit=$?"
 kill $bus
 )sh";
 
@@ -187,6 +200,9 @@ TEST_F(CommandLineEndToEndTest, OptionsReachTheRunningPlayerAndTextOptionsTouchN
     EXPECT_EQ(report["after_open_next"], "Playing,1,tone-440-10s.ogg") << log;
     EXPECT_EQ(report["after_uri"], "Playing,0,tone-440-2s.wav") << log;
     EXPECT_EQ(report["first_exit"], "0") << log;
+    EXPECT_EQ(report["enqueued_start"], "Stopped,0,tone-440-2s.mp3") << log;
+    EXPECT_EQ(report["enqueued_next"], "Playing,1,tone-440-10s.ogg") << log;
+    EXPECT_EQ(report["enqueued_exit"], "0") << log;
 }
 
 } // namespace
