@@ -77,7 +77,7 @@ player=$!
 viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 shown=0
 for i in $(seq 150); do
-  if viewable QuibForm; then shown=1; break; fi
+  if viewable "Quib - Media Player"; then shown=1; break; fi
   sleep 0.1
 done
 echo "main_shown=$shown"
