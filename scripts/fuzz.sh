@@ -8,8 +8,10 @@ seconds=${FUZZ_SECONDS:-60}
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release \
   -DQUIB_FUZZ=ON -DQUIB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target quib_fuzzers
-# Media files need room: with the default limit every input stays a few KB.
-declare -A extra=([FuzzAudioStream]="-max_len=65536")
+# Media files need room: with the default limit every input stays below the
+# largest seed (3.7 KB), and at its rate of executions the limit would grow by
+# itself only slowly, so it is taken at once.
+declare -A extra=([FuzzAudioStream]="-max_len=65536 -len_control=0")
 status=0
 for f in build-fuzz/fuzz/*; do
   [[ -x "$f" && -f "$f" ]] || continue
