@@ -1,5 +1,6 @@
 #include "tags/TagLibReader.h"
 
+#include "tags/AsfCounts.h"
 #include "tags/FileSource.h"
 #include "tags/ID3v2Texts.h"
 #include "tags/TagLibStream.h"
@@ -176,6 +177,8 @@ void FillFromID3v2Texts(TByteSource& source, TTagFields& fields) {
 
 bool ReadThrough(TByteSource& source, const std::string& name, TTagFields& fields) {
     UseCp1251ForID3v1();
+    if (!AsfCountsFit(source))
+        return false;
     try {
         TTagLibStream stream(source, name);
         TagLib::FileRef ref(&stream, false);
