@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_SANITIZE=thread -DQUIB_WERROR=ON \
   -DQUIB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "${JOBS:-$(nproc)}" \
-  --target AudioLibraryTest playback_tests quib_test_media
+  --target AudioLibraryTest MixEffectsTest playback_tests quib_test_media
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen QUIB_AUDIO_DEVICE=0
 run() {
@@ -30,7 +30,7 @@ run() {
   return 1
 }
 status=0
-for test in AudioLibraryTest playback_tests; do
+for test in AudioLibraryTest MixEffectsTest playback_tests; do
   echo "== $test (ThreadSanitizer)"
   run build-tsan/tests/"$test" || status=1
 done
