@@ -283,8 +283,11 @@ void ShellOptions::ApplyPlayer(bool starting) {
         if (TQuibButton* button = main_.Button("StayOnTop"))
             button->ShowToggled(player_.alwaysOnTop);
     }
-    if (starting || main_.ShowRemaining() != player_.showRemainingAtStart)
+    // The time display follows the setting when it changes; a click on the display in
+    // between is not undone by a change of another setting.
+    if (starting || appliedShowRemaining_ != player_.showRemainingAtStart)
         main_.SetShowRemaining(player_.showRemainingAtStart);
+    appliedShowRemaining_ = player_.showRemainingAtStart;
     ApplyOutputDevice();
 }
 
@@ -296,9 +299,12 @@ void ShellOptions::ApplyOutputDevice() {
     for (uint32_t n = 1; n <= count; ++n)
         if (const char* name = QuibAudio_DeviceName(n); name && player_.outputDevice == name)
             number = static_cast<int>(n);
+    // A chosen device that is not there stays the choice; the output stays where it is.
     if (number == QUIB_DEVICE_DEFAULT && !player_.outputDevice.empty()) {
-        std::fprintf(stderr, "Quib: the output device %s is not there; playing on the default\n",
+        std::fprintf(stderr, "Quib: the output device %s is not there\n",
                      player_.outputDevice.c_str());
+        if (deviceInUse_.empty())
+            return;
     }
     if (QuibAudio_SetDevice(number))
         deviceInUse_ = number == QUIB_DEVICE_DEFAULT ? "" : player_.outputDevice;

@@ -100,6 +100,7 @@ private:
     PlayerSettings player_;
     EffectsSettings effects_;
     std::string deviceInUse_; // the output device the library plays on ("" the default)
+    bool appliedShowRemaining_ = false;
     QTimer saveTimer_;
     std::unique_ptr<EffectsWindow> effectsWindow_;
     std::unique_ptr<SettingsWindow> settingsWindow_;

@@ -14,6 +14,7 @@
 #include "skin/BitmapFiles.h"
 #include "skin/PosBar.h"
 #include "skin/ProgramFolder.h"
+#include "skin/QuibBox.h"
 #include "skin/QuibButton.h"
 #include "skin/QuibMenuItem.h"
 #include "skin/QuibPanel.h"
@@ -316,6 +317,10 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     EXPECT_TRUE(form_->Button("StayOnTop")->FToggled);
     Widget<QCheckBox>(window, "ShowRemaining").setChecked(true);
     EXPECT_TRUE(form_->ShowRemaining());
+    form_->MainControlClick(form_->TimeBox());
+    Widget<QSpinBox>(window, "SnapDistance").setValue(22);
+    EXPECT_FALSE(form_->ShowRemaining()) << "a click on the time stays until the setting changes";
+    Widget<QSpinBox>(window, "SnapDistance").setValue(23);
     QComboBox& rg = Widget<QComboBox>(window, "ReplayGainMode");
     rg.setCurrentIndex(1);
     rg.activated(1);
