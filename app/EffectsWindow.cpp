@@ -33,6 +33,8 @@ QSlider* GainSlider(QWidget* parent, Qt::Orientation orientation, const char* na
     slider->setObjectName(name);
     slider->setRange(static_cast<int>(-kEqMaxDb) * kSteps, static_cast<int>(kEqMaxDb) * kSteps);
     slider->setPageStep(kSteps);
+    if (orientation == Qt::Vertical)
+        slider->setMinimumHeight(140);
     return slider;
 }
 
@@ -82,6 +84,7 @@ void EffectsWindow::Build() {
     presetLabel_ = new QLabel(this);
     presets_ = new QComboBox(this);
     presets_->setObjectName("Presets");
+    presets_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     presetName_ = new QLineEdit(this);
     presetName_->setObjectName("PresetName");
     presetName_->setMaxLength(60);

@@ -49,6 +49,8 @@ void SettingsWindow::Build() {
         form_->addRow(new QLabel(this), w);
 
     for (QComboBox* box : {language_, device_, vis_, replayGain_})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (QComboBox* box : {language_, device_, vis_, replayGain_})
         connect(box, &QComboBox::activated, this, [this] { Changed(); });
     for (QCheckBox* box : {fadeAll_, remaining_, onTop_})
         connect(box, &QCheckBox::toggled, this, [this] { Changed(); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -28,7 +29,15 @@ TEST(LightSkin, HasEveryPictureOfTheDefaultSkinWithItsShapeAndIsLighter) {
         ++pictures;
     }
     EXPECT_GE(pictures, 50);
-    for (const char* face : {"main.bmp", "PlsTopDock_skin.bmp", "Spectrum.bmp"})
+    // White text and light digits are drawn on these: they keep their dark glass.
+    for (const char* kept :
+         {"Infobar_skin.bmp", "Time_skin.bmp", "menu.bmp", "ActiveTab_skin.bmp"}) {
+        const gfx::Bitmap light = LoadFile((kLight / kept).string());
+        const gfx::Bitmap dark = LoadFile((kMain / kept).string());
+        EXPECT_TRUE(std::equal(light.Pixels().begin(), light.Pixels().end(), dark.Pixels().begin()))
+            << kept;
+    }
+    for (const char* face : {"main.bmp", "PlsTopDock_skin.bmp", "PlsBottomBar_skin.bmp"})
         EXPECT_GT(Brightness(LoadFile((kLight / face).string())),
                   2 * Brightness(LoadFile((kMain / face).string())))
             << face;

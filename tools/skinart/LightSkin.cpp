@@ -23,11 +23,21 @@ double HueToChannel(double p, double q, double t) {
     return p;
 }
 
+// Glass, grooves and outlines are darker than this; they stay dark.
+constexpr double kGlassLightness = 0.09;
+
 int Channel(double v) {
     return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255);
 }
 
 } // namespace
+
+bool KeptInLightSkin(const std::string& name) {
+    static const char* const kept[] = {"Infobar_skin.bmp",  "Time_skin.bmp", "BRINFO_skin.bmp",
+                                       "Spectrum.bmp",      "menu.bmp",      "ActiveTab_skin.bmp",
+                                       "CustomTab_skin.bmp"};
+    return std::find(std::begin(kept), std::end(kept), name) != std::end(kept);
+}
 
 gfx::Pixel LightPixel(gfx::Pixel pixel) {
     if ((pixel & 0xFFFFFF) == palette::kKey)
@@ -35,6 +45,8 @@ gfx::Pixel LightPixel(gfx::Pixel pixel) {
     const double r = RedOf(pixel) / 255.0, g = GreenOf(pixel) / 255.0, b = BlueOf(pixel) / 255.0;
     const double high = std::max({r, g, b}), low = std::min({r, g, b});
     const double lightness = (high + low) / 2;
+    if (lightness < kGlassLightness)
+        return pixel;
     double hue = 0, saturation = 0;
     if (high != low) {
         const double d = high - low;
@@ -56,8 +68,10 @@ gfx::Pixel LightPixel(gfx::Pixel pixel) {
                Channel(HueToChannel(p, q, hue - 1.0 / 3)));
 }
 
-gfx::Bitmap LightPicture(const gfx::Bitmap& picture) {
+gfx::Bitmap LightPicture(const std::string& name, const gfx::Bitmap& picture) {
     gfx::Bitmap light = picture.Clone();
+    if (KeptInLightSkin(name))
+        return light;
     for (gfx::Pixel& p : light.Pixels())
         p = LightPixel(p);
     return light;

@@ -43,7 +43,7 @@ int WriteAll(const fs::path& programDir, const fs::path& sideDir) {
             const fs::path light = programDir / quib::skinart::kLightSkinFolder;
             fs::create_directories(light);
             gfx::WriteBmpFile((light / picture.name).string(),
-                              quib::skinart::LightPicture(picture.bitmap));
+                              quib::skinart::LightPicture(picture.name, picture.bitmap));
         }
     }
     return 0;
