@@ -77,6 +77,17 @@ for i in $(seq 150); do
   sleep 0.1
 done
 echo "start=$(state)"
+# The playlist button hides the playlist window; Raise shows both windows again.
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && echo 1 || echo 0; }
+origin=$(xwininfo -name "Quib - Media Player" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{print x, y}')
+mx=${origin% *}; my=${origin#* }
+xdotool mousemove $((mx + 240)) $((my + 88)) click 1
+sleep 0.5
+echo "playlist_after_button=$(viewable "Quib - Плейлист")"
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.quib /org/mpris/MediaPlayer2 \
+  org.mpris.MediaPlayer2.Raise >/dev/null
+sleep 0.5
+echo "after_raise=$(viewable "Quib - Media Player")$(viewable "Quib - Плейлист")"
 "$P/player" --help >"$LOG/help-running.txt" 2>&1; echo "help_running_exit=$?"
 "$P/player" --version >"$LOG/version-running.txt" 2>&1; echo "version_running_exit=$?"
 echo "after_help=$(state)"
@@ -127,7 +138,8 @@ kill $bus
 class CommandLineEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/dbus-daemon", "/usr/bin/dbus-send"})
+        for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/dbus-daemon", "/usr/bin/dbus-send",
+                                 "/usr/bin/xdotool", "/usr/bin/xwininfo"})
             if (!fs::exists(tool))
                 GTEST_SKIP() << "needs " << tool;
         root_ = fs::temp_directory_path() / ("quib-cli-e2e-" + std::to_string(::getpid()));
@@ -176,6 +188,8 @@ TEST_F(CommandLineEndToEndTest, OptionsReachTheRunningPlayerAndTextOptionsTouchN
 
     // The first start plays argument 1 and lists argument 2 after it.
     EXPECT_EQ(report["start"], "Playing,0,tone-440-10s.ogg") << log;
+    EXPECT_EQ(report["playlist_after_button"], "0") << log;
+    EXPECT_EQ(report["after_raise"], "11") << "both windows shown\n" << log;
     EXPECT_EQ(report["help_running_exit"], "0") << log;
     EXPECT_EQ(ReadText(root_ / "help-running.txt"), ReadText(root_ / "help-alone.txt"));
     EXPECT_EQ(report["version_running_exit"], "0") << log;
