@@ -387,7 +387,10 @@ private:
             return true;
         }
         if (name == "Volume") {
-            form_.SetMasterVolume(static_cast<float>(std::clamp(value.toDouble(), 0.0, 1.0)));
+            const double volume = value.toDouble();
+            if (!std::isfinite(volume))
+                return false;
+            form_.SetMasterVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
             return true;
         }
         return name == "Rate"; // one rate only: a request for another changes nothing
@@ -423,12 +426,13 @@ private:
         const MprisSnapshot s = Take();
         if (!s.canSeek)
             return;
-        const std::int64_t target = std::max<std::int64_t>(PositionUs() + offsetUs, 0);
-        if (target > s.lengthUs) {
+        // Compared before adding, so that no offset a caller sends can overflow.
+        const std::int64_t position = PositionUs();
+        if (offsetUs > s.lengthUs - position) {
             form_.NextCommand();
             return;
         }
-        SeekToUs(target);
+        SeekToUs(offsetUs < -position ? 0 : position + offsetUs);
     }
 
     void SetPosition(const QString& trackId, std::int64_t positionUs) {

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -444,6 +445,9 @@ TEST_F(MprisServiceTest, ModesAndVolumeSetFromTheBusMoveTheControlsAndAreAnnounc
     EXPECT_FLOAT_EQ(BASS_GetVolume(), 0.25f);
     EXPECT_EQ(Set("Volume", 7.0).type(), QDBusMessage::ReplyMessage);
     EXPECT_FLOAT_EQ(BASS_GetVolume(), 1.0f) << "held to full";
+    EXPECT_EQ(Set("Volume", std::numeric_limits<double>::quiet_NaN()).type(),
+              QDBusMessage::ErrorMessage);
+    EXPECT_FLOAT_EQ(BASS_GetVolume(), 1.0f) << "no volume is no change";
     EXPECT_EQ(Set("Volume", 0.5).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(Set("PlaybackStatus", QString("Paused")).type(), QDBusMessage::ErrorMessage);
     AwaitPoll();
@@ -484,10 +488,14 @@ TEST_F(MprisServiceTest, SeeksMoveThePositionAndAreSignalled) {
          {QVariant::fromValue(QDBusObjectPath(track)), qlonglong(99'000'000)});
     EXPECT_LT(Get(kPlayer, "Position").toLongLong(), 2'000'000);
 
-    // Back before the start goes to the start; beyond the end goes to the next track.
+    // Back before the start goes to the start; beyond the end goes to the next track, also
+    // for the farthest offsets a caller can send.
     Call(kPlayer, "Seek", {qlonglong(-60'000'000)});
     EXPECT_LT(Get(kPlayer, "Position").toLongLong(), 300'000);
-    Call(kPlayer, "Seek", {qlonglong(60'000'000)});
+    Call(kPlayer, "Seek", {std::numeric_limits<qlonglong>::min()});
+    EXPECT_LT(Get(kPlayer, "Position").toLongLong(), 300'000);
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    Call(kPlayer, "Seek", {std::numeric_limits<qlonglong>::max()});
     EXPECT_EQ(shared_.model.CurrentTrack, 1);
 
     // A seek by the seek bar, not through the bus, is noticed by the next look.
