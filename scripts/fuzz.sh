@@ -11,7 +11,10 @@ cmake --build build-fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target quib_fuzzers
 # Media files need room: with the default limit every input stays below the
 # largest seed (3.7 KB), and at its rate of executions the limit would grow by
 # itself only slowly, so it is taken at once.
-declare -A extra=([FuzzAudioStream]="-max_len=65536 -len_control=0")
+# TagLib's ASF reader, which the sanitizers do not see into, makes up to 65 535
+# attributes for a few hostile bytes: 0.1 s in a release build, but many seconds
+# under the address sanitizer's allocator on a loaded machine.
+declare -A extra=([FuzzAudioStream]="-max_len=65536 -len_control=0" [FuzzTagLibReader]="-timeout=60")
 status=0
 for f in build-fuzz/fuzz/*; do
   [[ -x "$f" && -f "$f" ]] || continue
