@@ -57,6 +57,7 @@ echo "nobus_lines=$(grep -c 'no session bus' "$LOG/nobus.log")"
 eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
         { read a; read p; echo "DBUS_SESSION_BUS_ADDRESS='$a'; bus=$p"; })"
 export DBUS_SESSION_BUS_ADDRESS
+trap 'kill $bus 2>/dev/null' EXIT
 get() {
   dbus-send --session --print-reply=literal --dest=org.mpris.MediaPlayer2.quib \
     /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \

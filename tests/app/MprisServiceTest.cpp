@@ -27,7 +27,10 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,35 +54,44 @@ constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kPlayer = "org.mpris.MediaPlayer2.Player";
 constexpr const char* kRoot = "org.mpris.MediaPlayer2";
 
-// A session bus of the test's own, for the whole run.
+// A session bus of the test's own, for the whole run. The daemon is this process's child and
+// is told to end when the test process does, however it ends.
 class PrivateBus {
 public:
     PrivateBus() {
-        std::FILE* out =
-            ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!out)
+        int address[2];
+        if (::pipe2(address, O_CLOEXEC) != 0)
             return;
-        char line[512] = {};
-        if (std::fgets(line, sizeof line, out))
-            address_ = Trimmed(line);
-        if (std::fgets(line, sizeof line, out))
-            pid_ = std::atoi(line);
-        ::pclose(out);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::dup2(address[1], 3);
+            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=3",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(address[1]);
+        std::string text;
+        char buffer[256];
+        ssize_t n;
+        while (text.find('\n') == std::string::npos &&
+               (n = ::read(address[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        ::close(address[0]);
+        if (const std::size_t end = text.find('\n'); end != std::string::npos)
+            address_ = text.substr(0, end);
     }
     ~PrivateBus() {
-        if (pid_ > 0)
-            ::kill(pid_, SIGTERM);
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
     }
     const std::string& Address() const { return address_; }
 
 private:
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }
     std::string address_;
-    int pid_ = 0;
+    pid_t pid_ = -1;
 };
 
 PrivateBus& Bus() {
