@@ -344,13 +344,15 @@ void ShellOptions::SetLanguage(i18n::Language language) {
 }
 
 void ShellOptions::ScheduleSave() {
+    unsaved_ = true;
     saveTimer_.start();
 }
 
 void ShellOptions::Flush() {
-    if (!saveTimer_.isActive())
-        return;
     saveTimer_.stop();
+    if (!unsaved_)
+        return;
+    unsaved_ = false;
     try {
         UpdateConfigFile(configPath_, [this](ConfigIni& ini) {
             WritePlayerSettings(ini, player_);

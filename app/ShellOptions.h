@@ -102,6 +102,7 @@ private:
     std::string deviceInUse_; // the output device the library plays on ("" the default)
     bool appliedShowRemaining_ = false;
     QTimer saveTimer_;
+    bool unsaved_ = false; // a change waits for saveTimer_
     std::unique_ptr<EffectsWindow> effectsWindow_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<PluginsWindow> pluginsWindow_;

@@ -1,4 +1,5 @@
 #include "app/ShellOptions.h"
+#include "app/Config.h"
 #include "app/EffectsWindow.h"
 #include "app/FormPlayListHost.h"
 #include "app/MainWindow.h"
@@ -284,6 +285,9 @@ TEST_F(ShellOptionsTest, EffectsTakeEffectAtOnceAndSurviveARestart) {
     Widget<QDoubleSpinBox>(window, "ReplayGainDefault").setValue(-4.5);
     EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Album);
 
+    // Written once the changes rest, without waiting for the end.
+    QTest::qWait(600);
+    EXPECT_EQ(ReadConfigFile(config_).Value("Effects", "Eq16k"), "-12");
     const EffectsSettings chosen = options_->Effects();
     QuibEq_Enable(0);
     QuibEq_SetBand(0, 0);
