@@ -5,7 +5,7 @@ namespace quib {
 TAboutForm::TAboutForm()
     : ui::Window(ui::WindowStyle::Tool) {
     SetName("AboutForm");
-    SetCaption("О программе");
+    SetCaption(i18n::Tr("О программе"));
     SetClientSize(310, 245);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
 
 namespace quib {
@@ -9,6 +10,9 @@ namespace quib {
 class TAboutForm : public ui::Window {
 public:
     TAboutForm();
+
+private:
+    i18n::LanguageSubscription language_{[this] { SetCaption(i18n::Tr("О программе")); }};
 };
 
 } // namespace quib

@@ -1,13 +1,24 @@
 #include "app/CreditsScroll.h"
 
 #include "platform/bytes/Utf8.h"
+#include "platform/i18n/Tr.h"
 
 namespace quib {
 
+using i18n::TrNoop;
+
+// Literals only: the window hands each line's data() to Tr, which needs its terminator.
 const std::array<std::string_view, 10> kCreditLines = {
-    "Автор и программист:", "Команда Quib",           "", "Распространитель проекта:",
-    "Проект Quib",          "quib.example.org",       "", "Audio Library:",
-    "FFmpeg и SDL2",        "ffmpeg.org, libsdl.org",
+    TrNoop("Автор и программист:"),
+    TrNoop("Команда Quib"),
+    "",
+    TrNoop("Распространитель проекта:"),
+    TrNoop("Проект Quib"),
+    "quib.example.org",
+    "",
+    "Audio Library:",
+    TrNoop("FFmpeg и SDL2"),
+    "ffmpeg.org, libsdl.org",
 };
 
 int CreditLineX(int boxWidth, std::string_view line) {

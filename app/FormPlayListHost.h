@@ -15,6 +15,7 @@ public:
     gfx::Rect MainWindowBounds() const override;
     void SetInfoBar(int position, const std::string& text, int position2) override;
     bool PlayFile(const std::string& fileName) override;
+    bool PlayerKey(const ui::KeyEvent& key) override { return form_.PlayerKey(key); }
 
 private:
     TQuibForm& form_;

@@ -3,16 +3,26 @@
 add_library(quibmainlogic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GlyphText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MutedVolume.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SleepTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatusText.cpp
 )
 target_include_directories(quibmainlogic PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quibmainlogic PUBLIC quibgfx quibplaylist)
+target_link_libraries(quibmainlogic PUBLIC quibgfx quibplaylist quibi18n quibskinlogic)
 
+# The main window and the small windows its commands open.
 add_library(quibmainwindow STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FileInfoWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormPlayListHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntakeProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowSkin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SleepNotice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextWindow.cpp
 )
 target_link_libraries(quibmainwindow PUBLIC
   quibmainlogic quibskin quibplayback quibplaylist quibvis_audio quibvis quibskinfiles quibui
-  quibaudio)
+  quibaudio quibi18n quibsession)

@@ -1,11 +1,16 @@
 #include "app/MainWindow.h"
 
+#include "app/FileInfoWindow.h"
 #include "app/GlyphText.h"
+#include "app/IntakeProgress.h"
 #include "app/MainWindowLayout.h"
+#include "app/SleepNotice.h"
 #include "app/StartupFailure.h"
 #include "app/StatusText.h"
+#include "app/TextWindow.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/KeyShape.h"
+#include "platform/session/Logind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "playlist/AddTrack.h"
@@ -37,8 +42,8 @@ namespace layout = mainlayout;
 constexpr int kTimer1Ms = 20;
 constexpr int kTimer3Ms = 100;
 constexpr std::chrono::milliseconds kRampStep{2};
-constexpr const char* kPlayErrorCaption = "Ошибка! Невозможно воспроизвести файл.";
-constexpr const char* kPlayErrorText = "Ошибка!";
+constexpr const char* kPlayErrorCaption = i18n::TrNoop("Ошибка! Невозможно воспроизвести файл.");
+constexpr const char* kPlayErrorText = i18n::TrNoop("Ошибка!");
 
 // The player's fade timer on a UI timer.
 class UiIntervalTimer final : public IntervalTimer {
@@ -98,6 +103,7 @@ TQuibForm::TQuibForm(SharedState& shared)
 TQuibForm::~TQuibForm() {
     Timer1_.reset();
     Timer3_.reset();
+    sleepClock_.reset();
     if (saveConfig_)
         saveConfig_();
     if (player_.Channel != 0) {
@@ -132,6 +138,7 @@ void TQuibForm::BuildFace() {
     // not black until their first tick.
     gfx::Canvas(Analyz_->Surface()).Draw(0, 0, vis_->VisBackground());
     DrawBitInfo("", "");
+    TranslateTexts();
 }
 
 std::string TQuibForm::Skin(std::string_view file) const {
@@ -155,9 +162,8 @@ void TQuibForm::BuildMenus() {
     VisPopup_ = std::make_unique<TQuibPopup>();
     for (std::size_t i = 0; i < layout::kMainMenu.size(); ++i) {
         auto item = std::make_unique<TQuibMenuItem>(std::string(layout::kMainMenu[i]));
-        if (i == layout::kCreditsEntry || i == layout::kExitEntry) {
-            item->SetName(i == layout::kCreditsEntry ? layout::kCreditsEntryName
-                                                     : layout::kExitEntryName);
+        if (!item->IsSeparator()) {
+            item->SetName(layout::MainMenuItemName(i));
             item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
         }
         for (const layout::ShellEntry& entry : layout::kShellEntries)
@@ -167,13 +173,14 @@ void TQuibForm::BuildMenus() {
             }
         MainPopup_->Add(std::move(item));
     }
-    auto off = std::make_unique<TQuibMenuItem>("Выключить");
+    auto off = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Выключить"));
     off->SetName("Analyz1");
     off->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
     VisMenuItems_.push_back(off.get());
     VisPopup_->Add(std::move(off));
     shared_.menuPainter.Attach(MainPopup_.get(), nullptr);
     shared_.menuPainter.Attach(VisPopup_.get(), nullptr);
+    BuildSubmenus();
 }
 
 void TQuibForm::AddVisMenuItems() {
@@ -209,6 +216,7 @@ void TQuibForm::BuildControls() {
     MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
     MainImg_->SetBounds(gfx::Rect::FromSize(0, 0, kWidth, kHeight));
     MainImg_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    MainImg_->SetContextMenu(MainPopup_.get());
     MainImg_->SetDropTarget(true);
     MainImg_->OnFilesDropped = OnFilesDropped;
     AddDragHandlers();
@@ -229,7 +237,11 @@ void TQuibForm::BuildControls() {
         AddButton(place.name, place.file, place.frames, place.left, place.top);
 
     volumeBar_ =
-        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), barAudio_);
+        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
+    volume_.OnUnmutedByLevel = [this] {
+        if (TQuibButton* mute = Button("MuteBtn"))
+            mute->ShowToggled(false);
+    };
     volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
     seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
     seekBar_->SetPosition(layout::kSeekBar.x, layout::kSeekBar.y);
@@ -286,8 +298,10 @@ void TQuibForm::MainControlClick(ui::Control& sender) {
         auto& button = static_cast<TQuibButton&>(sender);
         const std::string& name = button.Name();
         // Push buttons are reset before their command runs, so that a command that lets
-        // messages run (a volume ramp, a menu) finds the button already settled.
-        const bool push = name != "CloseBtn" && name != "MinBtn" && button.FRameCount() == 4;
+        // messages run (a volume ramp, a menu) finds the button already settled. SleepBtn
+        // shows the timer's state instead.
+        const bool push = name != "CloseBtn" && name != "MinBtn" && name != "SleepBtn" &&
+                          button.FRameCount() == 4;
         if (push)
             button.FToggled = true;
         if (name == "CloseBtn")
@@ -307,13 +321,20 @@ void TQuibForm::MainControlClick(ui::Control& sender) {
         else if (name == "MenuBtn")
             MainPopup_->Popup(ui::CursorPos());
         else if (name == "OpenBtn")
-            OpenCommand();
+            OpenFiles();
         else if (name == "RepeatBtn")
             model_.RepeatOn = !button.FToggled;
         else if (name == "ShuffleBtn")
             model_.ShuffleOn = !button.FToggled;
         else if (name == "StayOnTop")
             SetStayOnTop(!button.FToggled);
+        else if (name == "MuteBtn") {
+            ToggleMute();
+            button.FToggled = !Muted(); // the flip after the handler shows the new state
+        } else if (name == "SleepBtn") {
+            ShowSubmenu(*SleepPopup_);
+            button.FToggled = !sleep_.Running();
+        }
         return;
     }
     if (typeid(sender) == typeid(TQuibBox) && sender.Name() == "TimeBox")
@@ -321,11 +342,33 @@ void TQuibForm::MainControlClick(ui::Control& sender) {
 }
 
 void TQuibForm::MainControlClick(ui::MenuItem& sender) {
-    if (sender.Name() == layout::kCreditsEntryName) {
+    const std::string& name = sender.Name();
+    if (name == "Analyz1") {
+        SwitchVisOff();
+        return;
+    }
+    const auto is = [&name](std::size_t entry) { return name == layout::MainMenuItemName(entry); };
+    if (is(layout::kCreditsEntry)) {
         if (thanks_)
             thanks_->Show();
-    } else if (sender.Name() == layout::kExitEntryName) {
+    } else if (is(layout::kExitEntry)) {
         Close();
+    } else if (is(layout::kHelpEntry)) {
+        ShowHelp();
+    } else if (is(layout::kOpenFilesEntry)) {
+        OpenFiles();
+    } else if (is(layout::kOpenFolderEntry)) {
+        OpenFolder();
+    } else if (is(layout::kFileInfoEntry)) {
+        ShowFileInfo();
+    } else if (is(layout::kSleepEntry)) {
+        ShowSubmenu(*SleepPopup_);
+    } else if (is(layout::kUtilitiesEntry)) {
+        ShowSubmenu(*UtilitiesPopup_);
+    } else if (is(layout::kHotKeysEntry)) {
+        ShowHotKeys();
+    } else if (is(layout::kLanguageEntry)) {
+        ShowSubmenu(*LanguagePopup_);
     } else if (OnMenuCommand) {
         OnMenuCommand(sender.Name());
     }
@@ -333,10 +376,6 @@ void TQuibForm::MainControlClick(ui::MenuItem& sender) {
 
 void TQuibForm::PlayCurrentItem() {
     engine_->PlayFile(model_.PlayingItem().FileName);
-}
-
-void TQuibForm::PlayPauseCommand() {
-    engine_->PlayPause();
 }
 
 void TQuibForm::NextCommand() {
@@ -383,15 +422,6 @@ void TQuibForm::StopCommand() {
     seekBar_->SetPosition(0);
 }
 
-void TQuibForm::OpenCommand() {
-    ui::OpenFileOptions options = layout::OpenDialogOptions();
-    options.owner = this;
-    if (const std::optional<std::string> file = BrowseForFile(options)) {
-        AddTrack(model_, *file, model_.Count());
-        RepaintCurrentList();
-    }
-}
-
 void TQuibForm::ToggleTimeMode() {
     ShowRemaining_ = !ShowRemaining_;
     TimeBox_->SetPosition(ShowRemaining_ ? layout::kTimeBoxRemainingLeft
@@ -409,8 +439,10 @@ void TQuibForm::TogglePlayList() {
 void TQuibForm::WMTrackEnd(QuibHandle channel) {
     if (channel == 0 || channel != player_.Channel)
         return;
-    if (!quib::TrackEnded(model_))
+    if (!quib::TrackEnded(model_)) {
+        HandleSleepEvent(sleep_.PlaylistEnded());
         return;
+    }
     PlayCurrentItem();
     RepaintCurrentList();
 }
@@ -498,7 +530,7 @@ void TQuibForm::FormShow() {
     const bool played = engine_->PlayFile(first);
     EnqueueFiles({shared_.arguments.begin() + 1, shared_.arguments.end()});
     if (!played)
-        ShowError(this, kPlayErrorCaption, kPlayErrorText);
+        ShowError(this, i18n::Tr(kPlayErrorCaption), i18n::Tr(kPlayErrorText));
 }
 
 void TQuibForm::WindowShown() {

@@ -3,8 +3,12 @@
 // Build: app/MainWindow.cmake defines the library `quibmainwindow`; app/CMakeLists.txt includes
 // it, and the `player` target links it.
 
+#include "app/MutedVolume.h"
+#include "app/PlayerKeys.h"
 #include "app/SharedState.h"
+#include "app/SleepTimer.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -38,6 +42,19 @@ class TQuibPanel;
 class TQuibPopup;
 class TQuibPosBar;
 class TQuibVolumeBar;
+
+} // namespace quib
+
+namespace session {
+class Logind;
+}
+
+namespace quib {
+
+class TTextWindow;
+class TFileInfoWindow;
+class TIntakeProgress;
+class TSleepNotice;
 
 // The main window: the skinned face with its buttons, bars, info bar, visualisation box and
 // the time and bit-rate displays, and the player and the visualisation host it owns. It is the
@@ -79,7 +96,9 @@ public:
     void AppendAndPlay(const std::string& file);
 
     // The commands of the face's buttons, for callers that are not the buttons.
-    void PlayPauseCommand();            // PlayBtn
+    // PlayBtn, Space: pauses or resumes, or plays the selected (else the current, else the
+    // first) row when no stream is open or it has played to its end.
+    void PlayPauseCommand();
     void StopCommand();                 // StopBtn
     void NextCommand();                 // NextBtn
     void PreviousCommand();             // PrevBtn
@@ -102,6 +121,61 @@ public:
     // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
     void Timer1Timer();
     void Timer3Timer();
+
+    // The commands of the menu and the keys, for every caller (the keys of both windows, the
+    // desktop's media controls).
+    // Resumes, or starts a row when no stream is open (see PlaySelectedOrCurrent).
+    void Play();
+    // Pauses a playing stream; does nothing otherwise.
+    void Pause();
+    // Moves the playing or paused stream by seconds, held to its start and end.
+    void SeekBy(int seconds);
+    // Changes the master volume by percent, held to 0 .. 100; unmutes.
+    void ChangeVolume(int percent);
+    void SetMuted(bool muted);
+    void ToggleMute();
+    bool Muted() const { return volume_.Muted(); }
+    // The open dialog for several files; appends them and plays the first if nothing plays.
+    void OpenFiles();
+    // The folder dialog; appends every audio file below the folder the same way.
+    void OpenFolder();
+    // Appends files through the playlist's intake in their order, letting messages run and
+    // showing progress; plays the first added one if nothing plays. Returns the count added.
+    int AddFiles(const std::vector<std::string>& files);
+    void ShowFileInfo();
+    void ShowHelp();
+    void ShowHotKeys();
+    // Closes the main window as its close button does.
+    void Quit();
+    // Runs the command of a player key; false for a key the player leaves alone. The
+    // playlist window hands on the keys it does not use itself.
+    bool PlayerKey(const ui::KeyEvent& key);
+    void RunCommand(PlayerCommand command);
+    // The visualisation menu's "Выключить".
+    void SwitchVisOff();
+    // The language menu's choice; every shown text follows at once.
+    void ChooseLanguage(i18n::Language language);
+
+    // The folder the open dialogs start in (the configuration keeps it).
+    const std::string& LastFolder() const { return lastFolder_; }
+    void SetLastFolder(std::string folder) { lastFolder_ = std::move(folder); }
+    TSleepTimer& Sleep() { return sleep_; }
+    // One tick of the sleep timer's clock (every second while it runs).
+    void SleepTick();
+    // The sleep timer's power requests go to the login manager on the system bus, or on the
+    // bus at address (a test's own).
+    void SetLogindBus(std::string address);
+    std::function<void(PowerRequest)> RequestPower;
+
+    TTextWindow* HelpWindow() const { return help_.get(); }
+    TTextWindow* HotKeysWindow() const { return hotKeys_.get(); }
+    TFileInfoWindow* FileInfoWindow() const { return fileInfo_.get(); }
+    TSleepNotice* SleepNotice() const { return sleepNotice_.get(); }
+    TIntakeProgress* IntakeProgressWindow() const { return progress_.get(); }
+    // The submenus the main menu's entries open.
+    TQuibPopup& UtilitiesPopup() { return *UtilitiesPopup_; }
+    TQuibPopup& LanguagePopup() { return *LanguagePopup_; }
+    TQuibPopup& SleepPopup() { return *SleepPopup_; }
 
     void DrawTimeText(std::string_view text);
     void DrawBitInfo(std::string_view rateText, std::string_view khzText);
@@ -137,8 +211,10 @@ public:
     }
 
     // The modal dialogs, replaceable so that a test can answer them.
-    std::function<std::optional<std::string>(const ui::OpenFileOptions&)> BrowseForFile =
-        ui::ShowOpenFileDialog;
+    std::function<std::vector<std::string>(const ui::OpenFileOptions&)> BrowseForFiles =
+        ui::ShowOpenFilesDialog;
+    std::function<std::optional<std::string>(const ui::FolderOptions&)> BrowseForFolder =
+        ui::ShowFolderDialog;
     std::function<void(ui::Window* owner, const std::string& caption, const std::string& text)>
         ShowError = [](ui::Window* owner, const std::string& caption, const std::string& text) {
             ui::ShowMessageBox(owner, caption, text, ui::MessageIcon::Information);
@@ -153,7 +229,9 @@ public:
     // Any thread: posts WM_TRACKEND, with the ended channel as its wParam, to this window.
     void PostTrackEnd(QuibHandle channel) override;
     void WaitRampStep() override;
+    float MasterVolume() override { return volume_.MasterVolume(); }
 
+    bool KeyDown(const ui::KeyEvent& e) override;
     void MessageReceived(const ui::Message& message) override;
     void WindowShown() override;
 
@@ -172,7 +250,22 @@ private:
     void PlayCurrentItem();
     void ReplaceCurrentPlayList(const std::string& path);
     void SetSwitch(const char* name, bool on, bool current);
-    void OpenCommand();
+    void PlaySelectedOrCurrent();
+    bool StreamFinished() const;
+    void BuildSubmenus();
+    void TranslateTexts();
+    void ShowSubmenu(TQuibPopup& menu);
+    void BuildLanguagePopup();
+    void BuildSleepPopup();
+    void UpdateSubmenuCaptions();
+    void SleepChosen(int choice);
+    void SleepActionChosen(SleepAction action);
+    void SleepFinished();
+    void HandleSleepEvent(TSleepTimer::Event event);
+    void ShowSleepState();
+    void RemoveMissingFiles();
+    void RemoveRepeatedFiles();
+    void RereadTags();
     void ToggleTimeMode();
     void TogglePlayList();
     std::string Skin(std::string_view file) const;
@@ -209,6 +302,22 @@ private:
     ui::WindowDrag drag_{*this};
 
     LibraryBarAudio barAudio_;
+    MutedVolume volume_{barAudio_};
+    std::string lastFolder_;
+    bool intakeRunning_ = false;
+    TSleepTimer sleep_;
+    std::unique_ptr<ui::Timer> sleepClock_;
+    std::unique_ptr<TQuibPopup> UtilitiesPopup_;
+    std::unique_ptr<TQuibPopup> LanguagePopup_;
+    std::unique_ptr<TQuibPopup> SleepPopup_;
+    std::unique_ptr<TTextWindow> help_;
+    std::unique_ptr<TTextWindow> hotKeys_;
+    std::unique_ptr<TFileInfoWindow> fileInfo_;
+    std::unique_ptr<TIntakeProgress> progress_;
+    std::unique_ptr<TSleepNotice> sleepNotice_;
+    std::unique_ptr<session::Logind> logind_;
+    std::string logindBus_;
+    i18n::LanguageSubscription language_{[this] { TranslateTexts(); }};
     LibraryVisAudio visAudio_;
     std::unique_ptr<VisHost> vis_;
     ShownFrame shownVis_;

@@ -3,7 +3,10 @@
 #include "platform/gfx/Rect.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/i18n/Tr.h"
+
 #include <array>
+#include <string>
 #include <string_view>
 
 // Where the main window's controls lie and which skin files they show, in pixels from the
@@ -55,29 +58,47 @@ inline constexpr gfx::Rect kBitInfo{210, 37, 210 + 60, 37 + 8};
 // Where the sample-rate digits start inside BitInfo.
 inline constexpr int kKHzLeft = 45;
 
-// The main menu, in order; "-" is a separator.
-inline constexpr std::array<std::string_view, 18> kMainMenu{"О программе",
-                                                            "Справка",
-                                                            "-",
-                                                            "Открыть файлы",
-                                                            "Открыть папку",
-                                                            "-",
-                                                            "Инфо о файле",
-                                                            "Автовыключение компьютера",
-                                                            "Менеджер эффектов",
-                                                            "-",
-                                                            "Утилиты",
-                                                            "Настройки",
-                                                            "Плагины",
-                                                            "Скины",
-                                                            "Горячие клавиши",
-                                                            "Язык",
-                                                            "-",
-                                                            "Выход"};
-// The two entries that carry a command, by index and component name.
-inline constexpr std::size_t kCreditsEntry = 0;
+// The main menu, in order; "-" is a separator. Kept in Russian, shown translated.
+inline constexpr std::array<const char*, 18> kMainMenu{i18n::TrNoop("О программе"),
+                                                       i18n::TrNoop("Справка"),
+                                                       "-",
+                                                       i18n::TrNoop("Открыть файлы"),
+                                                       i18n::TrNoop("Открыть папку"),
+                                                       "-",
+                                                       i18n::TrNoop("Инфо о файле"),
+                                                       i18n::TrNoop("Автовыключение компьютера"),
+                                                       i18n::TrNoop("Менеджер эффектов"),
+                                                       "-",
+                                                       i18n::TrNoop("Утилиты"),
+                                                       i18n::TrNoop("Настройки"),
+                                                       i18n::TrNoop("Плагины"),
+                                                       i18n::TrNoop("Скины"),
+                                                       i18n::TrNoop("Горячие клавиши"),
+                                                       i18n::TrNoop("Язык"),
+                                                       "-",
+                                                       i18n::TrNoop("Выход")};
+// The entries by their index.
+enum MainMenuEntry : std::size_t {
+    kCreditsEntry = 0,
+    kHelpEntry = 1,
+    kOpenFilesEntry = 3,
+    kOpenFolderEntry = 4,
+    kFileInfoEntry = 6,
+    kSleepEntry = 7,
+    kUtilitiesEntry = 10,
+    kHotKeysEntry = 14,
+    kLanguageEntry = 15,
+    kExitEntry = 17,
+};
+// The component name of entry i: "Item1" for the credits entry and "Item17" for the exit, as
+// they have always been named; the others after their command ("HelpItem"); "" for a
+// separator.
+std::string MainMenuItemName(std::size_t entry);
+
+// The tooltip of a face button, Russian (TrNoop-marked); "" for an unknown name.
+const char* ToolTipOf(std::string_view buttonName);
+
 inline constexpr const char* kCreditsEntryName = "Item1";
-inline constexpr std::size_t kExitEntry = 17;
 inline constexpr const char* kExitEntryName = "Item17";
 // The entries whose windows the shell provides (effects, settings, plug-ins, skins), by
 // index and component name; a click on one goes to the window's OnMenuCommand.

@@ -30,7 +30,8 @@ void SettingsWindow::Build() {
         return w;
     };
     language_ = static_cast<QComboBox*>(named(new QComboBox(this), "Language"));
-    language_->addItem("Русский");
+    // A language is named in itself, whatever the current one.
+    language_->addItem(i18n::TrNoop("Русский"));
     language_->addItem("English");
     crossFade_ = static_cast<QDoubleSpinBox*>(named(new QDoubleSpinBox(this), "CrossFade"));
     crossFade_->setRange(0, 10);

@@ -90,7 +90,7 @@ TThanksForm::TThanksForm(const std::string& headerFile)
     , image1_(new ui::ImageControl(this))
     , timer1_() {
     SetName("ThanksForm");
-    SetCaption("О программе");
+    SetCaption(i18n::Tr("О программе"));
     const gfx::Rect screen = ui::PrimaryScreenRect();
     SetBounds(gfx::Rect::FromSize(screen.left + (screen.Width() - kClientWidth) / 2,
                                   screen.top + (screen.Height() - kClientHeight) / 2, kClientWidth,
@@ -131,9 +131,11 @@ void TThanksForm::Timer1Timer() {
     backCanvas_.FillRect({0, 0, width, height});
     backCanvas_.SetTextColor(kCreditsInk);
     backCanvas_.SetTextTransparent(true);
-    for (std::size_t i = 0; i < kCreditLines.size(); ++i)
-        backCanvas_.TextOut(CreditLineX(width, kCreditLines[i]),
-                            kCreditLineHeight * static_cast<int>(i) + offset, kCreditLines[i]);
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i) {
+        const char* line = i18n::Tr(kCreditLines[i].data());
+        backCanvas_.TextOut(CreditLineX(width, line),
+                            kCreditLineHeight * static_cast<int>(i) + offset, line);
+    }
     backCanvas_.SetTextTransparent(false);
     paintBox1_->Canvas().Draw(0, 0, backBuffer_);
     paintBox1_->Repaint();

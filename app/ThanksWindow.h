@@ -2,6 +2,7 @@
 
 #include "app/CreditsScroll.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -49,6 +50,7 @@ private:
     gfx::Bitmap backBuffer_;
     ui::TextCanvas backCanvas_{backBuffer_};
     CreditsScroll scroll_;
+    i18n::LanguageSubscription language_{[this] { SetCaption(i18n::Tr("О программе")); }};
 };
 
 } // namespace quib

@@ -6,6 +6,7 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Config.h"
+#include "app/ConfigChoices.h"
 #include "app/ConfigFolder.h"
 #include "app/FormPlayListHost.h"
 #include "app/InstanceMessage.h"
@@ -18,6 +19,7 @@
 #include "app/StartupFailure.h"
 #include "app/ThanksWindow.h"
 #include "app/WindowPlacement.h"
+#include "platform/i18n/Tr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtPlatform.h"
@@ -67,22 +69,45 @@ std::unique_ptr<quib::InstanceServer> ServeOtherInstances(quib::InstanceProbe* p
     }
 }
 
+// A fresh configuration starts with the first plug-in drawing, so that the box shows life.
+constexpr int kFreshModeVis = 1;
+
 quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& playList) {
     return {{main.Left(), main.Top()}, playList.Bounds(), main.Vis().SaveModeVis()};
+}
+
+quib::ConfigChoices CurrentChoices(quib::TQuibForm& main) {
+    quib::ConfigChoices choices;
+    // Russian, the default, is kept as "no choice".
+    if (i18n::CurrentLanguage() != i18n::Language::Russian)
+        choices.language = std::string(i18n::NameOf(i18n::CurrentLanguage()));
+    choices.lastFolder = main.LastFolder();
+    choices.sleepAction = quib::SleepActionNumber(main.Sleep().Action());
+    return choices;
 }
 
 void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList) {
     const gfx::Rect screen = ui::PrimaryScreenRect();
     std::string problem;
+    quib::ConfigValues defaults = CurrentConfig(main, playList);
+    defaults.modeVis = kFreshModeVis;
     const quib::ConfigValues values = quib::PlaceOnScreens(
-        quib::LoadConfig(path, CurrentConfig(main, playList), screen.Width(), screen.Height(),
-                         &problem),
+        quib::LoadConfig(path, defaults, screen.Width(), screen.Height(), &problem),
         quib::TQuibForm::kWidth, quib::TQuibForm::kHeight, {ui::WorkArea(), ui::ScreenRects()});
     if (!problem.empty())
         std::fprintf(stderr, "Quib: %s; using the default positions\n", problem.c_str());
     main.SetPosition(values.main.x, values.main.y);
     playList.SetBounds(values.playList);
     main.Vis().LoadModeVis(values.modeVis);
+    quib::ConfigChoices choices;
+    try {
+        choices = quib::ReadChoices(quib::ReadConfigFile(path));
+    } catch (const quib::ConfigError&) {
+        // LoadConfig has reported the same file's trouble; the choices keep their defaults.
+    }
+    i18n::SetLanguage(i18n::LanguageNamed(choices.language).value_or(i18n::Language::Russian));
+    main.SetLastFolder(choices.lastFolder);
+    main.Sleep().SetAction(quib::SleepActionOf(choices.sleepAction));
     playList.UpdateLayout();
 }
 
@@ -192,7 +217,12 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     // Runs inside the main window's destructor, while both windows still stand.
     mainWindow->SetSaveConfig([form = mainWindow.get(), list = playList.get(), configPath] {
         try {
-            quib::SaveConfig(configPath, CurrentConfig(*form, *list));
+            const quib::ConfigValues values = CurrentConfig(*form, *list);
+            const quib::ConfigChoices choices = CurrentChoices(*form);
+            quib::UpdateConfigFile(configPath, [&](quib::ConfigIni& ini) {
+                quib::SetConfigValues(ini, values);
+                quib::SetChoices(ini, choices);
+            });
         } catch (const quib::ConfigError& e) {
             std::fprintf(stderr, "Quib: %s\n", e.what());
         }

@@ -172,7 +172,7 @@ void PlayerEngine::PlayPause() {
             RampStep(n);
         BASS_ChannelStop(player_.Channel);
     } else if (player_.Channel != 0) {
-        RampVolume = BASS_GetVolume();
+        RampVolume = host_.MasterVolume();
         FadeLevel = RoundPercent(RampVolume);
         BASS_ChannelPlay(player_.Channel, 0);
         for (int n = 0; n <= FadeLevel; ++n)

@@ -26,6 +26,9 @@ public:
     virtual void PostTrackEnd(QuibHandle channel) = 0;
     // Blocks the UI thread between two steps of a volume ramp.
     virtual void WaitRampStep() = 0;
+    // The master volume the user set, which the resume ramp aims at; a muted output keeps
+    // it elsewhere than in the library.
+    virtual float MasterVolume() { return BASS_GetVolume(); }
 };
 
 } // namespace quib

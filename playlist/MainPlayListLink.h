@@ -15,6 +15,8 @@ public:
     virtual void RepaintCurrentList() = 0;
     // Selects row `row` of the current list and repaints the list.
     virtual void SelectRow(int row) = 0;
+    // The selected row of the current list, or -1.
+    virtual int SelectedRow() { return -1; }
 };
 
 } // namespace quib

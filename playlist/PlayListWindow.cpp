@@ -121,6 +121,8 @@ void TQuibPlayList::Build() {
     BuildControls();
     BuildMenus();
     BuildWindowRegion();
+    ApplyToolTips();
+    toolTipLanguage_ = std::make_unique<i18n::LanguageSubscription>([this] { ApplyToolTips(); });
     state_.model.OnTrackAdded = [this](int count) {
         TQuibListBox& list = *CurrentList();
         SyncLines(list, CurrentPlayList());
@@ -222,7 +224,8 @@ void TQuibPlayList::BuildControls() {
 }
 
 void TQuibPlayList::BuildMenus() {
-    static constexpr const char* kAddCaptions[] = {"Файлы", "Папку", "Плейлист", "Диск"};
+    static constexpr const char* kAddCaptions[] = {i18n::TrNoop("Файлы"), i18n::TrNoop("Папку"),
+                                                   i18n::TrNoop("Плейлист"), i18n::TrNoop("Диск")};
     for (int i = 0; i < 4; ++i) {
         auto item = std::make_unique<TQuibMenuItem>(kAddCaptions[i]);
         item->SetName("AddMenu" + std::to_string(i));
@@ -230,9 +233,9 @@ void TQuibPlayList::BuildMenus() {
     }
     state_.menuPainter.Attach(&addPopup_, nullptr);
 
-    auto rename = std::make_unique<TQuibMenuItem>("Переименовать");
+    auto rename = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Переименовать"));
     rename->SetName("RenamePls");
-    auto add = std::make_unique<TQuibMenuItem>("Новый плейлист");
+    auto add = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Новый плейлист"));
     add->SetName("NewPls");
     for (auto* item : {rename.get(), add.get()})
         item->OnClick = [this](ui::MenuItem& sender) { ControlClick(sender); };

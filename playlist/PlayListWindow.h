@@ -61,6 +61,7 @@ public:
     // it at once (the current row's look follows CurrentTrack).
     void RepaintCurrentList() override;
     void SelectRow(int row) override;
+    int SelectedRow() override;
     // The list of the current tab; never nullptr once the window stands.
     TQuibListBox* CurrentList() override;
     int CurrentPlayList() const;
@@ -88,6 +89,8 @@ public:
     ui::Control* FindControl(const std::string& name) const;
 
     bool MouseWheel(const ui::WheelEvent& e) override;
+    // Keys the window does not use itself go to the player (PlayListHost::PlayerKey).
+    bool KeyDown(const ui::KeyEvent& e) override;
 
 protected:
     // Snapping to the work area's edges and docking to the main window.
@@ -97,6 +100,7 @@ private:
     void Build();
     void BuildControls();
     void BuildMenus();
+    void ApplyToolTips();
     void LayOutPieces();
     void StretchPieces();
     void SyncScrollBar(ui::ListBox& list);
@@ -156,6 +160,7 @@ private:
     gfx::Rect resizeRect_;
     ui::RubberBand rubberBand_;
     i18n::LanguageSubscription language_; // the title follows a change of language
+    std::unique_ptr<i18n::LanguageSubscription> toolTipLanguage_;
 };
 
 } // namespace quib

@@ -25,4 +25,4 @@ add_library(quibskin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SkinBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VolumeBar.cpp
 )
-target_link_libraries(quibskin PUBLIC quibskinlogic quibui quibskinfiles quibgfx quibaudio)
+target_link_libraries(quibskin PUBLIC quibskinlogic quibui quibskinfiles quibgfx quibaudio quibi18n)

@@ -1,5 +1,7 @@
 #include "skin/QuibEffectMenu.h"
 
+#include "platform/i18n/Tr.h"
+
 #include "skin/BitmapFiles.h"
 #include "skin/MenuPieces.h"
 #include "skin/ProgramFolder.h"
@@ -31,12 +33,18 @@ void TQuibEffectMenu::Attach(ui::PopupMenu* popup, ui::MenuItem* item) {
         Hook(*item);
 }
 
+// Captions are kept as written (Russian) and shown in the current language, so that every
+// menu the painter draws follows a change of language at once.
+const char* TQuibEffectMenu::ShownCaption(const ui::MenuItem& item) {
+    return i18n::Tr(item.Caption().c_str());
+}
+
 void TQuibEffectMenu::MeasureItem(ui::MenuItem& item, ui::TextCanvas& canvas, int& width,
                                   int& height) {
     canvas.SetFont(FFont_);
     const MenuItemSize size =
         MeasureMenuItem(item.IsSeparator(), canvas.TextHeight("W"),
-                        canvas.TextWidth(item.Caption()), FMinWidth, FMinHeight);
+                        canvas.TextWidth(ShownCaption(item)), FMinWidth, FMinHeight);
     width = size.width;
     height = size.height;
 }
@@ -80,7 +88,7 @@ void TQuibEffectMenu::DrawItem(ui::MenuItem& item, ui::TextCanvas& canvas, const
     if (separator)
         DrawMenuSeparator(canvas, *menu, text);
     else
-        canvas.TextInRect(text, item.Caption(),
+        canvas.TextInRect(text, ShownCaption(item),
                           {.endEllipsis = true, .prefix = true, .clip = false});
     canvas.SetTextTransparent(false);
 }

@@ -27,6 +27,9 @@ public:
     void MeasureItem(ui::MenuItem& item, ui::TextCanvas& canvas, int& width, int& height);
     void DrawItem(ui::MenuItem& item, ui::TextCanvas& canvas, const gfx::Rect& rect, bool selected);
 
+    // The caption an entry shows: its own, in the current language.
+    static const char* ShownCaption(const ui::MenuItem& item);
+
     const ui::Font& FFont() const { return FFont_; }
     int FMinWidth = 0;
     int FMinHeight = 18;

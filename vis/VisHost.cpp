@@ -93,7 +93,8 @@ VisLibrary::QueryAddon VisHost::ActiveEntry() const {
 
 VisTick VisHost::Timer1Timer(gfx::Bitmap& box) {
     const std::uint32_t channel = hooks_.channel ? hooks_.channel() : 0;
-    if (audio_.ChannelIsActive(channel) != VisAudio::kPlaying) {
+    // A box switched off shows its background, as it does when nothing plays.
+    if (audio_.ChannelIsActive(channel) != VisAudio::kPlaying || activeVis_ == kOff) {
         gfx::Canvas(box).Draw(0, 0, visBackground_);
         return VisTick::ShowedBackground;
     }

@@ -63,10 +63,15 @@ public:
     const std::vector<VisMenuEntry>& VisMenuEntries() const { return visMenuEntries_; }
     int PluginCount() const { return static_cast<int>(visLibraries_.size()); }
 
+    static constexpr int kOff = -1;
+
     // The click on a plug-in's menu item, with that item's FPluginNumber.
     void VisMenuClick(int pluginNumber) { activeVis_ = pluginNumber; }
-    // The plug-in that draws: its number, or -1 for none. 0, or a number beyond the loaded
-    // plug-ins, names none either and draws nothing.
+    // The menu's "off" entry: no plug-in draws and the box shows its background.
+    void SwitchOff() { activeVis_ = kOff; }
+    // The plug-in that draws: its number, or -1 (kOff) for none, the box then showing its
+    // background. 0, or a number beyond the loaded plug-ins, names none either and draws
+    // nothing, the box keeping its picture.
     int ActiveVis() const { return activeVis_; }
     // The stored ModeVis as ActiveVis; after LoadVisPlugins, whose count clamps it.
     void LoadModeVis(int stored) { activeVis_ = ActiveVisFromModeVis(stored, PluginCount()); }

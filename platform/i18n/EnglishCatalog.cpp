@@ -9,6 +9,7 @@ namespace {
 // lines, so that parts add their texts without touching each other's.
 constexpr Translation kEntries[] = {
 #include "platform/i18n/catalog/Effects.inc"
+#include "platform/i18n/catalog/MainCommands.inc"
 #include "platform/i18n/catalog/MainWindow.inc"
 #include "platform/i18n/catalog/Options.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"

@@ -128,6 +128,10 @@ void Control::Present() {
         widget_->repaint();
 }
 
+void Control::SetToolTip(const std::string& text) {
+    widget_->setToolTip(ToQString(text));
+}
+
 void Control::SetFocus() {
     widget_->setFocus(Qt::OtherFocusReason);
 }

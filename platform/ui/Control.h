@@ -82,6 +82,9 @@ public:
         OnFilesDropped;
     void SetDropTarget(bool accept);
 
+    // Shown when the pointer rests on the control; empty for none.
+    void SetToolTip(const std::string& text);
+
     // Repaint later: the control is painted when the event loop next gets to it.
     void Invalidate();
     // Paint at once, before returning.

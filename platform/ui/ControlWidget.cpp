@@ -157,6 +157,7 @@ void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {
     e->accept();
     if (orphaned_)
         return;
+    TakeFocusOnPress();
     MouseEvent m = ToMouseEvent(e);
     if (m.button == MouseButton::Right)
         rightArmed_ = true;
@@ -174,6 +175,18 @@ void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {
         clickArmed_ = true;
     }
     owner_.MouseDown(m);
+}
+
+// A press makes the window the keyboard's target, also where no window manager gives the
+// focus: a control that takes the focus itself keeps it, otherwise the window gets it.
+void ControlWidget::TakeFocusOnPress() {
+    QWidget* top = window();
+    if (!top->isActiveWindow())
+        top->activateWindow();
+    if (focusPolicy() & Qt::ClickFocus)
+        return;
+    if (!top->focusWidget())
+        top->setFocus(Qt::MouseFocusReason);
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
@@ -251,6 +264,8 @@ void ControlWidget::keyPressEvent(QKeyEvent* e) {
         return;
     KeyEvent k;
     k.key = ToKey(e->key());
+    if (k.key == Key::Letter)
+        k.letter = static_cast<char>('A' + (e->key() - Qt::Key_A));
     k.text = ToStdString(e->text());
     k.shift = ToShiftState(e->modifiers(), Qt::NoButton);
     const bool handled = owner_.KeyDown(k);

@@ -55,6 +55,7 @@ private:
     void Press(QMouseEvent* e, bool doubleClick);
     const QImage& OpaqueCopy(const gfx::Bitmap& shown, const QRect& area);
     void NoteWindowState(Qt::WindowStates old);
+    void TakeFocusOnPress();
     void TopLevelGeometryChanged();
 
     Control& owner_;

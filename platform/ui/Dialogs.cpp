@@ -16,6 +16,23 @@ namespace {
 QWidget* OwnerWidget(Window* owner) {
     return owner ? &owner->Widget() : nullptr;
 }
+
+std::vector<std::string> RunOpenDialog(const OpenFileOptions& options, QFileDialog::FileMode mode) {
+    QFileDialog dialog(OwnerWidget(options.owner), ToQString(options.title),
+                       ToQString(options.initialFolder),
+                       ToQString(FileFilterText(options.filters)));
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!options.defaultExtension.empty())
+        dialog.setDefaultSuffix(ToQString(options.defaultExtension));
+    std::vector<std::string> chosen;
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen.push_back(ToStdString(file));
+    return chosen;
+}
+
 } // namespace
 
 std::string FileFilterText(const std::vector<FileFilter>& filters) {
@@ -56,16 +73,22 @@ void EndModalLoops() {
 }
 
 std::optional<std::string> ShowOpenFileDialog(const OpenFileOptions& options) {
-    QFileDialog dialog(OwnerWidget(options.owner), ToQString(options.title),
-                       ToQString(options.initialFolder),
-                       ToQString(FileFilterText(options.filters)));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!options.defaultExtension.empty())
-        dialog.setDefaultSuffix(ToQString(options.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::vector<std::string> chosen = RunOpenDialog(options, QFileDialog::ExistingFile);
+    if (chosen.empty())
         return std::nullopt;
-    return ToStdString(dialog.selectedFiles().first());
+    return chosen.front();
+}
+
+std::vector<std::string> ShowOpenFilesDialog(const OpenFileOptions& options) {
+    return RunOpenDialog(options, QFileDialog::ExistingFiles);
+}
+
+std::optional<std::string> ShowFolderDialog(const FolderOptions& options) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        OwnerWidget(options.owner), ToQString(options.title), ToQString(options.initialFolder));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return ToStdString(folder);
 }
 
 } // namespace ui

@@ -30,6 +30,17 @@ struct OpenFileOptions {
 
 // The full path of the chosen file, or nothing when the user cancelled.
 std::optional<std::string> ShowOpenFileDialog(const OpenFileOptions& options);
+// The full paths of the chosen files in the dialog's order; empty when the user cancelled.
+std::vector<std::string> ShowOpenFilesDialog(const OpenFileOptions& options);
+
+struct FolderOptions {
+    std::string title;
+    std::string initialFolder;
+    Window* owner = nullptr;
+};
+
+// The chosen folder's full path, or nothing when the user cancelled.
+std::optional<std::string> ShowFolderDialog(const FolderOptions& options);
 
 // Ends every open menu, message box and dialog as cancelled, innermost first, so that the
 // calls that opened them return. A close request from outside the program (a signal at

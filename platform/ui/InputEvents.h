@@ -52,11 +52,14 @@ enum class Key {
     Space,
     Delete,
     Tab,
+    F1,
+    Letter, // a Latin letter key, named by KeyEvent::letter whatever the layout and modifiers
 };
 
 struct KeyEvent {
     Key key = Key::Other;
     std::string text; // UTF-8 text the key produced, if any
+    char letter = 0;  // 'A' to 'Z' for Key::Letter
     ShiftState shift;
 };
 

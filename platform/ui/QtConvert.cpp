@@ -127,7 +127,11 @@ Key ToKey(int qtKey) {
         return Key::Delete;
     case Qt::Key_Tab:
         return Key::Tab;
+    case Qt::Key_F1:
+        return Key::F1;
     default:
+        if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+            return Key::Letter;
         return Key::Other;
     }
 }

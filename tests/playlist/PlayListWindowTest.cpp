@@ -1,4 +1,5 @@
 #include "playlist/PlayListWindow.h"
+#include "platform/i18n/Tr.h"
 
 #include "platform/audio/quibaudio.h"
 #include "platform/gfx/BmpCodec.h"
@@ -168,6 +169,10 @@ public:
         played.push_back(fileName);
         return engine_.PlayFile(fileName);
     }
+    bool PlayerKey(const ui::KeyEvent& key) override {
+        playerKeys.push_back(key);
+        return key.key == ui::Key::Space || key.key == ui::Key::Letter;
+    }
 
     void SetSeekBarMax(std::uint32_t) override {}
     std::string CurrentNowPlayingText() override {
@@ -181,6 +186,7 @@ public:
     gfx::Rect bounds = gfx::Rect::FromSize(-3000, -3000, 291, 135); // out of docking reach
     std::vector<InfoBarLine> infoBar;
     std::vector<std::string> played;
+    std::vector<ui::KeyEvent> playerKeys;
 
 private:
     SharedState& state_;
@@ -368,6 +374,38 @@ TEST_F(PlayListWindowTest, DoubleClickPlaysTheRowOnTheNullDevice) {
     EXPECT_EQ(host.played, (std::vector<std::string>{kMedia + "tagged.mp3"}));
     ASSERT_NE(state->player.Channel, 0u);
     EXPECT_EQ(BASS_ChannelIsActive(state->player.Channel), QUIB_ACTIVE_PLAYING);
+}
+
+TEST_F(PlayListWindowTest, ThePlayersKeysGoToTheMainWindowFromTheListToo) {
+    DropFiles(List(), {kMedia + "half.wav", kMedia + "tagged.mp3"});
+    // The window takes the keyboard on a click, without a window manager giving it.
+    QTest::mouseClick(&List().Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+    App().ProcessMessages();
+    QWindow* target = window->Widget().windowHandle();
+    QTest::keyClick(target, Qt::Key_M);
+    QTest::keyClick(target, Qt::Key_Space);
+    QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_Down); // the list's own: the next row
+    App().ProcessMessages();
+    std::erase_if(host.playerKeys, [](const ui::KeyEvent& k) { return k.key == ui::Key::Other; });
+    ASSERT_EQ(host.playerKeys.size(), 3u) << "Down stays with the list";
+    EXPECT_EQ(host.playerKeys[0].letter, 'M');
+    EXPECT_EQ(host.playerKeys[1].key, ui::Key::Space);
+    EXPECT_EQ(host.playerKeys[2].letter, 'O');
+    EXPECT_TRUE(host.playerKeys[2].shift.control);
+    EXPECT_TRUE(host.playerKeys[2].shift.shift);
+    EXPECT_EQ(List().ItemIndex(), 1);
+}
+
+TEST_F(PlayListWindowTest, ButtonsSayWhatTheyDoInTheCurrentLanguage) {
+    ui::Control* close = window->FindControl("CloseBtn");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->Widget().toolTip().toStdString(), "Скрыть плейлист");
+    i18n::SetLanguage(i18n::Language::English);
+    EXPECT_EQ(close->Widget().toolTip().toStdString(), "Hide the playlist");
+    EXPECT_EQ(window->FindControl("AddBtn")->Widget().toolTip().toStdString(), "Add");
+    i18n::SetLanguage(i18n::Language::Russian);
+    EXPECT_EQ(close->Widget().toolTip().toStdString(), "Скрыть плейлист");
 }
 
 TEST_F(PlayListWindowTest, DoubleClickWithoutASelectedRowChangesNothing) {

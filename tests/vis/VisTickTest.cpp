@@ -96,7 +96,7 @@ TEST_F(VisTickTest, NotPlayingShowsTheBackgroundAndNothingElse) {
 }
 
 TEST_F(VisTickTest, NoPluginChosenLeavesTheBoxAndTheInfoBarAlone) {
-    for (int chosen : {-1, 0, 4}) {
+    for (int chosen : {0, 4}) {
         host.VisMenuClick(chosen);
         TheLog() = Log{};
         EXPECT_EQ(host.Timer1Timer(box), VisTick::KeptPicture) << chosen;
@@ -104,6 +104,17 @@ TEST_F(VisTickTest, NoPluginChosenLeavesTheBoxAndTheInfoBarAlone) {
     }
     EXPECT_EQ(infoBarSteps, 0);
     EXPECT_EQ(box.At(0, 0), kUntouched);
+}
+
+TEST_F(VisTickTest, SwitchedOffTheBoxShowsItsBackgroundWhilePlaying) {
+    host.VisMenuClick(2);
+    host.Timer1Timer(box);
+    EXPECT_NE(box.At(0, 0), 0x333333u);
+    host.SwitchOff();
+    EXPECT_EQ(host.ActiveVis(), -1);
+    EXPECT_EQ(host.Timer1Timer(box), VisTick::ShowedBackground);
+    EXPECT_EQ(box.At(0, 0), 0x333333u);
+    EXPECT_EQ(infoBarSteps, 1) << "only the frame drawn before scrolled the info bar";
 }
 
 TEST_F(VisTickTest, AChosenPluginDrawsFromTheNextTick) {

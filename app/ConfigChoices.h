@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/ConfigIni.h"
+
+#include <string>
+
+namespace quib {
+
+// The user's choices the configuration keeps beside the windows' places, in section Main.
+// Each key is written once it differs from its default, or when the file has it already, so
+// that a file without them stays as it was.
+struct ConfigChoices {
+    std::string language;   // Language: "en"; empty for the default, Russian
+    std::string lastFolder; // LastFolder: where the open dialogs start
+    int sleepAction = 0;    // SleepAction: the sleep timer's action, by number
+    friend bool operator==(const ConfigChoices&, const ConfigChoices&) = default;
+};
+
+// Missing keys, and a SleepAction that is no integer, give the defaults.
+ConfigChoices ReadChoices(const ConfigIni& ini);
+// A folder whose name holds a line break cannot stand on one line: it is not written.
+void SetChoices(ConfigIni& ini, const ConfigChoices& choices);
+
+} // namespace quib

@@ -1,0 +1,90 @@
+#include "app/SleepNotice.h"
+
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/Screen.h"
+
+namespace quib {
+
+namespace {
+
+using i18n::Tr;
+
+constexpr int kWidth = 380;
+constexpr int kHeight = 90;
+constexpr gfx::Color kFace = gfx::RGB(0x1E, 0x22, 0x2A);
+constexpr gfx::Color kText = gfx::RGB(0xFF, 0xFF, 0xFF);
+constexpr gfx::Color kButton = gfx::RGB(0x40, 0x44, 0x4C);
+
+// A flat push button drawn in the notice's colours.
+class FlatButton : public ui::CustomControl {
+public:
+    explicit FlatButton(ui::Control* parent)
+        : ui::CustomControl(parent) {}
+
+protected:
+    void Paint(ui::TextCanvas& canvas) override {
+        canvas.SetBrushColor(kButton);
+        canvas.FillRect(ClientRect());
+        canvas.SetFont(ui::Font::Pixels("Tahoma", 14, 700));
+        canvas.SetTextColor(kText);
+        canvas.SetTextTransparent(true);
+        const char* caption = Tr("Отмена");
+        const ui::TextExtent extent = canvas.Extent(caption);
+        canvas.TextOut((Width() - extent.width) / 2, (Height() - extent.height) / 2, caption);
+        canvas.SetTextTransparent(false);
+    }
+};
+
+} // namespace
+
+TSleepNotice::TSleepNotice()
+    : ui::Window(ui::WindowStyle::Tool)
+    , page_(new ui::PaintBox(this))
+    , cancel_(new FlatButton(this)) {
+    SetName("SleepNotice");
+    const gfx::Rect screen = ui::PrimaryScreenRect();
+    SetBounds(gfx::Rect::FromSize(screen.left + (screen.Width() - kWidth) / 2,
+                                  screen.top + (screen.Height() - kHeight) / 2, kWidth, kHeight));
+    page_->SetBounds({0, 0, kWidth, kHeight});
+    cancel_->SetName("CancelBtn");
+    cancel_->SetBounds(gfx::Rect::FromSize(kWidth - 110, kHeight - 36, 100, 26));
+    cancel_->OnClick = [this](ui::Control&) {
+        Hide();
+        if (OnCancel)
+            OnCancel();
+    };
+    SetStayOnTop(true);
+}
+
+void TSleepNotice::ShowFor(PowerRequest request, int secondsLeft) {
+    request_ = request;
+    secondsLeft_ = secondsLeft;
+    Draw();
+    Show();
+}
+
+void TSleepNotice::SetSecondsLeft(int secondsLeft) {
+    secondsLeft_ = secondsLeft;
+    Draw();
+}
+
+void TSleepNotice::Draw() {
+    SetCaption(Tr("Автовыключение компьютера"));
+    text_ = std::string(request_ == PowerRequest::PowerOff
+                            ? Tr("Компьютер будет выключен через")
+                            : Tr("Компьютер перейдёт в спящий режим через")) +
+            " " + std::to_string(secondsLeft_) + " " + Tr("с");
+    ui::TextCanvas& canvas = page_->Canvas();
+    canvas.SetBrushColor(kFace);
+    canvas.FillRect(page_->ClientRect());
+    canvas.SetFont(ui::Font::Pixels("Tahoma", 14));
+    canvas.SetTextColor(kText);
+    canvas.SetTextTransparent(true);
+    canvas.TextOut(10, 14, text_);
+    canvas.SetTextTransparent(false);
+    page_->Repaint();
+    cancel_->Invalidate();
+}
+
+} // namespace quib

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/SleepTimer.h"
+#include "platform/i18n/Tr.h"
+#include "platform/ui/Window.h"
+
+#include <functional>
+
+namespace ui {
+class CustomControl;
+class PaintBox;
+} // namespace ui
+
+namespace quib {
+
+// The notice before the sleep timer suspends or powers off the computer: what will happen,
+// the seconds left, and "Отмена", which calls OnCancel and hides the notice.
+class TSleepNotice : public ui::Window {
+public:
+    TSleepNotice();
+
+    void ShowFor(PowerRequest request, int secondsLeft);
+    void SetSecondsLeft(int secondsLeft);
+    const std::string& Text() const { return text_; }
+    ui::CustomControl& CancelButton() { return *cancel_; }
+
+    std::function<void()> OnCancel;
+
+private:
+    void Draw();
+
+    PowerRequest request_ = PowerRequest::Suspend;
+    int secondsLeft_ = 0;
+    std::string text_;
+    ui::PaintBox* page_;
+    ui::CustomControl* cancel_;
+    i18n::LanguageSubscription language_{[this] { Draw(); }};
+};
+
+} // namespace quib
