@@ -17,6 +17,7 @@
 #include "playlist/FileDetails.h"
 #include "playlist/FolderScan.h"
 #include "playlist/PlayListTools.h"
+#include "playlist/TrackIntake.h"
 #include "skin/InfoBar.h"
 #include "skin/PosBar.h"
 #include "skin/QuibButton.h"
@@ -276,33 +277,33 @@ int TQuibForm::AddFiles(const std::vector<std::string>& files) {
             progress_ = std::make_unique<TIntakeProgress>();
         progress_->Start(static_cast<int>(files.size()));
     }
+    const int playlist = model_.CurrentPlayList();
+    const int first = model_.Count();
     bool startFirst = BASS_ChannelIsActive(player_.Channel) != QUIB_ACTIVE_PLAYING;
-    int added = 0;
-    int done = 0;
-    for (const std::string& file : files) {
-        const int before = model_.Count();
-        AddTrack(model_, file, before);
-        ++done;
-        if (model_.Count() > before) {
-            ++added;
-            if (startFirst) {
-                startFirst = false;
-                model_.CurrentTrack = before;
-                infoBar_->SetPosition(0);
-                PlayCurrentItem();
-            }
-        }
+    // The first file that went in starts as soon as it is there, while the rest are measured.
+    const auto startIfDue = [&] {
+        if (!startFirst || model_.CurrentPlayList() != playlist || model_.Count() <= first)
+            return;
+        startFirst = false;
+        model_.CurrentTrack = first;
+        infoBar_->SetPosition(0);
+        PlayCurrentItem();
+    };
+    const auto progress = [&] {
+        startIfDue();
         if (showProgress)
-            progress_->Step(done);
+            progress_->Step(
+                std::min<int>(model_.Count(playlist) - first, static_cast<int>(files.size())));
         RepaintCurrentList();
         Pump();
-        if (Terminating())
-            break;
-    }
+    };
+    AddTracks(model_, files, progress);
+    startIfDue();
+    RepaintCurrentList();
     if (showProgress)
         progress_->Finish();
     intakeRunning_ = false;
-    return added;
+    return model_.Count(playlist) - first;
 }
 
 void TQuibForm::ShowFileInfo() {

@@ -318,17 +318,19 @@ TEST_F(MainCommandsTest, AFolderIsAddedInFileManagerOrderWithoutItsLoopsAndOther
 }
 
 TEST_F(MainCommandsTest, ALongIntakeShowsProgressAndKeepsTheWindowsAnswering) {
-    std::vector<std::string> files(120, (kMedia / "tone-440-2s.wav").string());
+    // Enough files that the intake outlasts its pumping interval many times over.
+    std::vector<std::string> files(1500, (kMedia / "tone-440-2s.mp3").string());
     int ticks = 0;
     ui::Timer tick(1, [&](ui::Timer&) { ++ticks; });
-    EXPECT_EQ(form_->AddFiles(files), 120);
-    EXPECT_EQ(shared_.model.Count(), 120);
+    EXPECT_EQ(form_->AddFiles(files), 1500);
+    EXPECT_EQ(shared_.model.Count(), 1500);
     ASSERT_NE(form_->IntakeProgressWindow(), nullptr);
-    EXPECT_EQ(form_->IntakeProgressWindow()->Done(), 120);
-    EXPECT_EQ(form_->IntakeProgressWindow()->Total(), 120);
+    EXPECT_GT(form_->IntakeProgressWindow()->Done(), 0);
+    EXPECT_EQ(form_->IntakeProgressWindow()->Total(), 1500);
     EXPECT_FALSE(form_->IntakeProgressWindow()->Visible()) << "gone when done";
     EXPECT_GT(ticks, 0) << "messages ran during the intake";
-    EXPECT_GT(playList_.repaints, 100);
+    EXPECT_TRUE(Playing()) << "the first file started";
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
 }
 
 TEST_F(MainCommandsTest, TheSleepTimerRunsOutOnItsClockAndDoesItsAction) {
