@@ -30,7 +30,7 @@ namespace {
 
 constexpr gfx::Color kInsertMarkColor = gfx::RGB(255, 255, 255);
 constexpr int kDragScrollEdge = 4;
-constexpr const char* kCaption = "Quib - Плейлист";
+constexpr const char* kCaption = i18n::TrNoop("Quib - Плейлист");
 
 // The tab strip tells the window when a click has changed the current tab.
 class PlayListTabs : public TQuibTabbed {
