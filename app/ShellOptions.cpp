@@ -39,6 +39,25 @@ ConfigIni ReadOrEmpty(const std::string& path) {
     }
 }
 
+const char* RefusalText(SkinRefusal refusal) {
+    switch (refusal) {
+    case SkinRefusal::OutsideFolder:
+        return i18n::TrNoop("В архиве есть путь за пределы папки скина");
+    case SkinRefusal::TooLarge:
+        return i18n::TrNoop("Скин слишком велик: файл больше 64 МиБ или всё больше 256 МиБ");
+    case SkinRefusal::NoName:
+        return i18n::TrNoop("У скина нет подходящего имени");
+    case SkinRefusal::MissingPicture:
+        return i18n::TrNoop("В скине нет нужной картинки или она не читается");
+    case SkinRefusal::CannotWrite:
+        return i18n::TrNoop("Скин не удаётся записать в папку скинов");
+    case SkinRefusal::None:
+    case SkinRefusal::Unreadable:
+        break;
+    }
+    return i18n::TrNoop("Папку или архив скина не удаётся прочитать");
+}
+
 void ShowWindow(QWidget& window) {
     window.show();
     window.raise();
@@ -189,9 +208,11 @@ bool ShellOptions::ChangeSkin(const std::string& name) {
         ReportError(i18n::Tr("Скин не найден"), name);
         return false;
     }
-    if (const auto problem = SkinProblem(skin->folder)) {
+    if (const auto defect = FindSkinDefect(skin->folder)) {
+        std::fprintf(stderr, "Quib: skin %s: %s: %s\n", name.c_str(), defect->file.c_str(),
+                     defect->reason.c_str());
         ReportError(i18n::Tr("Скин не подходит: в нём нет нужной картинки"),
-                    skin->folder + *problem);
+                    skin->folder + defect->file);
         return false;
     }
     const std::string previous = shared_.skinFolder;
@@ -204,7 +225,8 @@ bool ShellOptions::ChangeSkin(const std::string& name) {
         shared_.skinFolder = previous;
         main_.ReloadSkin();
         playList_.ReloadSkin();
-        ReportError(i18n::Tr("Скин не подходит: в нём нет нужной картинки"), e.what());
+        std::fprintf(stderr, "Quib: %s\n", e.what());
+        ReportError(i18n::Tr("Скин не подходит: в нём нет нужной картинки"), skin->folder);
         return false;
     }
     player_.skin = name;
@@ -219,7 +241,11 @@ bool ShellOptions::InstallSkin(const std::string& source) {
     const SkinInstall result = archive ? InstallSkinZip(source, UserSkinsFolder())
                                        : InstallSkinFolder(source, UserSkinsFolder());
     if (!result.ok) {
-        ReportError(i18n::Tr("Скин не установлен"), result.problem);
+        std::fprintf(stderr, "Quib: skin not installed: %s\n", result.problem.c_str());
+        std::string text = i18n::Tr(RefusalText(result.refusal));
+        if (!result.file.empty())
+            text += ": " + result.file;
+        ReportError(i18n::Tr("Скин не установлен"), text);
         return false;
     }
     return ChangeSkin(result.name);

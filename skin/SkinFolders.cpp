@@ -88,16 +88,21 @@ const std::vector<std::string>& RequiredSkinFiles() {
     return files;
 }
 
-std::optional<std::string> SkinProblem(const std::string& folder) {
+std::optional<SkinDefect> FindSkinDefect(const std::string& folder) {
     for (const std::string& file : RequiredSkinFiles()) {
         try {
             if (LoadBitmapFile(folder + file).Empty())
-                return file + ": the picture is empty";
+                return SkinDefect{file, "the picture is empty"};
         } catch (const SkinFileError& e) {
-            return file + ": " + e.what();
+            return SkinDefect{file, e.what()};
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> SkinProblem(const std::string& folder) {
+    const std::optional<SkinDefect> defect = FindSkinDefect(folder);
+    return defect ? std::optional<std::string>(defect->file + ": " + defect->reason) : std::nullopt;
 }
 
 } // namespace quib

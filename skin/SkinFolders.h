@@ -32,7 +32,13 @@ std::optional<SkinEntry> FindSkin(const std::string& programFolder, const std::s
 const std::vector<std::string>& RequiredSkinFiles();
 
 // The first required picture of folder (ending in '/') that is missing or no readable BMP,
-// with the reason ("main.bmp: ..."), or nothing when the skin is whole.
+// and why (in English, for logs), or nothing when the skin is whole.
+struct SkinDefect {
+    std::string file;
+    std::string reason;
+};
+std::optional<SkinDefect> FindSkinDefect(const std::string& folder);
+// The same as one text: "main.bmp: ...".
 std::optional<std::string> SkinProblem(const std::string& folder);
 
 } // namespace quib

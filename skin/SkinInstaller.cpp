@@ -24,8 +24,8 @@ struct ZipFileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-SkinInstall Refused(std::string problem) {
-    return {false, {}, std::move(problem)};
+SkinInstall Refused(SkinRefusal refusal, std::string file, std::string problem) {
+    return {false, {}, refusal, std::move(file), std::move(problem)};
 }
 
 bool PlainName(const std::string& name) {
@@ -57,16 +57,18 @@ public:
 
     // Checks the skin and moves it to userSkins/name, replacing an older one.
     SkinInstall Commit(const std::string& userSkins, const std::string& name) {
-        if (const auto problem = SkinProblem(path_.string() + "/"))
-            return Refused("not a whole skin: " + *problem);
+        if (const auto defect = FindSkinDefect(path_.string() + "/"))
+            return Refused(SkinRefusal::MissingPicture, defect->file,
+                           "not a whole skin: " + defect->file + ": " + defect->reason);
         const fs::path target = fs::path(userSkins) / name;
         std::error_code error;
         fs::remove_all(target, error);
         fs::rename(path_, target, error);
         if (error)
-            return Refused("cannot put the skin into " + target.string() + ": " + error.message());
+            return Refused(SkinRefusal::CannotWrite, {},
+                           "cannot put the skin into " + target.string() + ": " + error.message());
         path_.clear();
-        return {true, name, {}};
+        return {true, name, SkinRefusal::None, {}, {}};
     }
 
 private:
@@ -98,15 +100,15 @@ SkinInstall InstallSkinFolder(const std::string& source, const std::string& user
     const fs::path from = fs::path(source).lexically_normal();
     const std::string name = (from.has_filename() ? from : from.parent_path()).filename().string();
     if (!PlainName(name))
-        return Refused("the folder " + source + " has no usable name");
+        return Refused(SkinRefusal::NoName, {}, "the folder " + source + " has no usable name");
     std::error_code error;
     if (!fs::is_directory(from, error))
-        return Refused(source + " is not a folder");
+        return Refused(SkinRefusal::Unreadable, {}, source + " is not a folder");
     if (fs::equivalent(from, fs::path(userSkins) / name, error))
-        return Refused(source + " is installed already");
+        return Refused(SkinRefusal::NoName, {}, source + " is installed already");
     Scratch scratch(userSkins);
     if (scratch.Path().empty())
-        return Refused("cannot make a folder in " + userSkins);
+        return Refused(SkinRefusal::CannotWrite, {}, "cannot make a folder in " + userSkins);
     std::uint64_t total = 0;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
@@ -114,13 +116,15 @@ SkinInstall InstallSkinFolder(const std::string& source, const std::string& user
             continue;
         total += entry.file_size(error);
         if (++files > kMaxSkinFiles || total > kMaxSkinBytes)
-            return Refused(source + " is larger than a skin may be");
+            return Refused(SkinRefusal::TooLarge, {}, source + " is larger than a skin may be");
         fs::copy_file(entry.path(), scratch.Path() / entry.path().filename(), error);
         if (error)
-            return Refused("cannot copy " + entry.path().string() + ": " + error.message());
+            return Refused(SkinRefusal::CannotWrite, entry.path().filename().string(),
+                           "cannot copy " + entry.path().string() + ": " + error.message());
     }
     if (error)
-        return Refused("cannot read " + source + ": " + error.message());
+        return Refused(SkinRefusal::Unreadable, {},
+                       "cannot read " + source + ": " + error.message());
     return scratch.Commit(userSkins, name);
 }
 
@@ -128,10 +132,11 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &code));
     if (!archive)
-        return Refused(zipPath + " is no readable ZIP archive");
+        return Refused(SkinRefusal::Unreadable, {}, zipPath + " is no readable ZIP archive");
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0 || count > kMaxSkinFiles)
-        return Refused(zipPath + " holds more files than a skin may have");
+        return Refused(SkinRefusal::TooLarge, {},
+                       zipPath + " holds more files than a skin may have");
 
     struct Entry {
         zip_uint64_t index;
@@ -143,18 +148,21 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
         zip_stat_t st;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME))
-            return Refused(zipPath + ": entry " + std::to_string(i) + " cannot be read");
+            return Refused(SkinRefusal::Unreadable, {},
+                           zipPath + ": entry " + std::to_string(i) + " cannot be read");
         const std::string name = st.name;
         const auto parts = SafeParts(name);
         if (!parts)
-            return Refused(zipPath + ": the entry " + name + " points outside the skin folder");
+            return Refused(SkinRefusal::OutsideFolder, name,
+                           zipPath + ": the entry " + name + " points outside the skin folder");
         if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
             continue; // a folder
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxSkinEntryBytes)
-            return Refused(zipPath + ": the entry " + name + " is larger than 64 MiB");
+            return Refused(SkinRefusal::TooLarge, name,
+                           zipPath + ": the entry " + name + " is larger than 64 MiB");
         total += st.size;
         if (total > kMaxSkinBytes)
-            return Refused(zipPath + " is larger than a skin may be");
+            return Refused(SkinRefusal::TooLarge, {}, zipPath + " is larger than a skin may be");
         if (parts->empty())
             continue;
         entries.push_back({zip_uint64_t(i), *parts});
@@ -168,11 +176,11 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
     if (oneFolder)
         skinName = entries.front().parts[0];
     if (!PlainName(skinName))
-        return Refused(zipPath + " gives no usable skin name");
+        return Refused(SkinRefusal::NoName, {}, zipPath + " gives no usable skin name");
 
     Scratch scratch(userSkins);
     if (scratch.Path().empty())
-        return Refused("cannot make a folder in " + userSkins);
+        return Refused(SkinRefusal::CannotWrite, {}, "cannot make a folder in " + userSkins);
     std::vector<char> buffer(1 << 16);
     for (const Entry& e : entries) {
         const std::size_t skip = oneFolder ? 1 : 0;
@@ -181,22 +189,26 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
         const std::string& file = e.parts[skip];
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), e.index, 0));
         if (!in)
-            return Refused(zipPath + ": the entry " + file + " cannot be opened");
+            return Refused(SkinRefusal::Unreadable, file,
+                           zipPath + ": the entry " + file + " cannot be opened");
         std::ofstream out(scratch.Path() / file, std::ios::binary);
         std::uint64_t written = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
             if (n < 0)
-                return Refused(zipPath + ": the entry " + file + " is damaged");
+                return Refused(SkinRefusal::Unreadable, file,
+                               zipPath + ": the entry " + file + " is damaged");
             if (n == 0)
                 break;
             written += zip_uint64_t(n);
             if (written > kMaxSkinEntryBytes)
-                return Refused(zipPath + ": the entry " + file + " is larger than 64 MiB");
+                return Refused(SkinRefusal::TooLarge, file,
+                               zipPath + ": the entry " + file + " is larger than 64 MiB");
             out.write(buffer.data(), n);
         }
         if (!out.flush())
-            return Refused("cannot write " + file + " into " + scratch.Path().string());
+            return Refused(SkinRefusal::CannotWrite, file,
+                           "cannot write " + file + " into " + scratch.Path().string());
     }
     return scratch.Commit(userSkins, skinName);
 }

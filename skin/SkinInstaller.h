@@ -11,10 +11,23 @@ inline constexpr std::uint64_t kMaxSkinEntryBytes = 64ull << 20;
 inline constexpr std::uint64_t kMaxSkinBytes = 256ull << 20;
 inline constexpr int kMaxSkinFiles = 500;
 
+// Why an installation was refused.
+enum class SkinRefusal {
+    None,
+    Unreadable,     // not a folder, or no archive libzip can read, or an entry that is damaged
+    OutsideFolder,  // an entry with an absolute path or a ".." part
+    TooLarge,       // an entry, or the whole, larger than a skin may be
+    NoName,         // no usable folder name for the skin
+    MissingPicture, // a picture both windows need is missing or unreadable
+    CannotWrite,    // the user's skins folder cannot take it
+};
+
 struct SkinInstall {
     bool ok = false;
-    std::string name;    // the installed skin's folder name
-    std::string problem; // why not, in English, naming the file at fault
+    std::string name; // the installed skin's folder name
+    SkinRefusal refusal = SkinRefusal::None;
+    std::string file;    // the entry or picture at fault, when there is one
+    std::string problem; // why not, in English, for logs
 };
 
 // Copies the skin in folder `source` (its regular files; links and subfolders are left

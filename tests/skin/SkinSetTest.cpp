@@ -115,7 +115,8 @@ TEST_F(SkinSet, AFolderIsCopiedInOnlyWhenWhole) {
     fs::remove(root_ / "Half" / "main.bmp");
     const SkinInstall refused = InstallSkinFolder((root_ / "Half").string() + "/", user_);
     EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.problem.find("main.bmp"), std::string::npos) << refused.problem;
+    EXPECT_EQ(refused.refusal, SkinRefusal::MissingPicture);
+    EXPECT_EQ(refused.file, "main.bmp") << refused.problem;
     EXPECT_FALSE(fs::exists(user_ + "Half"));
     EXPECT_EQ(std::distance(fs::directory_iterator(user_), fs::directory_iterator{}), 1)
         << "no scratch folder left";
@@ -138,21 +139,28 @@ TEST_F(SkinSet, ArchivesInstallFromTheTopOrOneFolderAndHostileOnesAreRefused) {
     const struct {
         std::string zip;
         std::vector<std::pair<std::string, std::string>> entries;
-        const char* named;
+        SkinRefusal refusal;
+        const char* file;
     } refused[] = {
-        {"dots.zip", withExtra("../../evil.bmp", "x"), "../../evil.bmp"},
-        {"inner.zip", withExtra("a/../../evil.bmp", "x"), "evil.bmp"},
-        {"absolute.zip", withExtra("/tmp/evil.bmp", "x"), "/tmp/evil.bmp"},
-        {"huge.zip", withExtra("big.bmp", std::string((64u << 20) + 1, '\0')), "big.bmp"},
-        {"half.zip", {{"main.bmp", Picture()}}, "Infobar_skin.bmp"},
+        {"dots.zip", withExtra("../../evil.bmp", "x"), SkinRefusal::OutsideFolder,
+         "../../evil.bmp"},
+        {"inner.zip", withExtra("a/../../evil.bmp", "x"), SkinRefusal::OutsideFolder,
+         "a/../../evil.bmp"},
+        {"absolute.zip", withExtra("/tmp/evil.bmp", "x"), SkinRefusal::OutsideFolder,
+         "/tmp/evil.bmp"},
+        {"huge.zip", withExtra("big.bmp", std::string((64u << 20) + 1, '\0')),
+         SkinRefusal::TooLarge, "big.bmp"},
+        {"half.zip", {{"main.bmp", Picture()}}, SkinRefusal::MissingPicture, "Infobar_skin.bmp"},
     };
     for (const auto& c : refused) {
         const SkinInstall result = InstallSkinZip(MakeZip(c.zip, c.entries), user_);
         EXPECT_FALSE(result.ok) << c.zip;
-        EXPECT_NE(result.problem.find(c.named), std::string::npos) << result.problem;
+        EXPECT_EQ(result.refusal, c.refusal) << c.zip;
+        EXPECT_EQ(result.file, c.file) << result.problem;
     }
     std::ofstream(root_ / "junk.zip") << "PK\3\4 not a zip";
-    EXPECT_FALSE(InstallSkinZip((root_ / "junk.zip").string(), user_).ok);
+    EXPECT_EQ(InstallSkinZip((root_ / "junk.zip").string(), user_).refusal,
+              SkinRefusal::Unreadable);
     EXPECT_FALSE(fs::exists(root_ / "evil.bmp"));
     EXPECT_FALSE(fs::exists("/tmp/evil.bmp"));
     for (const char* gone : {"dots", "inner", "absolute", "huge", "half", "junk"})
