@@ -139,20 +139,22 @@ TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& 
     return m;
 }
 
-void StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index) {
+bool StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index,
+                TrackHook hook) {
     if (measured.outcome == TrackMeasurement::Outcome::NoFile)
-        return;
+        return false;
     TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
     if (!r)
-        return;
+        return false;
     if (measured.outcome == TrackMeasurement::Outcome::Unopenable) {
         r->Size = measured.record.Size; // what AddTrack leaves of a file it cannot open
-        return;
+        return false;
     }
     *r = measured.record;
     model.AppendLine();
-    if (model.OnTrackAdded)
+    if (hook == TrackHook::Call && model.OnTrackAdded)
         model.OnTrackAdded(model.Count());
+    return true;
 }
 
 } // namespace quib

@@ -35,10 +35,15 @@ struct TrackMeasurement {
 // thread and stored on another (see TrackIntake.h).
 TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& format);
 
+enum class TrackHook { Call, Leave };
+
 // The storing step of AddTrack, on the thread that owns the model: writes the
 // measurement as record Index of the current playlist, appends its line and
-// calls the model's OnTrackAdded, exactly as AddTrack would have.
-void StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index);
+// calls the model's OnTrackAdded, exactly as AddTrack would have; true when a
+// line was appended. With TrackHook::Leave the caller calls OnTrackAdded
+// itself (once for a batch, with the count after it).
+bool StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index,
+                TrackHook hook = TrackHook::Call);
 
 // The whole seconds of a duration, halves away from zero.
 int WholeSeconds(float seconds);

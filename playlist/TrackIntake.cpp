@@ -126,16 +126,30 @@ void AddTracks(TPlayListModel& model, const std::vector<std::string>& files,
                const std::function<std::string(const std::string&)>& resolve) {
     const TNumberFormat numberFormat = model.NumberFormat;
     std::vector<TrackMeasurement> measured(files.size());
+    // The model's hook (the playlist window's lines and scroll bar, which
+    // paints at once) runs once for each batch stored between two pumps, with
+    // the count after it, rather than once a file.
+    bool added = false;
+    auto tellAdded = [&] {
+        if (added && model.OnTrackAdded)
+            model.OnTrackAdded(model.Count());
+        added = false;
+    };
     MeasureInOrder(
         files.size(),
         [&](std::size_t i) {
             measured[i] = MeasureTrack(resolve ? resolve(files[i]) : files[i], numberFormat);
         },
         [&](std::size_t i) {
-            StoreTrack(model, measured[i], model.Count());
+            added = StoreTrack(model, measured[i], model.Count(), TrackHook::Leave) || added;
             measured[i] = {}; // stored: its texts are no longer needed
         },
-        processMessages);
+        [&] {
+            tellAdded();
+            if (processMessages)
+                processMessages();
+        });
+    tellAdded();
 }
 
 } // namespace quib

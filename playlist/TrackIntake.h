@@ -33,7 +33,9 @@ void MeasureInOrder(std::size_t count, const std::function<void(std::size_t)>& m
 // records in order and runs processMessages at most every 50 ms. `resolve`
 // (on the worker threads) turns a listed name into the file to add, "" for
 // none; without it names are added as they are. The count is read afresh for
-// every file, since processMessages may change the model.
+// every file, since processMessages may change the model. The model's
+// OnTrackAdded runs once for the files stored between two pumps (and once at
+// the end), with the count after them.
 void AddTracks(TPlayListModel& model, const std::vector<std::string>& files,
                const std::function<void()>& processMessages,
                const std::function<std::string(const std::string&)>& resolve = nullptr);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -153,7 +154,9 @@ TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
     model.SetCurrentPlayList(1);
     std::vector<int> counts;
     model.OnTrackAdded = [&](int count) { counts.push_back(count); };
-    WMDropFiles(model, {Media("plain.mp3"), Media("text.mp3"), Media("half.wav")}, nullptr);
+    AddTrack(model, Media("plain.mp3"), 0);
+    AddTrack(model, Media("text.mp3"), 1);
+    AddTrack(model, Media("half.wav"), 1);
     EXPECT_EQ(model.Lines(1), (std::vector<std::string>{"plain", "half"}));
     EXPECT_EQ(model.Count(0), 0);
     EXPECT_EQ(counts, (std::vector<int>{1, 2}));
@@ -161,6 +164,13 @@ TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
 
     AddTrack(model, Media("plain.mp3"), 7);
     EXPECT_EQ(model.Count(), 2) << "an Index beyond the table adds nothing";
+
+    // A drop stores its files in order; the hook runs for the batch with the count after it.
+    counts.clear();
+    WMDropFiles(model, {Media("plain.mp3"), Media("text.mp3"), Media("half.wav")}, nullptr);
+    EXPECT_EQ(model.Lines(1), (std::vector<std::string>{"plain", "half", "plain", "half"}));
+    EXPECT_EQ(counts, (std::vector<int>{4}));
+    EXPECT_EQ(model.PlayListData[1][3].FileName, Media("half.wav"));
 }
 
 TEST(AddTrack, ManyFilesAtOnceGiveWhatAddingThemOneByOneGives) {
@@ -189,9 +199,9 @@ TEST(AddTrack, ManyFilesAtOnceGiveWhatAddingThemOneByOneGives) {
         EXPECT_EQ(a.ChannelInfo.freq, b.ChannelInfo.freq);
         EXPECT_EQ(a.Size, b.Size);
     }
-    ASSERT_EQ(counts.size(), size_t(atOnce.Count()));
-    for (size_t i = 0; i < counts.size(); ++i)
-        EXPECT_EQ(counts[i], int(i) + 1) << "the hook sees every new count in order";
+    ASSERT_FALSE(counts.empty());
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(counts.back(), atOnce.Count()) << "the hook ends with the final count";
 }
 
 TEST(AddTrack, TheTagReadersAgreeWithFfmpegsFiles) {
