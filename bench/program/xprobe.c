@@ -105,6 +105,8 @@ static int Map(const char* name, char** command) {
     pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
+        // The child's output stays out of the caller's pipe: ours is read to its end.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(command[0], command);
         _exit(127);
     }

@@ -53,6 +53,10 @@ public:
         return &slots_[(head + i) % slots_.size()];
     }
     void Pop() { head_.fetch_add(1, std::memory_order_release); }
+    size_t Slots() const { return slots_.size(); }
+    size_t Filled() const {
+        return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
+    }
     bool Full() const {
         return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire) ==
                slots_.size();

@@ -182,12 +182,10 @@ void Mixer::Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfte
         std::lock_guard lock(mutex_);
         const uint64_t first = mixed_;
         for (Stream* s : streams_) {
-            const bool wasFull = s->Queue().Full();
             DropStaleChunks(*s);
             if (s->mix.playing)
                 MixStream(*s, out, frames, first);
-            if (wasFull && !s->Queue().Full())
-                s->NotifyRoom();
+            s->ChunksTaken();
         }
         ApplyMaster(out, frames);
         mixed_ += frames;

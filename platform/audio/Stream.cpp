@@ -16,7 +16,10 @@ constexpr size_t kChunkFrames = 2048;
 // for the resampler's delay.
 constexpr size_t kSliceOutFrames = kChunkFrames / 2;
 constexpr size_t kHistorySeconds = 1;
-constexpr std::chrono::milliseconds kFullQueuePoll{5};
+// A decoder with a full queue sleeps until the mixer has taken half of it (about 185 ms of
+// audio at the output rate), so it wakes a few times a second, not for every chunk; it looks
+// again after this long in case the mixer's wake-up was missed.
+constexpr std::chrono::milliseconds kRoomPoll{100};
 
 } // namespace
 
@@ -126,8 +129,11 @@ Chunk* Stream::WaitForChunk(uint64_t epoch) {
         if (Chunk* c = queue_.BeginWrite())
             return c;
         std::unique_lock lock(control_);
-        wake_.wait_for(lock, kFullQueuePoll,
-                       [&] { return quit_ || requestEpoch_ != epoch || !queue_.Full(); });
+        wantsRoom_ = true;
+        wake_.wait_for(lock, kRoomPoll, [&] {
+            return quit_ || requestEpoch_ != epoch || queue_.Filled() <= queue_.Slots() / 2;
+        });
+        wantsRoom_ = false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/quibaudio.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -85,9 +86,13 @@ public:
     void SetChunkSignal(std::shared_ptr<ChunkSignal> signal) { chunkSignal_ = std::move(signal); }
 
     ChunkQueue& Queue() { return queue_; }
-    // Output thread: chunks were taken from the queue; wakes the decoder if
-    // it waits for room (no lock; a missed wake-up costs one short poll).
-    void NotifyRoom() { wake_.notify_one(); }
+    // Output thread, after taking chunks: wakes the decoder once the queue
+    // has drained to half while it waits for room (no lock: a missed wake-up
+    // costs one poll of kRoomPoll, with half the queue still to play).
+    void ChunksTaken() {
+        if (queue_.Filled() <= queue_.Slots() / 2 && wantsRoom_.exchange(false))
+            wake_.notify_one();
+    }
     SampleHistory& History() { return history_; }
     QuibHandle handle = 0;        // set once by the library before the stream is shared
     MixState mix;                 // guarded by the mixer's lock
@@ -114,6 +119,7 @@ private:
     SwrPtr toOutput_;
     std::shared_ptr<ChunkSignal> chunkSignal_;
 
+    std::atomic<bool> wantsRoom_{false}; // the decoder waits for the queue to drain
     std::mutex control_;
     std::condition_variable wake_;
     uint64_t requestEpoch_ = 0;
