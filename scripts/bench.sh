@@ -11,3 +11,9 @@ for b in "$build"/bench/*; do
   ran=1
 done
 [[ $ran -eq 1 ]] || echo "no benchmarks built"
+# The whole program against the peer player: about half an hour at its full settings
+# (7 rounds, 60 s of playing); QUIB_BENCH_PROGRAM=0 leaves it out.
+if [[ "${QUIB_BENCH_PROGRAM:-1}" != 0 ]]; then
+  echo "== program (bench/program/run.sh; ROUNDS, PLAY_SECONDS, INTAKE_FILES change it)"
+  "$(dirname "$0")/../bench/program/run.sh" "$build"
+fi

@@ -9,13 +9,14 @@
 #   every file has been read (inotify).
 # Rounds alternate which player goes first; medians and Quib/peer ratios are printed.
 # Usage: bench/program/run.sh [BUILD_DIR]
-#   ROUNDS (7), PLAY_SECONDS (60), INTAKE_FILES (1000) change the run.
+#   ROUNDS (7), PLAY_SECONDS (60), INTAKE_FILES (1000) change the run; QUIB_XPROBE names the X
+#   helper when BUILD_DIR has none (an older build measured with this script).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-7}
 play=${PLAY_SECONDS:-60}
 files=${INTAKE_FILES:-1000}
-probe="$build/bench-tools/quib-xprobe"
+probe=${QUIB_XPROBE:-$build/bench-tools/quib-xprobe}
 [ -x "$probe" ] && [ -x "$build/bin/player" ] || { echo "program bench: build the player and quib-xprobe first" >&2; exit 2; }
 if ! command -v audacious >/dev/null; then
   echo "program bench: installing the peer (Debian package audacious)"
