@@ -55,7 +55,7 @@ weston --config="$W/weston.ini" --backend=x11-backend.so --xwayland --socket=qui
   --width=1280 --height=900 --idle-time=0 >"$W/weston.log" 2>&1 &
 pids+=($!)
 xw=""
-for i in $(seq 150); do
+for i in $(seq 300); do
   xw=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$W/weston.log" | head -n1)
   [ -n "$xw" ] && [ -S "$XDG_RUNTIME_DIR/quib-wl" ] && break
   sleep 0.1
@@ -69,7 +69,7 @@ origin() { DISPLAY=$xw xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4}/Ab
 DISPLAY=$xw WAYLAND_DISPLAY= QUIB_AUDIO_DEVICE=0 "$P/player" >"$W/xwayland.log" 2>&1 &
 player=$!; pids+=($player)
 id=""
-for i in $(seq 150); do id=$(main_id); [ -n "$id" ] && break; sleep 0.1; done
+for i in $(seq 300); do id=$(main_id); [ -n "$id" ] && break; sleep 0.1; done
 sleep 1
 read x0 y0 <<<"$(origin "$id")"
 echo "before=$x0,$y0"
@@ -89,8 +89,10 @@ echo "saved=$(sed -n '/^\[Main\]/,/^\[/{s/^Left=//p}' "$P/data/config.ini"),$(se
 xdotool mousemove 1279 899
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quib-wl QUIB_AUDIO_DEVICE=0 "$P/player" >"$W/wayland.log" 2>&1 &
 player=$!; pids+=($player)
-sleep 4
-xwd -root -silent >"$W/screen.xwd"
+# A busy machine maps the windows late: a few screenshots, the test takes the first that
+# shows both.
+sleep 3
+for i in 1 2 3 4 5; do xwd -root -silent >"$W/screen-$i.xwd"; sleep 1.5; done
 kill -TERM $player; wait $player; echo "wayland_exit=$?"
 )sh";
 
@@ -233,14 +235,18 @@ TEST_F(WaylandEndToEndTest, DragsMoveTheWindowThroughXWaylandAndNativeWindowsSho
     EXPECT_LE(y1 + 135, 900);
 
     EXPECT_EQ(report["wayland_exit"], "0") << log;
-    const Screen screen = ReadXwd(ReadText(root_ / "screen.xwd"));
-    ASSERT_EQ(screen.width, 1280) << log;
     // Each window is one patch of pixels other than the background; its cut corners must show
     // the background, where a window system that ignores masks would show the key colour.
+    Screen screen;
     std::vector<Patch> windows;
-    for (const Patch& patch : Patches(screen, kBackground))
-        if (patch.pixels > 1000)
-            windows.push_back(patch);
+    for (int shot = 1; shot <= 5 && windows.size() != 2; ++shot) {
+        screen = ReadXwd(ReadText(root_ / ("screen-" + std::to_string(shot) + ".xwd")));
+        ASSERT_EQ(screen.width, 1280) << log;
+        windows.clear();
+        for (const Patch& patch : Patches(screen, kBackground))
+            if (patch.pixels > 1000)
+                windows.push_back(patch);
+    }
     ASSERT_EQ(windows.size(), 2u) << log;
     for (const Patch& w : windows) {
         const int width = w.right - w.left + 1;
