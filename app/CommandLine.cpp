@@ -130,6 +130,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Fi
             line.enqueue = true;
             continue;
         }
+        if (argument == "--fresh") {
+            line.fresh = true;
+            continue;
+        }
         bool known = false;
         for (const OptionName& option : kActionOptions) {
             if (argument != option.longName && argument != option.shortName)
@@ -164,6 +168,8 @@ std::string UsageText(std::string_view programName) {
            "\n"
            "  -e, --enqueue   append the files to the current playlist instead of\n"
            "                  replacing it\n"
+           "      --fresh     start without the playlists kept from the last run,\n"
+           "                  and keep none of this one\n"
            "      --play-pause, --stop, --next, --previous\n"
            "                  send that command to the running player\n"
            "  -h, --help      show this help and exit\n"

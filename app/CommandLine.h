@@ -25,6 +25,8 @@ struct CommandLine {
     Action action = Action::Run;
     // Append the files to the current playlist instead of replacing it.
     bool enqueue = false;
+    // Start without the playlists kept from the last run, and keep none of this one.
+    bool fresh = false;
     // The files, in order, as local paths (file:// URIs decoded).
     std::vector<std::string> files;
     std::string problem;

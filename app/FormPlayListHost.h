@@ -16,6 +16,11 @@ public:
     void SetInfoBar(int position, const std::string& text, int position2) override;
     bool PlayFile(const std::string& fileName) override;
     bool PlayerKey(const ui::KeyEvent& key) override { return form_.PlayerKey(key); }
+    // The main window's own commands: its several-file dialog, its folder intake and its
+    // file-information window (which asks the playlist window for the selected row).
+    void OpenFiles() override { form_.OpenFiles(); }
+    void OpenFolder() override { form_.OpenFolder(); }
+    void ShowFileInfo(int) override { form_.ShowFileInfo(); }
 
 private:
     TQuibForm& form_;

@@ -15,6 +15,8 @@
 #include "platform/ui/Screen.h"
 #include "playlist/AddTrack.h"
 #include "playlist/AdvanceRules.h"
+#include "playlist/PlayListFile.h"
+#include "playlist/PlayListIntake.h"
 #include "playlist/TrackText.h"
 #include "skin/BitmapFiles.h"
 #include "skin/InfoBar.h"
@@ -453,7 +455,7 @@ void TQuibForm::FilesDropped(const std::vector<std::string>& paths) {
     // The path keeps its letter case: Linux file names are case-sensitive.
     const std::string path = paths.back();
     model_.ClearLines();
-    AddTrack(model_, path, model_.Count());
+    AddPath(path);
     if (model_.Count() > 0) {
         SelectTrack(model_, model_.Count() - 1);
         PlayCurrentItem();
@@ -515,19 +517,34 @@ void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
         }
     model_.ClearLines();
     SelectTrack(model_, 0);
-    AddTrack(model_, path, 0);
+    AddPath(path);
+}
+
+// A playlist file brings its entries; any other file is measured as one track.
+void TQuibForm::AddPath(const std::string& path) {
+    if (IsPlayListFile(path))
+        AppendPlayListFile(model_, path, [this] { ProcessMessages(); });
+    else
+        AddTrack(model_, path, model_.Count());
 }
 
 void TQuibForm::FormShow() {
     const std::string first = shared_.arguments.empty() ? std::string() : shared_.arguments[0];
     if (first.empty())
         return;
+    // The argument goes after the rows kept from the last run, and is the row that plays.
+    std::string play = first;
     if (FileExists(first)) {
-        AddTrack(model_, first, 0);
+        const int row = model_.Count();
+        AddPath(first);
+        if (model_.Count() > row) {
+            SelectTrack(model_, row);
+            play = model_.CurrentItem(row).FileName;
+        }
         RepaintCurrentList();
     }
     infoBar_->SetPosition(0);
-    const bool played = engine_->PlayFile(first);
+    const bool played = engine_->PlayFile(play);
     EnqueueFiles({shared_.arguments.begin() + 1, shared_.arguments.end()});
     if (!played)
         ShowError(this, i18n::Tr(kPlayErrorCaption), i18n::Tr(kPlayErrorText));

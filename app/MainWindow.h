@@ -266,6 +266,7 @@ private:
     void RemoveMissingFiles();
     void RemoveRepeatedFiles();
     void RereadTags();
+    void AddPath(const std::string& path);
     void ToggleTimeMode();
     void TogglePlayList();
     std::string Skin(std::string_view file) const;

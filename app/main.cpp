@@ -197,6 +197,8 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     if (!skinProblem.empty())
         std::fprintf(stderr, "Quib: %s\n", skinProblem.c_str());
     shared.menuPainter.SetMenuFile(shared.SkinFolder() + "menu.bmp");
+    shared.dataFolder = shared.configFolder;
+    shared.fresh = line.fresh;
 
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();

@@ -21,6 +21,13 @@ public:
     // The player's keys, which work in both windows: runs the key's command and returns
     // true, or returns false for a key the player leaves alone.
     virtual bool PlayerKey(const ui::KeyEvent&) { return false; }
+    // The main window's open dialog for several files and its folder intake: the chosen
+    // files are appended to the current playlist.
+    virtual void OpenFiles() = 0;
+    virtual void OpenFolder() = 0;
+    // The main window's file-information window for row `row` of the current playlist (the
+    // selected one, MainPlayListLink::SelectedRow).
+    virtual void ShowFileInfo(int row) = 0;
 };
 
 } // namespace quib

@@ -75,9 +75,12 @@ void PlayListRowPainter::Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int 
     if (canvas.TextWidth(title) > g.titleMaxWidth)
         title = FitTitle(canvas, title, g.titleMaxWidth);
     canvas.SetTextTransparent(false);
-    canvas.SetTextColor(colors.title);
+    // A row listed from a playlist file whose file is not there is greyed.
+    canvas.SetTextColor(record.Missing ? kInfoLineColor : colors.title);
     canvas.TextOut(g.title.x, g.title.y, prefix + title);
     canvas.TextOut(g.duration.x, g.duration.y, record.Time);
+    if (!showInfoLine_)
+        return;
     canvas.SetTextColor(kInfoLineColor);
     canvas.TextOut(g.info.x, g.info.y, ItemInfoText(record));
 }

@@ -54,7 +54,11 @@ public:
     // (`canvas`), the wider of the two counting, so the title never runs into the duration.
     std::string FitTitle(ui::TextCanvas& canvas, const std::string& text, int maxWidth);
 
+    // The grey second line; rows without it are one line high.
+    void SetShowInfoLine(bool show) { showInfoLine_ = show; }
+
 private:
+    bool showInfoLine_ = true;
     const gfx::Bitmap& icon_;
     gfx::Bitmap scratch_;
     ui::TextCanvas measure_;

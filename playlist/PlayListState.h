@@ -16,6 +16,11 @@ struct PlayListState {
     std::string SkinFolder() const {
         return skinFolder.empty() ? programFolder + "Skins/MainSkin/" : skinFolder;
     }
+    // The configuration's folder (where config.ini is), ending in '/': the playlists are kept
+    // in its playlists/ folder. "" keeps nothing.
+    std::string dataFolder;
+    // Started with --fresh: no saved playlists are read, and none are written.
+    bool fresh = false;
     TPlayListModel model;
     TQuibEffectMenu menuPainter;
 };

@@ -46,6 +46,9 @@ std::string IndexText(const SavedSession& session) {
     out += "Current=" + std::to_string(session.currentList) + "\n";
     out += "Playing=" + std::to_string(session.playingList) + "\n";
     out += "CurrentTrack=" + std::to_string(session.currentTrack) + "\n";
+    out += "FontSize=" + std::to_string(static_cast<int>(session.options.fontSize)) + "\n";
+    out += "SecondLine=" + std::to_string(session.options.secondLine ? 1 : 0) + "\n";
+    out += "ShowTotal=" + std::to_string(session.options.showTotal ? 1 : 0) + "\n";
     for (std::size_t i = 0; i < session.lists.size(); ++i) {
         out += "Name" + std::to_string(i) + "=" + OneLine(session.lists[i].name) + "\n";
         out += "File" + std::to_string(i) + "=" + ListFileName(static_cast<int>(i)) + "\n";
@@ -131,6 +134,10 @@ std::optional<SavedSession> LoadSession(const std::string& folder, const TNumber
     session.currentList = std::clamp(Number(keys, "Current"), 0, count - 1);
     session.playingList = std::clamp(Number(keys, "Playing"), 0, count - 1);
     session.currentTrack = std::max(0, Number(keys, "CurrentTrack"));
+    session.options.fontSize = static_cast<PlayListOptions::FontSize>(
+        keys.contains("FontSize") ? std::clamp(Number(keys, "FontSize"), 0, 2) : 1);
+    session.options.secondLine = !keys.contains("SecondLine") || Number(keys, "SecondLine") != 0;
+    session.options.showTotal = Number(keys, "ShowTotal") != 0;
     return session;
 }
 

@@ -3,6 +3,7 @@
 #include "playlist/MusicInfo.h"
 #include "playlist/NumberFormat.h"
 #include "playlist/PlayListModel.h"
+#include "playlist/PlayListOptions.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct SavedSession {
     int currentList = 0;
     int playingList = 0;
     int currentTrack = 0;
+    PlayListOptions options;
 };
 
 inline constexpr const char* kSessionIndexFile = "index.ini";

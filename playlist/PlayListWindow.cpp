@@ -8,8 +8,13 @@
 #include "playlist/AddTrack.h"
 #include "playlist/AdvanceRules.h"
 #include "playlist/DropFiles.h"
+#include "playlist/PlayListCommands.h"
+#include "playlist/PlayListFile.h"
+#include "playlist/PlayListMenus.h"
+#include "playlist/PlayListPersistence.h"
 #include "playlist/PlayListRowPainter.h"
 #include "playlist/PlayListSnap.h"
+#include "playlist/PlayListSort.h"
 #include "playlist/ResizeGrip.h"
 #include "playlist/TrackText.h"
 #include "skin/BandedBitmapLoader.h"
@@ -118,14 +123,36 @@ void TQuibPlayList::Build() {
     SetName("QuibPlayList");
     SetCaption(i18n::Tr(kCaption));
     SetBounds(gfx::Rect::FromSize(kPlayListLeft, kPlayListTop, kPlayListWidth, kPlayListHeight));
+    commands_ = std::make_unique<PlayListCommands>(*this);
     BuildControls();
     BuildMenus();
+    BuildCommandMenus();
     BuildWindowRegion();
     ApplyToolTips();
     toolTipLanguage_ = std::make_unique<i18n::LanguageSubscription>([this] { ApplyToolTips(); });
+    searchField_.OnChange = [this](ui::LineEdit&) { RunSearch(); };
+    searchField_.OnEscape = [this](ui::LineEdit&) { CloseQuickSearch(); };
+    searchField_.OnEnter = [this](ui::LineEdit&) {
+        if (!shown_.empty())
+            PlayRow(shown_.front());
+    };
+    searchField_.OnRowKey = [this](ui::LineEdit&, int rows) {
+        TQuibListBox& list = *CurrentList();
+        if (list.Count() > 0)
+            list.SetItemIndex(std::clamp(list.ItemIndex() + rows, 0, list.Count() - 1));
+    };
+    renameField_.OnEnter = [this](ui::LineEdit&) { FinishRename(true); };
+    renameField_.OnEscape = [this](ui::LineEdit&) { FinishRename(false); };
+    renameField_.OnFocusLost = [this](ui::LineEdit&) { FinishRename(true); };
+    if (!state_.dataFolder.empty() && !state_.fresh) {
+        persistence_ =
+            std::make_unique<PlayListPersistence>(*this, state_.dataFolder + "playlists/");
+        persistence_->Restore();
+    }
     state_.model.OnTrackAdded = [this](int count) {
         TQuibListBox& list = *CurrentList();
         SyncLines(list, CurrentPlayList());
+        UpdateTotalTime();
         if (const std::optional<int> max = ScrollBarMax(count, list.ItemHeight(), list.Height())) {
             scrollBar_->SetMax(*max);
             scrollBar_->SetShowSlider(true);
@@ -137,6 +164,8 @@ void TQuibPlayList::Build() {
 }
 
 TQuibPlayList::~TQuibPlayList() {
+    if (persistence_)
+        persistence_->SaveAtExit();
     state_.model.OnTrackAdded = nullptr;
 }
 
@@ -303,8 +332,9 @@ void TQuibPlayList::StretchPieces() {
 void TQuibPlayList::SetUpList(TQuibListBox& list) {
     const PlayListLayout l = LayOutPlayList(Width(), Height(), MeasuredPieces());
     list.SetBounds(l.list);
-    list.SetItemHeight(kRowHeight);
-    list.SetFont(ui::Font::Points("Tahoma", 8));
+    const RowMetrics metrics = RowMetricsOf(options_);
+    list.SetItemHeight(metrics.rowHeight);
+    list.SetFont(ui::Font::Points("Tahoma", metrics.fontPoints));
     list.SetDoubleClicks(true);
     list.SetTag(-1);
     list.SetDropTarget(true);
@@ -316,15 +346,27 @@ void TQuibPlayList::SetUpList(TQuibListBox& list) {
             return;
         const auto it = std::find(lists_.begin(), lists_.end(), &box);
         const int playlist = static_cast<int>(it - lists_.begin());
-        rowPainter_->Draw(box.Canvas(), rect, index, box.Item(index),
-                          state_.model.PlayListData[playlist][index],
-                          ChooseRowLook(rowState, index, state_.model.CurrentTrack));
+        const int row = playlist == CurrentPlayList() ? ModelRow(index) : index;
+        const int current = state_.model.CurrentTrackGone ? -1 : state_.model.CurrentTrack;
+        rowPainter_->Draw(box.Canvas(), rect, row, box.Item(index),
+                          state_.model.PlayListData[playlist][row],
+                          ChooseRowLook(rowState, row, current));
     };
     list.OnDoubleClick = [this](ui::Control& sender) { ControlClick(sender); };
+    list.OnSelect = [this](ui::ListBox&) {
+        hiddenSelection_.clear();
+        hiddenFocus_ = -1;
+    };
     list.OnDragOver = [this](ui::ListBox& box, gfx::Point pos, bool&) { ListDragOver(box, pos); };
     list.OnDragDrop = [this](ui::ListBox& box, gfx::Point pos) { ListDragDrop(box, pos); };
     list.OnFilesDropped = [this](ui::Control&, const std::vector<std::string>& paths, gfx::Point) {
-        WMDropFiles(state_.model, paths, ProcessPendingMessages);
+        for (const std::string& path : paths) {
+            if (IsPlayListFile(path))
+                commands_->AppendEntriesOf(path);
+            else
+                WMDropFiles(state_.model, {path}, ProcessPendingMessages);
+        }
+        ListChanged({});
     };
 }
 
@@ -425,23 +467,33 @@ void TQuibPlayList::ControlClick(ui::Control& sender) {
         tabs_->ScrollTabs(-1);
     else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "TCNBtn")
         tabs_->ScrollTabs(1);
+    else if (dynamic_cast<TQuibButton*>(&sender) && MenuOfButton(sender.Name()))
+        PopupMenuOf(sender.Name());
+    else if (sender.Name() == "NextPlsBtn")
+        commands_->StepPlayList(1);
+    else if (sender.Name() == "PrevPlsBtn")
+        commands_->StepPlayList(-1);
+    else if (sender.Name() == "QuickSearchBtn")
+        OpenQuickSearch();
 }
 
 void TQuibPlayList::ControlClick(ui::MenuItem& sender) {
-    if (sender.Name() != "NewPls")
-        return;
-    state_.model.AddPlayList();
-    tabs_->AddTab("New Pls");
-    tabs_->ShowTab(tabs_->CountItem() - 1);
-    tabs_->Repaint();
+    commands_->Run(sender.Name());
 }
 
 void TQuibPlayList::PlaySelectedRow() {
     TQuibListBox* list = CurrentList();
     if (!list || list->ItemIndex() < 0)
         return;
+    PlayRow(ModelRow(list->ItemIndex()));
+}
+
+void TQuibPlayList::PlayRow(int row) {
+    TQuibListBox* list = CurrentList();
     TPlayListModel& model = state_.model;
-    SelectTrack(model, list->ItemIndex());
+    if (!list || row < 0 || row >= model.Count())
+        return;
+    SelectTrack(model, row);
     const TMusicInfo& record = model.CurrentItem(model.CurrentTrack);
     const std::string text = NowPlayingText(record);
     mainWindow_.SetInfoBar(0, text, -(7 * CountCodePoints(text) + 40));
@@ -450,7 +502,11 @@ void TQuibPlayList::PlaySelectedRow() {
 }
 
 void TQuibPlayList::TabChanged() {
+    if (searching_)
+        CloseQuickSearch();
+    FinishRename(true);
     state_.model.SetCurrentPlayList(CurrentPlayList());
+    UpdateTotalTime();
     if (TQuibListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
         SyncScrollBar(*list);
@@ -458,7 +514,8 @@ void TQuibPlayList::TabChanged() {
 }
 
 void TQuibPlayList::SyncLines(TQuibListBox& list, int playlist) {
-    const std::vector<std::string>& lines = state_.model.Lines(playlist);
+    const std::vector<std::string> shownLines = ShownLines(playlist);
+    const std::vector<std::string>& lines = shownLines;
     const std::vector<std::string>& items = list.Items();
     if (items == lines)
         return;
@@ -490,6 +547,7 @@ void TQuibPlayList::RepaintCurrentList() {
         SyncScrollBar(*list);
         list->Repaint();
     }
+    UpdateTotalTime();
 }
 
 // The bar follows the list's own scroll position, and shows its thumb only while the rows
@@ -539,11 +597,20 @@ void TQuibPlayList::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
     // The mark goes with the drop, so the next drag marks every row it passes.
     list.InvalidateItem(static_cast<int>(list.Tag()));
     list.SetTag(-1);
-    if (target < 0 || from < 0)
+    // The rows shown by a search are not the list's order: nothing to move them between.
+    if (target < 0 || from < 0 || searching_)
         return;
-    state_.model.MoveItem(from, target);
-    list.MoveItem(from, target);
-    list.SetItemIndex(target);
+    const std::vector<int> rows = list.SelectedRows();
+    const int first = state_.model.MoveItems(rows, target);
+    if (first < 0)
+        return;
+    const int focusInBlock =
+        static_cast<int>(std::find(rows.begin(), rows.end(), from) - rows.begin());
+    std::vector<int> moved;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        moved.push_back(first + static_cast<int>(i));
+    ListChanged(moved);
+    list.SetSelectedRows(moved, first + focusInBlock);
 }
 
 // Scrolls down a row per tick and stops itself once the list can go no further: at its last

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/i18n/Tr.h"
+#include "platform/ui/LineEdit.h"
 #include "platform/ui/RubberBand.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -9,7 +10,9 @@
 #include "playlist/MainPlayListLink.h"
 #include "playlist/PlayListHost.h"
 #include "playlist/PlayListLayout.h"
+#include "playlist/PlayListOptions.h"
 #include "playlist/PlayListState.h"
+#include "playlist/QuickSearch.h"
 #include "skin/QuibButton.h"
 #include "skin/QuibListBox.h"
 #include "skin/QuibPanel.h"
@@ -23,6 +26,8 @@
 
 namespace quib {
 
+class PlayListCommands;
+class PlayListPersistence;
 class PlayListRowPainter;
 
 // The playlist window: a borderless, resizable window drawn from the skin folder's pictures
@@ -32,7 +37,9 @@ class PlayListRowPainter;
 // shows it. "CloseBtn" only hides it.
 //
 // The tab strip's current tab is the model's current playlist; each list box mirrors its
-// playlist's lines. UI thread only.
+// playlist's lines, or while the quick search is open the lines that match it (list row i
+// is then model row ModelRow(i)). The bottom panel's buttons open menus of the commands of
+// PlayListCommands; MenuBtn opens one menu of all of them. UI thread only.
 class TQuibPlayList : public ui::Window,
                       public MainPlayListLink,
                       public TabbedHost,
@@ -61,10 +68,57 @@ public:
     // it at once (the current row's look follows CurrentTrack).
     void RepaintCurrentList() override;
     void SelectRow(int row) override;
+    // The focused row of the current list as a model row, or -1.
     int SelectedRow() override;
     // The list of the current tab; never nullptr once the window stands.
     TQuibListBox* CurrentList() override;
     int CurrentPlayList() const;
+
+    PlayListState& State() { return state_; }
+    PlayListHost& Host() { return mainWindow_; }
+    PlayListCommands& Commands() { return *commands_; }
+    PlayListOptions& Options() { return options_; }
+    // Brings the rows' font, height, second line and the total time in step with Options().
+    void ApplyOptions();
+
+    // The model row shown as row listRow of the current list.
+    int ModelRow(int listRow) const;
+    // The selected rows and the focused row of the current list, as model rows.
+    std::vector<int> SelectedModelRows();
+    int FocusedModelRow();
+    // Selects these model rows (those the list shows) with focus as the focused row.
+    void SelectModelRows(const std::vector<int>& rows, int focus);
+    // The current playlist's rows changed: the list shows them again (through the open quick
+    // search) and the scroll bar and the total time follow.
+    void ListChanged(const std::vector<int>& select);
+    // Plays model row `row` of the current playlist as a double-click does.
+    void PlayRow(int row);
+
+    // A new playlist and its tab at the end; returns its index. The current tab stays.
+    int AddPlayListTab(const std::string& caption);
+    // Removes a playlist with its tab (never the last one).
+    void RemovePlayListTab(int index);
+    void SwitchToTab(int index);
+    std::vector<std::string> TabNames() const;
+    // The current tab's caption in an edit field over the tab: Enter or a click elsewhere
+    // keeps the new name, Escape the old one.
+    void StartRename();
+    ui::LineEdit& RenameField() { return renameField_; }
+    // The search field over the bottom panel; Escape closes it, the selection kept.
+    void OpenQuickSearch();
+    void CloseQuickSearch();
+    bool Searching() const { return searching_; }
+    ui::LineEdit& SearchField() { return searchField_; }
+    // The popup a bottom-panel button or MenuBtn opens, by the button's name; nullptr for
+    // another name.
+    TQuibPopup* MenuOfButton(const std::string& buttonName);
+    // The remaining and total time of the list, as the bottom panel shows it ("" when off).
+    const std::string& TotalTimeText() const { return totalText_; }
+    // Lets pending events run (long intakes).
+    void PumpMessages();
+    PlayListPersistence* Persistence() { return persistence_.get(); }
+    // The window's own keys (Delete, Enter, Ctrl+A, Ctrl+F, Ctrl+Tab...); false for another.
+    bool PlayListKey(const ui::KeyEvent& e);
 
     // The one click handler of the buttons and the lists' double-clicks, and of the menus.
     void ControlClick(ui::Control& sender);
@@ -105,6 +159,14 @@ private:
     void StretchPieces();
     void SyncScrollBar(ui::ListBox& list);
     void SyncLines(TQuibListBox& list, int playlist);
+    std::vector<std::string> ShownLines(int playlist) const;
+    void BuildCommandMenus();
+    void RetranslateMenus();
+    void PopupMenuOf(const std::string& buttonName);
+    void RunSearch();
+    void FinishRename(bool keep);
+    void UpdateTotalTime();
+    void PlaceFields();
     void PlaySelectedRow();
     void ListDragOver(ui::ListBox& list, gfx::Point pos);
     void ListDragDrop(ui::ListBox& list, gfx::Point pos);
@@ -152,6 +214,29 @@ private:
 
     TQuibPopup addPopup_;
     TQuibPopup tabPopup_;
+    TQuibPopup delPopup_;
+    TQuibPopup sortPopup_;
+    TQuibPopup listsPopup_;
+    TQuibPopup miscPopup_;
+    TQuibPopup optPopup_;
+    TQuibPopup mainPopup_;
+    std::unique_ptr<PlayListCommands> commands_;
+    PlayListOptions options_;
+    TQuibPanel* totalTime_ = nullptr;
+    std::string totalText_;
+
+    // The quick search: while it is open the current list shows only shown_.
+    ui::LineEdit searchField_{*this};
+    QuickSearch search_;
+    bool searching_ = false;
+    std::vector<int> shown_;
+    // Selected rows the search hides, kept until the user selects in the searched view.
+    std::vector<int> hiddenSelection_;
+    int hiddenFocus_ = -1;
+    ui::LineEdit renameField_{*this};
+    int renaming_ = -1; // the tab being renamed
+    i18n::LanguageSubscription menuLanguage_{[this] { RetranslateMenus(); }};
+    std::unique_ptr<PlayListPersistence> persistence_; // last: it saves from the window
     ui::Timer timer1_;
 
     ui::WindowDrag drag_{*this};

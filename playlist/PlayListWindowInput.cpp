@@ -38,12 +38,11 @@ void TQuibPlayList::ApplyToolTips() {
 }
 
 int TQuibPlayList::SelectedRow() {
-    TQuibListBox* list = CurrentList();
-    return list ? list->ItemIndex() : -1;
+    return FocusedModelRow();
 }
 
 bool TQuibPlayList::KeyDown(const ui::KeyEvent& e) {
-    if (ui::Window::KeyDown(e))
+    if (PlayListKey(e) || ui::Window::KeyDown(e))
         return true;
     return mainWindow_.PlayerKey(e);
 }

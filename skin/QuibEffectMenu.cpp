@@ -81,7 +81,8 @@ void TQuibEffectMenu::DrawItem(ui::MenuItem& item, ui::TextCanvas& canvas, const
     DrawMenuBackground(canvas, *menu, rect, selected);
 
     canvas.SetFontFace("Tahoma");
-    canvas.SetTextColor(gfx::RGB(255, 255, 255));
+    // A disabled entry is greyed.
+    canvas.SetTextColor(item.Enabled() ? gfx::RGB(255, 255, 255) : gfx::RGB(128, 128, 128));
     canvas.SetTextTransparent(true);
     gfx::Rect text = rect;
     text.left += iconColumn + 5;

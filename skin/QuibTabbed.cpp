@@ -74,6 +74,37 @@ void TQuibTabbed::SetFirstTab(int first) {
     Invalidate();
 }
 
+void TQuibTabbed::RenameTab(int index, std::string caption) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size()))
+        return;
+    tabs_[static_cast<std::size_t>(index)].SetCaption(std::move(caption));
+    Invalidate();
+}
+
+void TQuibTabbed::DeleteTab(int index) {
+    const int count = static_cast<int>(tabs_.size());
+    if (count <= 1 || index < 0 || index >= count)
+        return;
+    tabs_.erase(tabs_.begin() + index);
+    for (int i = 0; i < count - 1; ++i)
+        tabs_[static_cast<std::size_t>(i)].Index = i;
+    countItem_ = count - 1;
+    std::vector<TQuibListBox*>& lists = host_.Lists();
+    if (index < static_cast<int>(lists.size())) {
+        TQuibListBox* list = lists[static_cast<std::size_t>(index)];
+        lists.erase(lists.begin() + index);
+        delete list; // the window's child; a handler of its own may run this
+    }
+    int current = itemIndex_;
+    if (current > index || current >= countItem_)
+        --current;
+    itemIndex_ = -2; // so that SetItemIndex shows the list even when the index is the same
+    SetItemIndex(current);
+    SetFirstTab(firstTab_);
+    ShowTab(itemIndex_);
+    Invalidate();
+}
+
 void TQuibTabbed::Paint(ui::TextCanvas& canvas) {
     canvas.SetBrushColor(Color());
     canvas.FillRect(ClientRect());

@@ -49,6 +49,12 @@ public:
 
     // Appends a tab and the list box for the tab after it; the current tab stays.
     void AddTab(const std::string& caption);
+    // A tab's new caption; an empty one leaves it as it is.
+    void RenameTab(int index, std::string caption);
+    // Removes tab `index` with its list box; the tabs after it move one place left. The
+    // current tab stays the same tab, or becomes the one now at its place (the one before,
+    // for the last). The last remaining tab is not removed.
+    void DeleteTab(int index);
 
     // The widest the strip may grow, in pixels; tabs beyond it are reached by scrolling.
     // Unlimited until set.

@@ -26,6 +26,9 @@ public:
     gfx::Rect MainWindowBounds() const override { return gfx::Rect::FromSize(-3000, 0, 291, 135); }
     void SetInfoBar(int, const std::string&, int) override {}
     bool PlayFile(const std::string&) override { return false; }
+    void OpenFiles() override {}
+    void OpenFolder() override {}
+    void ShowFileInfo(int) override {}
 };
 
 struct Fixture {

@@ -12,6 +12,7 @@ constexpr Translation kEntries[] = {
 #include "platform/i18n/catalog/MainCommands.inc"
 #include "platform/i18n/catalog/MainWindow.inc"
 #include "platform/i18n/catalog/Options.inc"
+#include "platform/i18n/catalog/PlayListManagement.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"
 #include "platform/i18n/catalog/WindowIdentity.inc"
 };

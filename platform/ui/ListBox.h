@@ -23,14 +23,19 @@ struct ScrollInfo {
     friend bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
 };
 
-// An owner-drawn list of text lines with a fixed row height and single selection. It shows
+// An owner-drawn list of text lines with a fixed row height and a selection of any rows. It shows
 // no scroll bar of its own. Row i covers y = (i - TopIndex) * ItemHeight to the next row, over
 // the whole width; each row to be painted is first filled with Color() and then given to
 // OnDrawItem (without a handler the line is written in the font's colour).
 //
-// A left press selects the row under it. Moving past the drag threshold with the button held
-// starts dragging that (selected) row: OnDragOver runs on every pointer move over the list,
-// and a release over the list whose last drag-over accepted runs OnDragDrop.
+// A left press selects the row under it alone; with Ctrl it toggles that row, with Shift it
+// extends the selection from the anchor (the last row clicked without Shift) to it. Shift
+// with the arrow, page and Home/End keys extends the same way, Ctrl+A selects every row.
+// ItemIndex is the focused row, the one the last click or key went to. A press on a row of
+// a larger selection keeps the selection until the release, so that it can be dragged
+// whole. Moving past the drag threshold with the button held starts dragging the selection:
+// OnDragOver runs on every pointer move over the list, and a release over the list whose
+// last drag-over accepted runs OnDragDrop.
 class ListBox : public CustomControl {
 public:
     explicit ListBox(Control* parent);
@@ -49,9 +54,18 @@ public:
     const ui::Font& Font() const { return font_; }
     void SetFont(const ui::Font& font) { font_ = font; }
 
-    // -1 when no row is selected. Setting it scrolls the row into view.
+    // -1 when no row is selected. Setting it selects that row alone (none for -1) and
+    // scrolls it into view.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int index);
+    bool Selected(int index) const;
+    // The selected rows in list order.
+    std::vector<int> SelectedRows() const;
+    int SelectedCount() const;
+    // Selects exactly these rows (others ignored) with `focus` as ItemIndex, which is
+    // scrolled into view; no OnSelect.
+    void SetSelectedRows(const std::vector<int>& rows, int focus);
+    void SelectAll();
     int TopIndex() const { return topIndex_; }
     // Clamped to 0 .. max(0, Count - whole visible rows).
     void SetTopIndex(int index);
@@ -94,10 +108,16 @@ protected:
 
 private:
     void DrawRow(TextCanvas& canvas, int index);
-    void SelectByUser(int index);
+    void SelectByUser(int index, const ShiftState& shift);
+    void SelectOnly(int index);
+    void SetSelected(int index, bool on);
+    void Focus(int index);
     void ItemsChanged();
 
     std::vector<std::string> items_;
+    std::vector<char> selected_; // one flag per line
+    int anchor_ = -1;
+    bool pressedInSelection_ = false;
     std::vector<int> dirtyRows_;
     bool allDirty_ = true;
     int itemHeight_ = 16;

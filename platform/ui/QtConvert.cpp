@@ -126,6 +126,7 @@ Key ToKey(int qtKey) {
     case Qt::Key_Delete:
         return Key::Delete;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab; the shift state says so
         return Key::Tab;
     case Qt::Key_F1:
         return Key::F1;

@@ -120,8 +120,9 @@ echo "after_uri=$(state)"
 kill -TERM $first
 wait $first
 echo "first_exit=$?"
-# A first start that only enqueues lists the files and plays nothing.
-"$P/player" -e "$M/tone-440-2s.mp3" "$M/tone-440-10s.ogg" >"$LOG/enqueue-first.log" 2>&1 &
+# A first start that only enqueues lists the files and plays nothing (without the lists the
+# run before kept).
+"$P/player" --fresh -e "$M/tone-440-2s.mp3" "$M/tone-440-10s.ogg" >"$LOG/enqueue-first.log" 2>&1 &
 first=$!
 for i in $(seq 150); do
   [ -n "$(get PlaybackStatus)" ] && break

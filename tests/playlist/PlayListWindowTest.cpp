@@ -12,6 +12,7 @@
 #include "skin/InfoBarState.h"
 #include "skin/ProgramFolder.h"
 #include "skin/SkinFileError.h"
+#include "tests/playlist/PlayListWindowSupport.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -31,28 +32,10 @@
 #include <string>
 #include <vector>
 
-using namespace quib;
+using namespace playlisttest;
 
 namespace {
 
-const std::string kProgram = QUIB_PROGRAM_DIR;
-const std::string kMedia = std::string(QUIB_PLAYLIST_MEDIA) + "/";
-
-std::unique_ptr<ui::Application>& AppHolder() {
-    static std::unique_ptr<ui::Application> app;
-    return app;
-}
-
-ui::Application& App() {
-    static int argc = 1;
-    static char name[] = "playlist-window-test";
-    static char* argv[] = {name, nullptr};
-    if (!AppHolder())
-        AppHolder() = std::make_unique<ui::Application>(argc, argv);
-    return *AppHolder();
-}
-
-// The application and the audio library for the whole run, ended while Qt is still whole.
 class Environment : public testing::Environment {
 public:
     void SetUp() override {
@@ -68,137 +51,6 @@ public:
     }
 };
 testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new Environment);
-
-// Real input through the window system: the events go to the control's top-level window and Qt
-// picks the receiver, with the implicit grab of a pressed button. Positions in the control's
-// own pixels.
-QWindow* WindowOf(const ui::Control& c) {
-    return c.Widget().window()->windowHandle();
-}
-QPoint InWindow(const ui::Control& c, QPoint p) {
-    return c.Widget().mapTo(c.Widget().window(), p);
-}
-void Press(const ui::Control& c, int x, int y) {
-    QTest::mousePress(WindowOf(c), Qt::LeftButton, {}, InWindow(c, {x, y}));
-}
-void Release(const ui::Control& c, int x, int y) {
-    QTest::mouseRelease(WindowOf(c), Qt::LeftButton, {}, InWindow(c, {x, y}));
-}
-void Move(const ui::Control& c, int x, int y) {
-    QTest::mouseMove(WindowOf(c), InWindow(c, {x, y}));
-}
-// One move with the left button held, straight to the control's widget: a window that moves
-// under the pointer would get QTest's window-level move again at the same window position.
-void MoveHeld(ui::Control& c, int x, int y) {
-    const QPointF at(x, y);
-    QMouseEvent move(QEvent::MouseMove, at, c.Widget().mapToGlobal(at), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&c.Widget(), &move);
-}
-void Click(const ui::Control& c, int x, int y) {
-    QTest::mouseClick(WindowOf(c), Qt::LeftButton, {}, InWindow(c, {x, y}));
-}
-void DoubleClick(const ui::Control& c, int x, int y) {
-    QTest::mouseDClick(WindowOf(c), Qt::LeftButton, {}, InWindow(c, {x, y}));
-}
-void Wheel(const ui::Control& c, int notches) {
-    const QPointF at(20, 20);
-    QWheelEvent wheel(at, c.Widget().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Qt passes only spontaneous wheel events on to the parent, as the window system sends them.
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(&c.Widget(), &wheel);
-}
-
-// Files dropped from a file manager onto a control.
-void DropFiles(ui::Control& target, const std::vector<std::string>& paths) {
-    QByteArray uris;
-    for (const std::string& path : paths)
-        uris += QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded() + "\r\n";
-    QMimeData mime;
-    mime.setData("text/uri-list", uris);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target.Widget(), &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target.Widget(), &drop);
-}
-
-bool InShape(const ui::Window& window, int x, int y) {
-    const QRegion mask = window.Widget().mask();
-    return mask.isEmpty() || mask.contains(QPoint(x, y));
-}
-
-class ManualTimer : public IntervalTimer {
-public:
-    void SetInterval(int) override {}
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    bool Enabled() const override { return enabled_; }
-    void SetHandler(std::function<void()>) override {}
-
-private:
-    bool enabled_ = false;
-};
-
-// The playlist window's objects, and the player the fake main window plays through.
-struct SharedState : PlayListState {
-    TPlayer player;
-};
-
-// The main window as the playlist window sees it, playing through a real player engine.
-class FakeMainWindow : public PlayListHost, public PlayerHost {
-public:
-    struct InfoBarLine {
-        int position, position2;
-        std::string text;
-        friend bool operator==(const InfoBarLine&, const InfoBarLine&) = default;
-    };
-
-    explicit FakeMainWindow(SharedState& state)
-        : state_(state)
-        , engine_(state.player, *this, std::make_unique<ManualTimer>()) {}
-    ~FakeMainWindow() override {
-        if (state_.player.Channel)
-            BASS_StreamFree(state_.player.Channel);
-    }
-
-    gfx::Rect MainWindowBounds() const override { return bounds; }
-    void SetInfoBar(int position, const std::string& text, int position2) override {
-        infoBar.push_back({position, position2, text});
-    }
-    bool PlayFile(const std::string& fileName) override {
-        played.push_back(fileName);
-        return engine_.PlayFile(fileName);
-    }
-    bool PlayerKey(const ui::KeyEvent& key) override {
-        playerKeys.push_back(key);
-        return key.key == ui::Key::Space || key.key == ui::Key::Letter;
-    }
-
-    void SetSeekBarMax(std::uint32_t) override {}
-    std::string CurrentNowPlayingText() override {
-        return NowPlayingText(state_.model.CurrentItem(state_.model.CurrentTrack));
-    }
-    void RepaintCurrentList() override {}
-    void ProcessMessages() override { App().ProcessMessages(); }
-    void PostTrackEnd(QuibHandle) override {}
-    void WaitRampStep() override {}
-
-    gfx::Rect bounds = gfx::Rect::FromSize(-3000, -3000, 291, 135); // out of docking reach
-    std::vector<InfoBarLine> infoBar;
-    std::vector<std::string> played;
-    std::vector<ui::KeyEvent> playerKeys;
-
-private:
-    SharedState& state_;
-    PlayerEngine engine_;
-};
-
-std::unique_ptr<SharedState> NewState(const std::string& programFolder = kProgram) {
-    auto state = std::make_unique<SharedState>();
-    state->programFolder = programFolder;
-    state->model.NumberFormat = {".", ","};
-    return state;
-}
 
 class PlayListWindowTest : public testing::Test {
 protected:
@@ -572,7 +424,7 @@ TEST_F(PlayListWindowTest, NewPlaylistsGetTabsAndTabsSwitchTheList) {
     state->model.CurrentTrack = 0;
     window->TabPopup().Item(1).Click();
     window->TabPopup().Item(1).Click();
-    window->TabPopup().Item(0).Click(); // renaming does nothing
+    window->TabPopup().Item(0).Click(); // renaming opens an edit field, the tabs stay
     ASSERT_EQ(window->Tabs().Tabs().size(), 3u);
     EXPECT_EQ(window->Tabs().Tabs()[2].Caption(), "New Pls");
     EXPECT_EQ(window->Tabs().ItemIndex(), 0) << "the shown playlist stays";

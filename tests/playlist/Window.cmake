@@ -6,7 +6,9 @@ quib_add_gtest(PlayListWindowLogicTest
 
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 quib_add_gtest(PlayListWindowTest
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowTest.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PlayListCommandsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowTest.cpp
   LIBS quibplaylistwindow Qt6::Test Qt6::Widgets)
 add_dependencies(PlayListWindowTest skinart-pictures playlist_media)
 target_compile_definitions(PlayListWindowTest PRIVATE QUIB_PLAYLIST_MEDIA="${QUIB_PLAYLIST_MEDIA}")
