@@ -214,6 +214,24 @@ TEST_F(PlayerEndToEndTest, PlaysFadesPausesHandsOverAndEndsAsAUserSeesAndHearsIt
         back = back || heard.Rms(t) > 0.3 * level;
     EXPECT_TRUE(back) << "play brings the sound back within a second";
 
+    // The keys: M silences the mix and M again brings the tone back; Space pauses and plays.
+    const double mute = at("mute_at"), unmute = at("unmute_at");
+    const double space = at("space_at"), spaceAgain = at("space_again_at");
+    const auto median = [&](double from, double to) {
+        std::vector<double> levels;
+        for (double t : heard.Windows(from, to))
+            levels.push_back(heard.Rms(t));
+        std::sort(levels.begin(), levels.end());
+        return levels.empty() ? 0.0 : levels[levels.size() / 2];
+    };
+    ASSERT_GT(median(mute - 0.9, mute), 0.3 * level) << "playing before M";
+    for (double t : heard.Windows(mute + 0.8, unmute))
+        EXPECT_LT(heard.Rms(t), 30) << "muted, " << t - mute << " s after M";
+    EXPECT_GT(median(unmute + 0.8, space), 0.3 * level) << "M again brings the tone back";
+    for (double t : heard.Windows(space + 1.0, spaceAgain))
+        EXPECT_LT(heard.Rms(t), 30) << "paused, " << t - space << " s after Space";
+    EXPECT_GT(median(spaceAgain + 0.6, spaceAgain + 1.2), 0.3 * level) << "Space plays again";
+
     // The second start handed its file over and ended; its 1000 Hz replaces the two tones.
     EXPECT_EQ(report["second_exit"], "0") << logs;
     for (double t : heard.Windows(handed + 0.4, handed + 1.4)) {

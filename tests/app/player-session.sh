@@ -85,6 +85,22 @@ sleep 1.5
 echo "play_at=$(now)"
 click "$main" 147 89
 sleep 1.2
+# The keys, once a click on the face has given the window the keyboard (there is no window
+# manager to give it): M mutes, M again unmutes, Space pauses and plays.
+click "$main" 150 125
+sleep 0.3
+echo "mute_at=$(now)"
+xdotool key m
+sleep 1.5
+echo "unmute_at=$(now)"
+xdotool key m
+sleep 1.5
+echo "space_at=$(now)"
+xdotool key space
+sleep 1.5
+echo "space_again_at=$(now)"
+xdotool key space
+sleep 1.2
 # A second start hands its file over and ends at once.
 QUIB_AUDIO_DEVICE= "$P/player" "$HANDED" >"$LOG/second.log" 2>&1
 echo "second_exit=$?"
