@@ -10,8 +10,6 @@ constexpr const char* kSection = "Main";
 
 ConfigChoices ReadChoices(const ConfigIni& ini) {
     ConfigChoices choices;
-    if (const auto language = ini.Value(kSection, "Language"))
-        choices.language = *language;
     if (const auto folder = ini.Value(kSection, "LastFolder"))
         choices.lastFolder = *folder;
     if (const auto action = ini.Value(kSection, "SleepAction"))
@@ -25,7 +23,6 @@ void SetChoices(ConfigIni& ini, const ConfigChoices& choices) {
         if (meaningful || ini.Value(kSection, key))
             ini.SetValue(kSection, key, value);
     };
-    set("Language", choices.language, !choices.language.empty());
     if (choices.lastFolder.find_first_of("\r\n") == std::string::npos)
         set("LastFolder", choices.lastFolder, !choices.lastFolder.empty());
     set("SleepAction", std::to_string(choices.sleepAction), choices.sleepAction != 0);

@@ -6,11 +6,11 @@
 
 namespace quib {
 
-// The user's choices the configuration keeps beside the windows' places, in section Main.
+// The main window's choices the configuration keeps beside the windows' places, in section
+// Main (the language is kept with the player's settings).
 // Each key is written once it differs from its default, or when the file has it already, so
 // that a file without them stays as it was.
 struct ConfigChoices {
-    std::string language;   // Language: "en"; empty for the default, Russian
     std::string lastFolder; // LastFolder: where the open dialogs start
     int sleepAction = 0;    // SleepAction: the sleep timer's action, by number
     friend bool operator==(const ConfigChoices&, const ConfigChoices&) = default;

@@ -369,6 +369,14 @@ void ShellOptions::SetLanguage(i18n::Language language) {
     ScheduleSave();
 }
 
+void ShellOptions::LanguageChanged() {
+    const std::string name(i18n::NameOf(i18n::CurrentLanguage()));
+    if (player_.language == name)
+        return;
+    player_.language = name;
+    ScheduleSave();
+}
+
 void ShellOptions::ScheduleSave() {
     unsaved_ = true;
     saveTimer_.start();

@@ -92,6 +92,7 @@ private:
     void Restyle();
     void ReportError(const std::string& caption, const std::string& text);
     void ScheduleSave();
+    void LanguageChanged();
 
     SharedState& shared_;
     TQuibForm& main_;
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<PluginsWindow> pluginsWindow_;
     std::unique_ptr<TQuibPopup> skinsMenu_;
+    // A language chosen elsewhere (the main menu's "Язык") is kept as well.
+    i18n::LanguageSubscription language_{[this] { LanguageChanged(); }};
 };
 
 } // namespace quib

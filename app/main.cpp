@@ -19,7 +19,6 @@
 #include "app/StartupFailure.h"
 #include "app/ThanksWindow.h"
 #include "app/WindowPlacement.h"
-#include "platform/i18n/Tr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtPlatform.h"
@@ -78,9 +77,6 @@ quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& pla
 
 quib::ConfigChoices CurrentChoices(quib::TQuibForm& main) {
     quib::ConfigChoices choices;
-    // Russian, the default, is kept as "no choice".
-    if (i18n::CurrentLanguage() != i18n::Language::Russian)
-        choices.language = std::string(i18n::NameOf(i18n::CurrentLanguage()));
     choices.lastFolder = main.LastFolder();
     choices.sleepAction = quib::SleepActionNumber(main.Sleep().Action());
     return choices;
@@ -105,7 +101,6 @@ void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlay
     } catch (const quib::ConfigError&) {
         // LoadConfig has reported the same file's trouble; the choices keep their defaults.
     }
-    i18n::SetLanguage(i18n::LanguageNamed(choices.language).value_or(i18n::Language::Russian));
     main.SetLastFolder(choices.lastFolder);
     main.Sleep().SetAction(quib::SleepActionOf(choices.sleepAction));
     playList.UpdateLayout();

@@ -5,6 +5,7 @@
 #include "playlist/TrackText.h"
 #include "tags/ID3v1.h"
 #include "tags/OggVorbis.h"
+#include "tags/TagLibReader.h"
 #include "tags/TextCodec.h"
 #include "tags/WMAfile.h"
 
@@ -62,7 +63,23 @@ const char* CodecName(std::uint32_t ctype) {
     }
 }
 
+// TagLib first, for every field; the player's own readers fill a title and artist it left
+// empty (the Windows-1251 and broken tags they know).
 void ReadTags(FileDetails& d, const std::string& extension) {
+    TTagLibReader tags;
+    if (tags.ReadFromFile(d.path)) {
+        const TTagFields& f = tags.Fields;
+        d.title = f.Title;
+        d.artist = f.Artist;
+        d.album = f.Album;
+        d.genre = f.Genre;
+        if (f.Year > 0)
+            d.year = std::to_string(f.Year);
+        if (f.Track > 0)
+            d.trackNumber = std::to_string(f.Track);
+    }
+    if (!d.title.empty() || !d.artist.empty())
+        return;
     try {
         if (extension == ".mp3") {
             TID3v1 tag;

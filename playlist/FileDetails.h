@@ -5,9 +5,9 @@
 
 namespace quib {
 
-// What the file information window shows of one file: its tags (from the tag readers the
-// playlist uses) and what the audio library measures. Empty texts and zero numbers are
-// unknown. The audio library must be initialised.
+// What the file information window shows of one file: its tags (through TagLib, and the
+// playlist's own readers for a title it lacks) and what the audio library measures. Empty texts and
+// zero numbers are unknown. The audio library must be initialised.
 struct FileDetails {
     std::string path;
     bool exists = false;

@@ -428,6 +428,16 @@ TEST_F(MainCommandsTest, UtilitiesCleanTheCurrentPlaylist) {
     EXPECT_EQ(shared_.model.Lines(0)[1], shared_.model.CurrentItem(1).Title);
 }
 
+TEST_F(MainCommandsTest, EveryButtonHasATooltip) {
+    int buttons = 0;
+    for (ui::Control* child : form_->Children())
+        if (auto* button = dynamic_cast<TQuibButton*>(child)) {
+            ++buttons;
+            EXPECT_FALSE(ToolTip(button->Name().c_str()).empty()) << button->Name();
+        }
+    EXPECT_EQ(buttons, 15);
+}
+
 TEST_F(MainCommandsTest, EveryShownTextSwitchesLanguageAtOnce) {
     Add("tone-440-2s.wav");
     form_->ShowHelp();

@@ -1,6 +1,7 @@
 quib_add_gtest(ShellLogicTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigChoicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CreditsScrollTest.cpp

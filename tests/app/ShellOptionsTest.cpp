@@ -342,9 +342,11 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     }
     EXPECT_EQ(Widget<QComboBox>(window, "OutputDevice").itemText(0).toStdString(), "default");
 
+    // A new start: the process's language is the default again until the file is read.
+    Stop();
     i18n::SetLanguage(i18n::Language::Russian);
     SetSnapDistance(kSnapDistance);
-    Restart();
+    Start();
     EXPECT_EQ(form_->Engine().CurrentOptions().crossFadeMs, 2500);
     EXPECT_TRUE(form_->Engine().CurrentOptions().fadeAllFormats);
     EXPECT_EQ(SnapDistance(), 23);
@@ -359,6 +361,17 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     }());
     EXPECT_EQ(ini.Value("Settings", "CrossFade"), "2500");
     EXPECT_EQ(ini.Value("Main", "Language"), "en");
+}
+
+TEST_F(ShellOptionsTest, ALanguageChosenInTheMainMenuIsKeptToo) {
+    form_->LanguagePopup().Item(1).Click(); // "English"
+    Stop();
+    i18n::SetLanguage(i18n::Language::Russian);
+    Start();
+    EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
+    form_->LanguagePopup().Item(0).Click();
+    Restart();
+    EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::Russian);
 }
 
 TEST_F(ShellOptionsTest, ThePluginsWindowListsThePluginsAndActivatesOne) {

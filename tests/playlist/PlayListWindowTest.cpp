@@ -250,6 +250,13 @@ TEST_F(PlayListWindowTest, ThePlayersKeysGoToTheMainWindowFromTheListToo) {
 }
 
 TEST_F(PlayListWindowTest, ButtonsSayWhatTheyDoInTheCurrentLanguage) {
+    int buttons = 0;
+    for (ui::Control* child : window->Children())
+        if (dynamic_cast<TQuibButton*>(child)) {
+            ++buttons;
+            EXPECT_FALSE(child->Widget().toolTip().isEmpty()) << child->Name();
+        }
+    EXPECT_GE(buttons, 13);
     ui::Control* close = window->FindControl("CloseBtn");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->Widget().toolTip().toStdString(), "Скрыть плейлист");

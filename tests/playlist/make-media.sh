@@ -54,6 +54,9 @@ tagged -c:a libopus -b:a 64k opus-inside.ogg
 tagged -c:a aac -b:a 128k tagged.m4a
 tagged -c:a wavpack tagged.wv
 tagged -c:a pcm_s16le info.wav
+# Every field the file information window shows.
+tagged -metadata album="Альбом" -metadata date=1999 -metadata genre=Rock -metadata track=7 \
+  -c:a flac album.flac
 
 # Thirty-second files for the benchmark.
 ff -f lavfi -i "$(tone 44100 30)" -ac 2 -c:a libmp3lame -b:a 128k -id3v2_version 0 -write_id3v1 0 \
