@@ -296,6 +296,9 @@ void ShellOptions::ApplyPlayback() {
     options.crossFadeMs = player_.crossFadeMs;
     options.fadeAllFormats = player_.fadeAllFormats;
     options.streamGain = [this](const std::string& file) {
+        // Off needs no tags: the file is not opened a second time.
+        if (effects_.replayGain.mode == ReplayGainMode::Off)
+            return 1.0f;
         return ReplayGainFactor(ReadReplayGainTags(file), effects_.replayGain);
     };
     main_.Engine().SetOptions(std::move(options));
