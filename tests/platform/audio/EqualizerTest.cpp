@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,6 +107,46 @@ TEST_F(Equalizer, PreampChangeIsHeardInTheNextBuffer) {
     EXPECT_NEAR(peak, 0.25f * std::pow(10.0f, -12.0f / 20.0f), 0.002f);
     EXPECT_EQ(QuibEq_GetPreamp(), -12.0f);
     BASS_StreamFree(h);
+}
+
+TEST(EqualizerTiming, AChangeIsHeardWithin50MsOnTheRealTimeOutput) {
+    ASSERT_TRUE(BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr));
+    ASSERT_TRUE(QuibNull_SetManualClock(0));
+    QuibEq_Enable(1);
+    const QuibHandle h = BASS_StreamCreateFile(0, (kMedia + "sine-1000-2s.wav").c_str(), 0, 0, 0);
+    BASS_ChannelPlay(h, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The first captured frame is the output frame mixed next after the capture starts.
+    uint64_t first = 0;
+    for (;;) {
+        first = QuibAudio_MixedFrames();
+        QuibNull_StartCapture(44100);
+        if (QuibAudio_MixedFrames() == first)
+            break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t changedAt = QuibAudio_MixedFrames();
+    ASSERT_TRUE(QuibEq_SetPreamp(-12.0f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::vector<float> out(2 * 44100);
+    out.resize(size_t(QuibNull_TakeCapture(out.data(), 44100)) * 2);
+    // The first millisecond (a period of the tone) whose peak is the lowered level.
+    size_t lowered = out.size();
+    for (size_t frame = 0; frame + 44 <= out.size() / 2 && lowered == out.size(); frame += 44) {
+        float peak = 0;
+        for (size_t i = frame * 2; i < (frame + 44) * 2; ++i)
+            peak = std::max(peak, std::fabs(out[i]));
+        if (frame > 0 && peak < 0.1f)
+            lowered = frame;
+    }
+    ASSERT_LT(lowered, out.size()) << "the change was never heard";
+    const int64_t lag = int64_t(first + lowered) - int64_t(changedAt);
+    // What the device holds beyond the mix (one 10 ms block) counts towards the 50 ms too.
+    EXPECT_LT(lag + 441, 2205) << "frames from the call to the lowered mix: " << lag;
+    BASS_StreamFree(h);
+    QuibEq_SetPreamp(0.0f);
+    QuibEq_Enable(0);
+    EXPECT_TRUE(BASS_Free());
 }
 
 TEST(EqualizerSettings, OutOfRangeValuesAreRefusedAndSettingsOutliveTheDevice) {
