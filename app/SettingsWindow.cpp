@@ -45,13 +45,15 @@ void SettingsWindow::Build() {
     snap_ = static_cast<QSpinBox*>(named(new QSpinBox(this), "SnapDistance"));
     snap_->setRange(0, 50);
     replayGain_ = static_cast<QComboBox*>(named(new QComboBox(this), "ReplayGainMode"));
-    for (QWidget* w : std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_,
-                                                      vis_, remaining_, onTop_, snap_, replayGain_})
+    sleepAction_ = static_cast<QComboBox*>(named(new QComboBox(this), "SleepAction"));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_, vis_, remaining_,
+                                         onTop_, snap_, replayGain_, sleepAction_})
         form_->addRow(new QLabel(this), w);
 
-    for (QComboBox* box : {language_, device_, vis_, replayGain_})
+    for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (QComboBox* box : {language_, device_, vis_, replayGain_})
+    for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
         connect(box, &QComboBox::activated, this, [this] { Changed(); });
     for (QCheckBox* box : {fadeAll_, remaining_, onTop_})
         connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
@@ -69,7 +71,8 @@ void SettingsWindow::Retranslate() {
                             i18n::TrNoop("Оставшееся время при запуске"),
                             i18n::TrNoop("Поверх всех окон"),
                             i18n::TrNoop("Прилипание к краям, пикс."),
-                            i18n::TrNoop("ReplayGain")};
+                            i18n::TrNoop("ReplayGain"),
+                            i18n::TrNoop("Действие таймера сна")};
     for (int row = 0; row < form_->rowCount(); ++row)
         if (auto* label =
                 qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget()))
@@ -113,6 +116,12 @@ void SettingsWindow::Refresh() {
          {i18n::TrNoop("Выключен"), i18n::TrNoop("По трекам"), i18n::TrNoop("По альбомам")})
         replayGain_->addItem(i18n::Tr(caption));
     replayGain_->setCurrentIndex(static_cast<int>(options_.Effects().replayGain.mode));
+    sleepAction_->clear();
+    for (const char* caption :
+         {i18n::TrNoop("Остановить воспроизведение"), i18n::TrNoop("Закрыть плеер"),
+          i18n::TrNoop("Спящий режим"), i18n::TrNoop("Выключить компьютер")})
+        sleepAction_->addItem(i18n::Tr(caption));
+    sleepAction_->setCurrentIndex(SleepActionNumber(options_.CurrentSleepAction()));
     showing_ = false;
 }
 
@@ -132,6 +141,9 @@ void SettingsWindow::Changed() {
         options_.Effects().replayGain.mode = mode;
         options_.EffectsChanged();
     }
+    const SleepAction action = SleepActionOf(sleepAction_->currentIndex());
+    if (action != options_.CurrentSleepAction())
+        options_.SetSleepAction(action);
     const i18n::Language language =
         language_->currentIndex() == 1 ? i18n::Language::English : i18n::Language::Russian;
     options_.PlayerChanged();

@@ -18,9 +18,10 @@ class ShellOptions;
 
 // "Настройки": language, cross-fade length and whether WMA/AAC/MP4 fade too, output device,
 // visualisation plug-in, remaining time at start, always on top, snapping distance and
-// ReplayGain. Each change goes to the options at once. Widgets carry object names
-// ("Language", "CrossFade", "FadeAllFormats", "OutputDevice", "Visualisation",
-// "ShowRemaining", "AlwaysOnTop", "SnapDistance", "ReplayGainMode"). UI thread only.
+// ReplayGain and the sleep timer's action. Each change goes to the options at once. Widgets
+// carry object names ("Language", "CrossFade", "FadeAllFormats", "OutputDevice",
+// "Visualisation", "ShowRemaining", "AlwaysOnTop", "SnapDistance", "ReplayGainMode",
+// "SleepAction"). UI thread only.
 class SettingsWindow : public QWidget {
 public:
     explicit SettingsWindow(ShellOptions& options);
@@ -46,6 +47,7 @@ private:
     QCheckBox* onTop_ = nullptr;
     QSpinBox* snap_ = nullptr;
     QComboBox* replayGain_ = nullptr;
+    QComboBox* sleepAction_ = nullptr;
     i18n::LanguageSubscription subscription_;
 };
 

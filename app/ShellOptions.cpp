@@ -1,6 +1,7 @@
 #include "app/ShellOptions.h"
 
 #include "app/Config.h"
+#include "app/ConfigChoices.h"
 #include "app/EffectsWindow.h"
 #include "app/MainWindow.h"
 #include "app/PluginsWindow.h"
@@ -104,6 +105,8 @@ ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& 
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { Flush(); });
     if (const auto language = i18n::LanguageNamed(player_.language))
         i18n::SetLanguage(*language);
+    // The sleep timer's action, which the main menu sets too, as the file has it.
+    main_.Sleep().SetAction(SleepActionOf(ReadChoices(ini).sleepAction));
     ApplyEffects();
     ApplyPlayer(true);
     main_.OnMenuCommand = [this](const std::string& name) { MenuCommand(name); };
@@ -380,6 +383,15 @@ void ShellOptions::LanguageChanged() {
     ScheduleSave();
 }
 
+SleepAction ShellOptions::CurrentSleepAction() const {
+    return main_.Sleep().Action();
+}
+
+void ShellOptions::SetSleepAction(SleepAction action) {
+    main_.Sleep().SetAction(action);
+    ScheduleSave();
+}
+
 void ShellOptions::ScheduleSave() {
     unsaved_ = true;
     saveTimer_.start();
@@ -394,6 +406,9 @@ void ShellOptions::Flush() {
         UpdateConfigFile(configPath_, [this](ConfigIni& ini) {
             WritePlayerSettings(ini, player_);
             WriteEffectsSettings(ini, effects_);
+            ConfigChoices choices = ReadChoices(ini);
+            choices.sleepAction = SleepActionNumber(main_.Sleep().Action());
+            SetChoices(ini, choices);
         });
     } catch (const ConfigError& e) {
         std::fprintf(stderr, "Quib: %s\n", e.what());

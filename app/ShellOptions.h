@@ -3,6 +3,7 @@
 #include "app/EffectsSettings.h"
 #include "app/PlayerSettings.h"
 #include "app/SharedState.h"
+#include "app/SleepTimer.h"
 #include "platform/i18n/Tr.h"
 #include "skin/SkinPalette.h"
 
@@ -72,6 +73,9 @@ public:
     void ChooseVis(int pluginNumber);
     // Switches the program's language and keeps it (Main/Language).
     void SetLanguage(i18n::Language language);
+    // The sleep timer's action, as the main menu sets it; kept in Main/SleepAction.
+    SleepAction CurrentSleepAction() const;
+    void SetSleepAction(SleepAction action);
     const std::string& SkinName() const { return player_.skin; }
     SkinPalette Palette() const;
 

@@ -329,6 +329,10 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     rg.setCurrentIndex(1);
     rg.activated(1);
     EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
+    QComboBox& sleep = Widget<QComboBox>(window, "SleepAction");
+    sleep.setCurrentIndex(2);
+    sleep.activated(2);
+    EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
     QComboBox& language = Widget<QComboBox>(window, "Language");
     language.setCurrentIndex(1);
     language.activated(1);
@@ -355,6 +359,9 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     EXPECT_TRUE(form_->ShowRemaining());
     EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
     EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
+    EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
+    options_->ShowSettings();
+    EXPECT_EQ(Widget<QComboBox>(options_->SettingsForm(), "SleepAction").currentIndex(), 2);
     const ConfigIni ini = ConfigIni::Parse([&] {
         std::ifstream in(config_);
         return std::string(std::istreambuf_iterator<char>(in), {});
