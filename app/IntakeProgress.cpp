@@ -9,9 +9,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 60;
-constexpr gfx::Color kFace = gfx::RGB(0x1E, 0x22, 0x2A);
-constexpr gfx::Color kBar = gfx::RGB(0x7F, 0xC8, 0xFF);
-constexpr gfx::Color kTrough = gfx::RGB(0x40, 0x44, 0x4C);
 
 } // namespace
 
@@ -42,21 +39,26 @@ void TIntakeProgress::Finish() {
     Hide();
 }
 
+void TIntakeProgress::SetPalette(const SkinPalette& palette) {
+    palette_ = palette;
+    Draw();
+}
+
 void TIntakeProgress::Draw() {
     ui::TextCanvas& canvas = page_->Canvas();
-    canvas.SetBrushColor(kFace);
+    canvas.SetBrushColor(palette_.window);
     canvas.FillRect(page_->ClientRect());
     canvas.SetFont(ui::Font::Pixels("Tahoma", 14));
-    canvas.SetTextColor(gfx::RGB(0xFF, 0xFF, 0xFF));
+    canvas.SetTextColor(palette_.text);
     canvas.SetTextTransparent(true);
     canvas.TextOut(10, 8,
                    std::to_string(done_) + " " + i18n::Tr("из") + " " + std::to_string(total_));
     canvas.SetTextTransparent(false);
     const int barWidth = kWidth - 20;
-    canvas.SetBrushColor(kTrough);
+    canvas.SetBrushColor(palette_.field);
     canvas.FillRect({10, 34, 10 + barWidth, 46});
     if (total_ > 0) {
-        canvas.SetBrushColor(kBar);
+        canvas.SetBrushColor(palette_.accent);
         canvas.FillRect(
             {10, 34, 10 + static_cast<int>(std::int64_t(barWidth) * done_ / total_), 46});
     }

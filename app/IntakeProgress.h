@@ -2,6 +2,7 @@
 
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
+#include "skin/SkinPalette.h"
 
 namespace ui {
 class PaintBox;
@@ -20,9 +21,13 @@ public:
     int Done() const { return done_; }
     int Total() const { return total_; }
 
+    // The skin's colours for the face, the text and the bar or button.
+    void SetPalette(const SkinPalette& palette);
+
 private:
     void Draw();
 
+    SkinPalette palette_;
     ui::PaintBox* page_;
     int done_ = 0;
     int total_ = 0;

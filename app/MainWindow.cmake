@@ -25,4 +25,4 @@ add_library(quibmainwindow STATIC
 )
 target_link_libraries(quibmainwindow PUBLIC
   quibmainlogic quibskin quibplayback quibplaylist quibvis_audio quibvis quibskinfiles quibui
-  quibaudio quibi18n quibsession)
+  quibaudio quibi18n quibsession quibskinset)

@@ -17,6 +17,7 @@
 #include "playback/PlayerHost.h"
 #include "playlist/MainPlayListLink.h"
 #include "skin/BarAudio.h"
+#include "skin/SkinPalette.h"
 #include "vis/LibraryVisAudio.h"
 #include "vis/ShownFrame.h"
 #include "vis/VisHost.h"
@@ -255,6 +256,8 @@ private:
     void BuildSubmenus();
     void TranslateTexts();
     void ShowSubmenu(TQuibPopup& menu);
+    SkinPalette CommandWindowPalette() const;
+    void RestyleCommandWindows();
     void BuildLanguagePopup();
     void BuildSleepPopup();
     void UpdateSubmenuCaptions();

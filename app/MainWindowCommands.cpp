@@ -18,10 +18,12 @@
 #include "playlist/FolderScan.h"
 #include "playlist/PlayListTools.h"
 #include "playlist/TrackIntake.h"
+#include "skin/BitmapFiles.h"
 #include "skin/InfoBar.h"
 #include "skin/PosBar.h"
 #include "skin/QuibButton.h"
 #include "skin/QuibMenuItem.h"
+#include "skin/QuibPanel.h"
 #include "skin/QuibPopup.h"
 #include "skin/VolumeBar.h"
 
@@ -273,8 +275,10 @@ int TQuibForm::AddFiles(const std::vector<std::string>& files) {
     intakeRunning_ = true;
     const bool showProgress = static_cast<int>(files.size()) >= kProgressFromFiles;
     if (showProgress) {
-        if (!progress_)
+        if (!progress_) {
             progress_ = std::make_unique<TIntakeProgress>();
+            progress_->SetPalette(CommandWindowPalette());
+        }
         progress_->Start(static_cast<int>(files.size()));
     }
     const int playlist = model_.CurrentPlayList();
@@ -306,6 +310,25 @@ int TQuibForm::AddFiles(const std::vector<std::string>& files) {
     return model_.Count(playlist) - first;
 }
 
+// The small windows the commands open take their colours from the skin, as the settings
+// windows do.
+SkinPalette TQuibForm::CommandWindowPalette() const {
+    return PaletteOf(MainImg_->Picture(), LoadBitmapOrEmpty(Skin("SeekBar_sel.bmp")));
+}
+
+void TQuibForm::RestyleCommandWindows() {
+    const SkinPalette palette = CommandWindowPalette();
+    for (TTextWindow* window : {help_.get(), hotKeys_.get()})
+        if (window)
+            window->SetPalette(palette);
+    if (fileInfo_)
+        fileInfo_->SetPalette(palette);
+    if (progress_)
+        progress_->SetPalette(palette);
+    if (sleepNotice_)
+        sleepNotice_->SetPalette(palette);
+}
+
 void TQuibForm::ShowFileInfo() {
     const int count = model_.Count();
     int row = playList_ ? playList_->SelectedRow() : -1;
@@ -313,8 +336,10 @@ void TQuibForm::ShowFileInfo() {
         row = model_.CurrentTrack;
     if (row < 0 || row >= count)
         return;
-    if (!fileInfo_)
+    if (!fileInfo_) {
         fileInfo_ = std::make_unique<TFileInfoWindow>();
+        fileInfo_->SetPalette(CommandWindowPalette());
+    }
     fileInfo_->ShowDetails(ReadFileDetails(model_.CurrentItem(row).FileName));
     fileInfo_->Show();
 }
@@ -324,6 +349,7 @@ void TQuibForm::ShowHelp() {
         help_ = std::make_unique<TTextWindow>(
             "HelpForm", [] { return std::string(Tr("Справка")); }, HelpRows);
         help_->Refresh();
+        help_->SetPalette(CommandWindowPalette());
     }
     help_->Show();
 }
@@ -333,6 +359,7 @@ void TQuibForm::ShowHotKeys() {
         hotKeys_ = std::make_unique<TTextWindow>(
             "HotKeysForm", [] { return std::string(Tr("Горячие клавиши")); }, KeyRows);
         hotKeys_->Refresh();
+        hotKeys_->SetPalette(CommandWindowPalette());
     }
     hotKeys_->Show();
 }
@@ -481,6 +508,7 @@ void TQuibForm::HandleSleepEvent(TSleepTimer::Event event) {
     if (event == TSleepTimer::Event::NoticeStarted) {
         if (!sleepNotice_) {
             sleepNotice_ = std::make_unique<TSleepNotice>();
+            sleepNotice_->SetPalette(CommandWindowPalette());
             sleepNotice_->OnCancel = [this] { SleepChosen(0); };
         }
         sleepNotice_->ShowFor(sleep_.Action() == SleepAction::PowerOff ? PowerRequest::PowerOff

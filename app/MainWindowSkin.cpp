@@ -36,8 +36,9 @@ void TQuibForm::ReloadSkin() {
     const int seekMin = seekBar_->Min(), seekMax = seekBar_->Max();
     const int seekPosition = seekBar_->Position();
     delete volumeBar_;
+    // Through the mute switch, as the first bar: moving it unmutes.
     volumeBar_ =
-        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), barAudio_);
+        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
     volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
     delete seekBar_;
     seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
@@ -56,6 +57,7 @@ void TQuibForm::ReloadSkin() {
     gfx::Canvas(Analyz_->Surface()).Draw(0, 0, background);
     Analyz_->Invalidate();
     ApplySkinRegion();
+    RestyleCommandWindows();
     DrawTimeText("00:00");
     DrawBitInfo("", "");
     Timer3Timer();

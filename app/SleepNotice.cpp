@@ -12,28 +12,29 @@ using i18n::Tr;
 
 constexpr int kWidth = 380;
 constexpr int kHeight = 90;
-constexpr gfx::Color kFace = gfx::RGB(0x1E, 0x22, 0x2A);
-constexpr gfx::Color kText = gfx::RGB(0xFF, 0xFF, 0xFF);
-constexpr gfx::Color kButton = gfx::RGB(0x40, 0x44, 0x4C);
 
-// A flat push button drawn in the notice's colours.
+// A flat push button drawn in the notice's colours, which it borrows.
 class FlatButton : public ui::CustomControl {
 public:
-    explicit FlatButton(ui::Control* parent)
-        : ui::CustomControl(parent) {}
+    FlatButton(ui::Control* parent, const SkinPalette& palette)
+        : ui::CustomControl(parent)
+        , palette_(palette) {}
 
 protected:
     void Paint(ui::TextCanvas& canvas) override {
-        canvas.SetBrushColor(kButton);
+        canvas.SetBrushColor(palette_.field);
         canvas.FillRect(ClientRect());
         canvas.SetFont(ui::Font::Pixels("Tahoma", 14, 700));
-        canvas.SetTextColor(kText);
+        canvas.SetTextColor(palette_.text);
         canvas.SetTextTransparent(true);
         const char* caption = Tr("Отмена");
         const ui::TextExtent extent = canvas.Extent(caption);
         canvas.TextOut((Width() - extent.width) / 2, (Height() - extent.height) / 2, caption);
         canvas.SetTextTransparent(false);
     }
+
+private:
+    const SkinPalette& palette_;
 };
 
 } // namespace
@@ -41,7 +42,7 @@ protected:
 TSleepNotice::TSleepNotice()
     : ui::Window(ui::WindowStyle::Tool)
     , page_(new ui::PaintBox(this))
-    , cancel_(new FlatButton(this)) {
+    , cancel_(new FlatButton(this, palette_)) {
     SetName("SleepNotice");
     const gfx::Rect screen = ui::PrimaryScreenRect();
     SetBounds(gfx::Rect::FromSize(screen.left + (screen.Width() - kWidth) / 2,
@@ -69,6 +70,11 @@ void TSleepNotice::SetSecondsLeft(int secondsLeft) {
     Draw();
 }
 
+void TSleepNotice::SetPalette(const SkinPalette& palette) {
+    palette_ = palette;
+    Draw();
+}
+
 void TSleepNotice::Draw() {
     SetCaption(Tr("Автовыключение компьютера"));
     text_ = std::string(request_ == PowerRequest::PowerOff
@@ -76,10 +82,10 @@ void TSleepNotice::Draw() {
                             : Tr("Компьютер перейдёт в спящий режим через")) +
             " " + std::to_string(secondsLeft_) + " " + Tr("с");
     ui::TextCanvas& canvas = page_->Canvas();
-    canvas.SetBrushColor(kFace);
+    canvas.SetBrushColor(palette_.window);
     canvas.FillRect(page_->ClientRect());
     canvas.SetFont(ui::Font::Pixels("Tahoma", 14));
-    canvas.SetTextColor(kText);
+    canvas.SetTextColor(palette_.text);
     canvas.SetTextTransparent(true);
     canvas.TextOut(10, 14, text_);
     canvas.SetTextTransparent(false);

@@ -3,6 +3,7 @@
 #include "app/SleepTimer.h"
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
+#include "skin/SkinPalette.h"
 
 #include <functional>
 
@@ -26,9 +27,13 @@ public:
 
     std::function<void()> OnCancel;
 
+    // The skin's colours for the face, the text and the bar or button.
+    void SetPalette(const SkinPalette& palette);
+
 private:
     void Draw();
 
+    SkinPalette palette_;
     PowerRequest request_ = PowerRequest::Suspend;
     int secondsLeft_ = 0;
     std::string text_;

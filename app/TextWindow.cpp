@@ -9,9 +9,6 @@ namespace quib {
 
 namespace {
 
-constexpr gfx::Color kFace = gfx::RGB(0x1E, 0x22, 0x2A);
-constexpr gfx::Color kText = gfx::RGB(0xFF, 0xFF, 0xFF);
-constexpr gfx::Color kAccent = gfx::RGB(0x7F, 0xC8, 0xFF);
 constexpr int kMargin = 10;
 constexpr int kColumnGap = 16;
 constexpr int kRowHeight = 18;
@@ -69,9 +66,14 @@ void TTextWindow::Refresh() {
     Draw();
 }
 
+void TTextWindow::SetPalette(const SkinPalette& palette) {
+    palette_ = palette;
+    Draw();
+}
+
 void TTextWindow::Draw() {
     ui::TextCanvas& canvas = page_->Canvas();
-    canvas.SetBrushColor(kFace);
+    canvas.SetBrushColor(palette_.window);
     canvas.FillRect(page_->ClientRect());
     canvas.SetTextTransparent(true);
     gfx::Bitmap scratch(1, 1);
@@ -84,7 +86,7 @@ void TTextWindow::Draw() {
     int y = kMargin;
     for (const TextRow& row : rows_) {
         canvas.SetFont(RowFont(row.heading));
-        canvas.SetTextColor(row.heading ? kAccent : kText);
+        canvas.SetTextColor(row.heading ? palette_.accent : palette_.text);
         canvas.TextOut(kMargin, y, row.left);
         if (!row.heading && !row.right.empty())
             canvas.TextOut(kMargin + leftWidth + kColumnGap, y, row.right);

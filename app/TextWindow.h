@@ -2,6 +2,7 @@
 
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
+#include "skin/SkinPalette.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ struct TextRow {
 };
 
 // A small tool window (caption and close box from the window manager) showing rows of text
-// in the skin's colours: white text on the dark face, headings in the accent colour. Its
+// in the skin's colours: its text colour on its face colour, headings in its accent. Its
 // caption and rows come from functions, asked again whenever the language changes, so the
 // window always speaks the current language. The close box hides it. The maker calls
 // Refresh once everything the functions read stands.
@@ -34,6 +35,9 @@ public:
 
     // Asks for the caption and rows again and redraws.
     void Refresh();
+    // The skin's colours: its face behind the rows, its text colour, its accent for headings.
+    void SetPalette(const SkinPalette& palette);
+    const SkinPalette& Palette() const { return palette_; }
     const std::vector<TextRow>& Rows() const { return rows_; }
     ui::PaintBox& Page() { return *page_; }
 
@@ -48,6 +52,7 @@ private:
     std::function<std::string()> caption_;
     std::function<std::vector<TextRow>()> rowSource_;
     std::vector<TextRow> rows_;
+    SkinPalette palette_;
     ui::PaintBox* page_;
     int extraHeight_ = 0;
     int rowsBottom_ = 0;

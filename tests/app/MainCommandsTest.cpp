@@ -171,6 +171,24 @@ TEST_F(MainCommandsTest, MuteSilencesTheMixAndUnmuteBringsTheToneBack) {
     EXPECT_NEAR(BASS_GetVolume(), 0.30f, 0.011f);
 }
 
+TEST_F(MainCommandsTest, AfterAChangeOfSkinTheNewBarStillUnmutesAndTheWindowsTakeItsColours) {
+    form_->ShowHelp();
+    Key(Qt::Key_M);
+    form_->ReloadSkin();
+    EXPECT_TRUE(form_->Muted());
+    EXPECT_TRUE(Button("MuteBtn").FToggled) << "the switch keeps its state";
+    QTest::mouseMove(&form_->VolumeBar().Widget(), QPoint(40, 5));
+    ClickAt(form_->VolumeBar(), 40, 5);
+    EXPECT_FALSE(form_->Muted());
+    EXPECT_FALSE(Button("MuteBtn").FToggled);
+    EXPECT_NEAR(BASS_GetVolume(), 0.40f, 0.011f);
+
+    const SkinPalette palette = PaletteOf(LoadBitmapFile(folder_.Skin("main.bmp")),
+                                          LoadBitmapFile(folder_.Skin("SeekBar_sel.bmp")));
+    EXPECT_EQ(form_->HelpWindow()->Palette(), palette);
+    EXPECT_EQ(form_->HelpWindow()->Page().Surface().At(1, 1), gfx::ToPixel(palette.window));
+}
+
 TEST_F(MainCommandsTest, KeysOpenTheDialogsTheWindowsAndQuit) {
     int filesAsked = 0;
     int foldersAsked = 0;
