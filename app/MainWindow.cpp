@@ -489,7 +489,7 @@ void TQuibForm::EnqueueFiles(const std::vector<std::string>& files) {
     const int before = model_.Count();
     for (const std::string& file : files)
         if (FileExists(file))
-            AddTrack(model_, file, model_.Count());
+            AddPath(file);
     if (model_.Count() != before)
         RepaintCurrentList();
 }

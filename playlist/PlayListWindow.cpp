@@ -360,12 +360,18 @@ void TQuibPlayList::SetUpList(TQuibListBox& list) {
     list.OnDragOver = [this](ui::ListBox& box, gfx::Point pos, bool&) { ListDragOver(box, pos); };
     list.OnDragDrop = [this](ui::ListBox& box, gfx::Point pos) { ListDragDrop(box, pos); };
     list.OnFilesDropped = [this](ui::Control&, const std::vector<std::string>& paths, gfx::Point) {
+        // Files between playlist files go in together, so the intake measures them at once.
+        std::vector<std::string> files;
         for (const std::string& path : paths) {
-            if (IsPlayListFile(path))
-                commands_->AppendEntriesOf(path);
-            else
-                WMDropFiles(state_.model, {path}, ProcessPendingMessages);
+            if (!IsPlayListFile(path)) {
+                files.push_back(path);
+                continue;
+            }
+            WMDropFiles(state_.model, files, ProcessPendingMessages);
+            files.clear();
+            commands_->AppendEntriesOf(path);
         }
+        WMDropFiles(state_.model, files, ProcessPendingMessages);
         ListChanged({});
     };
 }

@@ -53,3 +53,16 @@ foreach(plugin IN ITEMS plugin_oscspectrum plugin_spectrum plugin_levelmeter)
     add_dependencies(ShellOptionsTest ${plugin})
   endif()
 endforeach()
+
+# Drops files on a window through XDND, as a file manager does, for the end-to-end tests.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(quib-xdnd-drop ${CMAKE_CURRENT_LIST_DIR}/XdndDrop.cpp)
+  target_link_libraries(quib-xdnd-drop PRIVATE X11::X11)
+  set_target_properties(quib-xdnd-drop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+  # The playlists kept across a real restart of the player under a virtual X server.
+  quib_add_gtest(PlayListEndToEndTest
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayListEndToEndTest.cpp)
+  add_dependencies(PlayListEndToEndTest player skinart-pictures quib_test_media quib-xdnd-drop)
+endif()
