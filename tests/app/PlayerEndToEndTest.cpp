@@ -254,6 +254,9 @@ TEST_F(PlayerEndToEndTest, PlaysFadesPausesHandsOverAndEndsAsAUserSeesAndHearsIt
     EXPECT_EQ(report["box_shown"], "1") << logs;
     EXPECT_EQ(report["boxed_exit"], "0") << logs;
     EXPECT_EQ(report["boxed_config"], "1") << logs;
+    // That start had no configuration: a new user finds the first plug-in drawing.
+    const std::string fresh = ReadText(root_ / "config-fresh.ini");
+    EXPECT_NE(fresh.find("ModeVis=1\n"), std::string::npos) << fresh;
 
     // No sound output: one box, and the failure is the exit status; the library's line stays.
     EXPECT_EQ(report["failure_box"], "1") << logs;

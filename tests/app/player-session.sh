@@ -125,6 +125,7 @@ kill -TERM "$boxed"
 wait_exit "$boxed"
 echo "boxed_exit=$status"
 echo "boxed_config=$([ -f "$P/data/config.ini" ] && echo 1 || echo 0)"
+cp "$P/data/config.ini" "$LOG/config-fresh.ini" 2>/dev/null
 
 # No sound output: one box names the cause; dismissed, the program ends with 1.
 QUIB_AUDIO_DEVICE=999 "$P/player" "$TWO_TONES" >"$LOG/silent.log" 2>&1 &
