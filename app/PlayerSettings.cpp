@@ -39,6 +39,7 @@ PlayerSettings ReadPlayerSettings(const ConfigIni& ini) {
         s.outputDevice = *device;
     ReadBool(ini, "ShowRemaining", s.showRemainingAtStart);
     ReadBool(ini, "AlwaysOnTop", s.alwaysOnTop);
+    ReadBool(ini, "RememberPlaylists", s.rememberPlayLists);
     ReadInt(ini, "SnapDistance", s.snapDistance, 0, kMaxSnapDistance);
     if (const auto skin = ini.Value("Main", "Skin"); skin && IsSkinName(*skin))
         s.skin = *skin;
@@ -54,6 +55,7 @@ void WritePlayerSettings(ConfigIni& ini, const PlayerSettings& s) {
     ini.SetValue(kSection, "OutputDevice", s.outputDevice);
     ini.SetValue(kSection, "ShowRemaining", s.showRemainingAtStart ? "1" : "0");
     ini.SetValue(kSection, "AlwaysOnTop", s.alwaysOnTop ? "1" : "0");
+    ini.SetValue(kSection, "RememberPlaylists", s.rememberPlayLists ? "1" : "0");
     ini.SetValue(kSection, "SnapDistance", std::to_string(s.snapDistance));
     ini.SetValue("Main", "Skin", s.skin);
     ini.SetValue("Main", "Language", s.language);

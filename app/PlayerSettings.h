@@ -17,7 +17,8 @@ struct PlayerSettings {
     bool alwaysOnTop = false;
     int snapDistance = 10; // pixels, 0 .. 50
     std::string skin = "MainSkin";
-    std::string language = "ru"; // Main/Language: i18n's configuration name of the language
+    std::string language = "ru";   // Main/Language: i18n's configuration name of the language
+    bool rememberPlayLists = true; // the playlists are kept between runs
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

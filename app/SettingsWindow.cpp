@@ -42,20 +42,21 @@ void SettingsWindow::Build() {
     vis_ = static_cast<QComboBox*>(named(new QComboBox(this), "Visualisation"));
     remaining_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "ShowRemaining"));
     onTop_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "AlwaysOnTop"));
+    remember_ = static_cast<QCheckBox*>(named(new QCheckBox(this), "RememberPlaylists"));
     snap_ = static_cast<QSpinBox*>(named(new QSpinBox(this), "SnapDistance"));
     snap_->setRange(0, 50);
     replayGain_ = static_cast<QComboBox*>(named(new QComboBox(this), "ReplayGainMode"));
     sleepAction_ = static_cast<QComboBox*>(named(new QComboBox(this), "SleepAction"));
     for (QWidget* w :
          std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_, vis_, remaining_,
-                                         onTop_, snap_, replayGain_, sleepAction_})
+                                         onTop_, snap_, replayGain_, sleepAction_, remember_})
         form_->addRow(new QLabel(this), w);
 
     for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
         connect(box, &QComboBox::activated, this, [this] { Changed(); });
-    for (QCheckBox* box : {fadeAll_, remaining_, onTop_})
+    for (QCheckBox* box : {fadeAll_, remaining_, onTop_, remember_})
         connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
     connect(crossFade_, &QDoubleSpinBox::valueChanged, this, [this] { Changed(); });
     connect(snap_, &QSpinBox::valueChanged, this, [this] { Changed(); });
@@ -72,7 +73,8 @@ void SettingsWindow::Retranslate() {
                             i18n::TrNoop("Поверх всех окон"),
                             i18n::TrNoop("Прилипание к краям, пикс."),
                             i18n::TrNoop("ReplayGain"),
-                            i18n::TrNoop("Действие таймера сна")};
+                            i18n::TrNoop("Действие таймера сна"),
+                            i18n::TrNoop("Запоминать плейлисты")};
     for (int row = 0; row < form_->rowCount(); ++row)
         if (auto* label =
                 qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget()))
@@ -80,6 +82,7 @@ void SettingsWindow::Retranslate() {
     fadeAll_->setText(i18n::Tr("включено"));
     remaining_->setText(i18n::Tr("включено"));
     onTop_->setText(i18n::Tr("включено"));
+    remember_->setText(i18n::Tr("включено"));
     Refresh();
 }
 
@@ -110,6 +113,7 @@ void SettingsWindow::Refresh() {
     vis_->setCurrentIndex(std::max(0, vis_->findData(options_.ActiveVis())));
     remaining_->setChecked(p.showRemainingAtStart);
     onTop_->setChecked(p.alwaysOnTop);
+    remember_->setChecked(p.rememberPlayLists);
     snap_->setValue(p.snapDistance);
     replayGain_->clear();
     for (const char* caption :
@@ -134,6 +138,7 @@ void SettingsWindow::Changed() {
     p.outputDevice = device_->currentData().toString().toStdString();
     p.showRemainingAtStart = remaining_->isChecked();
     p.alwaysOnTop = onTop_->isChecked();
+    p.rememberPlayLists = remember_->isChecked();
     p.snapDistance = snap_->value();
     options_.ChooseVis(vis_->currentData().toInt());
     const auto mode = static_cast<ReplayGainMode>(replayGain_->currentIndex());

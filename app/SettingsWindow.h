@@ -21,7 +21,7 @@ class ShellOptions;
 // ReplayGain and the sleep timer's action. Each change goes to the options at once. Widgets
 // carry object names ("Language", "CrossFade", "FadeAllFormats", "OutputDevice",
 // "Visualisation", "ShowRemaining", "AlwaysOnTop", "SnapDistance", "ReplayGainMode",
-// "SleepAction"). UI thread only.
+// "SleepAction", "RememberPlaylists"). UI thread only.
 class SettingsWindow : public QWidget {
 public:
     explicit SettingsWindow(ShellOptions& options);
@@ -45,6 +45,7 @@ private:
     QComboBox* vis_ = nullptr;
     QCheckBox* remaining_ = nullptr;
     QCheckBox* onTop_ = nullptr;
+    QCheckBox* remember_ = nullptr;
     QSpinBox* snap_ = nullptr;
     QComboBox* replayGain_ = nullptr;
     QComboBox* sleepAction_ = nullptr;

@@ -86,6 +86,10 @@ std::string ShellOptions::StartSkinFolder(const std::string& programFolder,
     return fallback;
 }
 
+bool ShellOptions::RemembersPlayLists(const std::string& configPath) {
+    return ReadPlayerSettings(ReadOrEmpty(configPath)).rememberPlayLists;
+}
+
 ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& playList,
                            std::string configPath)
     : shared_(shared)
@@ -320,6 +324,10 @@ void ShellOptions::ApplyPlayer(bool starting) {
     if (starting || appliedShowRemaining_ != player_.showRemainingAtStart)
         main_.SetShowRemaining(player_.showRemainingAtStart);
     appliedShowRemaining_ = player_.showRemainingAtStart;
+    // At start the playlist window has already followed the setting (or --fresh).
+    if (!starting && appliedRememberPlayLists_ != player_.rememberPlayLists)
+        playList_.KeepPlayLists(player_.rememberPlayLists);
+    appliedRememberPlayLists_ = player_.rememberPlayLists;
     ApplyOutputDevice();
 }
 

@@ -42,6 +42,10 @@ public:
     static std::string StartSkinFolder(const std::string& programFolder,
                                        const std::string& configPath, std::string* problem);
 
+    // Whether the configuration keeps the playlists between runs (the program starts as with
+    // --fresh when not).
+    static bool RemembersPlayLists(const std::string& configPath);
+
     // The menu entry of that component name (mainlayout::kShellEntries).
     void MenuCommand(const std::string& entryName);
     void ShowEffects();
@@ -106,6 +110,7 @@ private:
     EffectsSettings effects_;
     std::string deviceInUse_; // the output device the library plays on ("" the default)
     bool appliedShowRemaining_ = false;
+    bool appliedRememberPlayLists_ = true;
     QTimer saveTimer_;
     bool unsaved_ = false; // a change waits for saveTimer_
     std::unique_ptr<EffectsWindow> effectsWindow_;

@@ -193,7 +193,7 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
         std::fprintf(stderr, "Quib: %s\n", skinProblem.c_str());
     shared.menuPainter.SetMenuFile(shared.SkinFolder() + "menu.bmp");
     shared.dataFolder = shared.configFolder;
-    shared.fresh = line.fresh;
+    shared.fresh = line.fresh || !quib::ShellOptions::RemembersPlayLists(configPath);
 
     auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
     splash->Show();
@@ -206,7 +206,7 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     auto playList = std::make_unique<quib::TQuibPlayList>(shared, playListHost);
     mainWindow->SetPlayList(*playList);
     auto about = std::make_unique<quib::TAboutForm>();
-    auto thanks = std::make_unique<quib::TThanksForm>(quib::SkinPath("about.bmp"));
+    auto thanks = std::make_unique<quib::TThanksForm>(shared.SkinFolder() + "about.bmp");
     mainWindow->SetThanksForm(*thanks);
 
     ApplyConfig(configPath, *mainWindow, *playList);

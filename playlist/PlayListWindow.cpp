@@ -163,6 +163,16 @@ void TQuibPlayList::Build() {
     timer1_.SetEnabled(true);
 }
 
+void TQuibPlayList::KeepPlayLists(bool keep) {
+    if (state_.dataFolder.empty() || keep == (persistence_ != nullptr))
+        return;
+    if (keep)
+        persistence_ =
+            std::make_unique<PlayListPersistence>(*this, state_.dataFolder + "playlists/");
+    else
+        persistence_.reset();
+}
+
 TQuibPlayList::~TQuibPlayList() {
     if (persistence_)
         persistence_->SaveAtExit();

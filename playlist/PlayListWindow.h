@@ -117,6 +117,9 @@ public:
     // Lets pending events run (long intakes).
     void PumpMessages();
     PlayListPersistence* Persistence() { return persistence_.get(); }
+    // Keeps the lists between runs from now on (saved while running and at exit), or no
+    // longer; nothing without a data folder. What was saved before stays on disk.
+    void KeepPlayLists(bool keep);
     // The window's own keys (Delete, Enter, Ctrl+A, Ctrl+F, Ctrl+Tab...); false for another.
     bool PlayListKey(const ui::KeyEvent& e);
 

@@ -90,8 +90,8 @@ TEST(EffectsSettings, PresetsApplySaveAndReplaceByName) {
 
 TEST(PlayerSettings, ReadBackRangesAndSkinNames) {
     ConfigIni ini;
-    const PlayerSettings chosen{0,       true, "Built-in Audio Analog Stereo", true, true, 25,
-                                "Light", "en"};
+    const PlayerSettings chosen{0,    true, "Built-in Audio Analog Stereo", true, true, 25, "Light",
+                                "en", false};
     WritePlayerSettings(ini, chosen);
     EXPECT_EQ(ReadPlayerSettings(ini), chosen);
     EXPECT_EQ(ReadPlayerSettings(ConfigIni{}), PlayerSettings{});

@@ -107,6 +107,8 @@ protected:
         shared_->programFolder = program_;
         shared_->skinFolder = ShellOptions::StartSkinFolder(program_, config_, &startProblem_);
         shared_->menuPainter.SetMenuFile(shared_->SkinFolder() + "menu.bmp");
+        shared_->dataFolder = program_ + "data/";
+        shared_->fresh = !ShellOptions::RemembersPlayLists(config_);
         form_ = std::make_unique<TQuibForm>(*shared_);
         ASSERT_TRUE(QuibNull_SetManualClock(1));
         host_ = std::make_unique<FormPlayListHost>(*form_);
@@ -379,6 +381,32 @@ TEST_F(ShellOptionsTest, ALanguageChosenInTheMainMenuIsKeptToo) {
     form_->LanguagePopup().Item(0).Click();
     Restart();
     EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::Russian);
+}
+
+TEST_F(ShellOptionsTest, RememberingThePlaylistsFollowsTheSettingAtOnceAndAtTheNextStart) {
+    auto add = [this](const char* media) {
+        AddTrack(shared_->model, (kMedia / media).string(), shared_->model.Count());
+        playList_->RepaintCurrentList();
+    };
+    add("tone-440-2s.wav");
+    Restart();
+    ASSERT_EQ(shared_->model.Count(), 1) << "kept by default";
+
+    options_->ShowSettings();
+    Widget<QCheckBox>(options_->SettingsForm(), "RememberPlaylists").setChecked(false);
+    EXPECT_EQ(playList_->Persistence(), nullptr);
+    add("tone-440-2s.ogg");
+    Restart();
+    EXPECT_EQ(shared_->model.Count(), 0) << "neither the last lists nor the older ones";
+    EXPECT_EQ(playList_->Persistence(), nullptr);
+
+    options_->ShowSettings();
+    Widget<QCheckBox>(options_->SettingsForm(), "RememberPlaylists").setChecked(true);
+    ASSERT_NE(playList_->Persistence(), nullptr);
+    add("tone-440-2s.mp3");
+    add("tone-440-2s.wav");
+    Restart();
+    EXPECT_EQ(shared_->model.Count(), 2);
 }
 
 TEST_F(ShellOptionsTest, ThePluginsWindowListsThePluginsAndActivatesOne) {
