@@ -10,6 +10,7 @@
 #include "app/ConfigFolder.h"
 #include "app/FormPlayListHost.h"
 #include "app/InstanceMessage.h"
+#include "app/KeptModes.h"
 #include "app/MainWindow.h"
 #include "app/MprisService.h"
 #include "app/SharedState.h"
@@ -28,6 +29,7 @@
 #include "playlist/TrackText.h"
 #include "skin/ProgramFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -75,6 +77,18 @@ quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& pla
     return {{main.Left(), main.Top()}, playList.Bounds(), main.Vis().SaveModeVis()};
 }
 
+quib::KeptModes CurrentModes(quib::TQuibForm& main, const quib::TPlayListModel& model) {
+    return {model.RepeatOn, model.ShuffleOn,
+            static_cast<int>(std::max(0.0f, main.MasterVolume()) * 100 + 0.5f), main.Muted()};
+}
+
+void ApplyModes(quib::TQuibForm& main, const quib::KeptModes& modes) {
+    main.SetRepeat(modes.repeat);
+    main.SetShuffle(modes.shuffle);
+    main.SetMasterVolume(static_cast<float>(modes.volume) / 100.0f);
+    main.SetMuted(modes.muted);
+}
+
 quib::ConfigChoices CurrentChoices(quib::TQuibForm& main) {
     quib::ConfigChoices choices;
     choices.lastFolder = main.LastFolder();
@@ -82,7 +96,8 @@ quib::ConfigChoices CurrentChoices(quib::TQuibForm& main) {
     return choices;
 }
 
-void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList) {
+void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList,
+                 bool fresh) {
     const gfx::Rect screen = ui::PrimaryScreenRect();
     std::string problem;
     quib::ConfigValues defaults = CurrentConfig(main, playList);
@@ -97,7 +112,10 @@ void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlay
     main.Vis().LoadModeVis(values.modeVis);
     quib::ConfigChoices choices;
     try {
-        choices = quib::ReadChoices(quib::ReadConfigFile(path));
+        const quib::ConfigIni ini = quib::ReadConfigFile(path);
+        choices = quib::ReadChoices(ini);
+        if (!fresh)
+            ApplyModes(main, quib::ReadKeptModes(ini));
     } catch (const quib::ConfigError&) {
         // LoadConfig has reported the same file's trouble; the choices keep their defaults.
     }
@@ -209,21 +227,26 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     auto thanks = std::make_unique<quib::TThanksForm>(shared.SkinFolder() + "about.bmp");
     mainWindow->SetThanksForm(*thanks);
 
-    ApplyConfig(configPath, *mainWindow, *playList);
+    ApplyConfig(configPath, *mainWindow, *playList, shared.fresh);
     auto options = std::make_unique<quib::ShellOptions>(shared, *mainWindow, *playList, configPath);
     // Runs inside the main window's destructor, while both windows still stand.
-    mainWindow->SetSaveConfig([form = mainWindow.get(), list = playList.get(), configPath] {
-        try {
-            const quib::ConfigValues values = CurrentConfig(*form, *list);
-            const quib::ConfigChoices choices = CurrentChoices(*form);
-            quib::UpdateConfigFile(configPath, [&](quib::ConfigIni& ini) {
-                quib::SetConfigValues(ini, values);
-                quib::SetChoices(ini, choices);
-            });
-        } catch (const quib::ConfigError& e) {
-            std::fprintf(stderr, "Quib: %s\n", e.what());
-        }
-    });
+    mainWindow->SetSaveConfig(
+        [form = mainWindow.get(), list = playList.get(), configPath, &shared] {
+            try {
+                const quib::ConfigValues values = CurrentConfig(*form, *list);
+                const quib::ConfigChoices choices = CurrentChoices(*form);
+                const quib::KeptModes modes = CurrentModes(*form, shared.model);
+                quib::UpdateConfigFile(configPath, [&](quib::ConfigIni& ini) {
+                    quib::SetConfigValues(ini, values);
+                    quib::SetChoices(ini, choices);
+                    // A fresh run leaves the modes the runs before kept.
+                    if (!shared.fresh)
+                        quib::SetKeptModes(ini, modes);
+                });
+            } catch (const quib::ConfigError& e) {
+                std::fprintf(stderr, "Quib: %s\n", e.what());
+            }
+        });
 
     if (line.enqueue)
         mainWindow->EnqueueFiles(line.files);

@@ -2,6 +2,7 @@
 // under a virtual X server, a second tab made from the tab bar's menu and made current, the
 // player ended by SIGTERM and started again. The second run shows the same tabs, rows and
 // current tab, pixel for pixel; a start with --fresh shows none of them and keeps the files.
+// Repeat, shuffle, volume and mute come back the same way from config.ini.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,9 @@ protected:
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         fs::remove_all(root_ / "bin" / "data");
         fs::create_directories(root_ / "bin" / "data");
+        // The modes the runs keep beside the lists: each run takes them and writes them back.
+        std::ofstream(root_ / "bin" / "data" / "config.ini")
+            << "[Main]\nRepeat=1\nShuffle=1\nVolume=35\nMute=1\n";
         std::ofstream(root_ / "session.sh") << kSession;
         fs::permissions(root_ / "session.sh", fs::perms::owner_all);
         std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\n";
@@ -166,6 +170,8 @@ TEST_F(PlayListEndToEndTest, TheTabsRowsAndCurrentTabComeBackAfterSigtermAndARes
     std::string switched = index;
     switched.replace(switched.find("Current=1\n"), 10, "Current=0\n");
     EXPECT_EQ(ReadText(kept / "index.ini"), switched);
+    const std::string config = ReadText(root_ / "bin" / "data" / "config.ini");
+    EXPECT_NE(config.find("Repeat=1\nShuffle=1\nVolume=35\nMute=1\n"), std::string::npos) << config;
 }
 
 } // namespace

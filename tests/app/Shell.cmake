@@ -5,6 +5,7 @@ quib_add_gtest(ShellLogicTest
     ${CMAKE_CURRENT_LIST_DIR}/ConfigFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CreditsScrollTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeptModesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsConfigTest.cpp
   LIBS quibshell)
