@@ -145,6 +145,7 @@ void SettingsWindow::Changed() {
     if (mode != options_.Effects().replayGain.mode) {
         options_.Effects().replayGain.mode = mode;
         options_.EffectsChanged();
+        options_.RefreshEffectsWindow();
     }
     const SleepAction action = SleepActionOf(sleepAction_->currentIndex());
     if (action != options_.CurrentSleepAction())

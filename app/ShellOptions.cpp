@@ -158,6 +158,11 @@ void ShellOptions::ShowEffects() {
     ShowWindow(*effectsWindow_);
 }
 
+void ShellOptions::RefreshEffectsWindow() {
+    if (effectsWindow_)
+        effectsWindow_->ShowSettings();
+}
+
 void ShellOptions::ShowSettings() {
     player_.alwaysOnTop = main_.StayOnTop(); // the title bar's switch may have changed it
     if (!settingsWindow_) {

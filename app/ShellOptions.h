@@ -68,6 +68,8 @@ public:
     // After a change of Player() or Effects(): applies it and schedules the write.
     void PlayerChanged();
     void EffectsChanged();
+    // The effects window, when it exists, shows the effects as they are now.
+    void RefreshEffectsWindow();
     // Writes a scheduled change now.
     void Flush();
 

@@ -331,6 +331,13 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     rg.setCurrentIndex(1);
     rg.activated(1);
     EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
+    options_->ShowEffects();
+    rg.setCurrentIndex(2);
+    rg.activated(2);
+    EXPECT_EQ(Widget<QComboBox>(options_->EffectsForm(), "ReplayGainMode").currentIndex(), 2)
+        << "an open effects window follows";
+    rg.setCurrentIndex(1);
+    rg.activated(1);
     QComboBox& sleep = Widget<QComboBox>(window, "SleepAction");
     sleep.setCurrentIndex(2);
     sleep.activated(2);
