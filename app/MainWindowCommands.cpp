@@ -164,11 +164,12 @@ void TQuibForm::PlaySelectedOrCurrent() {
     if (count == 0)
         return;
     int row = playList_ ? playList_->SelectedRow() : -1;
-    if (row < 0 || row >= count)
+    // CurrentTrack names a row of the playlist it was played from, which may be another tab.
+    if ((row < 0 || row >= count) && model_.PlayingPlayList == model_.CurrentPlayList())
         row = model_.CurrentTrack;
     if (row < 0 || row >= count)
         row = 0;
-    model_.CurrentTrack = row;
+    SelectTrack(model_, row);
     infoBar_->SetPosition(0);
     PlayCurrentItem();
     RepaintCurrentList();
@@ -289,7 +290,7 @@ int TQuibForm::AddFiles(const std::vector<std::string>& files) {
         if (!startFirst || model_.CurrentPlayList() != playlist || model_.Count() <= first)
             return;
         startFirst = false;
-        model_.CurrentTrack = first;
+        SelectTrack(model_, first);
         infoBar_->SetPosition(0);
         PlayCurrentItem();
     };
@@ -330,17 +331,19 @@ void TQuibForm::RestyleCommandWindows() {
 }
 
 void TQuibForm::ShowFileInfo() {
-    const int count = model_.Count();
-    int row = playList_ ? playList_->SelectedRow() : -1;
-    if (row < 0 || row >= count)
-        row = model_.CurrentTrack;
-    if (row < 0 || row >= count)
+    const int row = playList_ ? playList_->SelectedRow() : -1;
+    std::string file;
+    if (row >= 0 && row < model_.Count())
+        file = model_.CurrentItem(row).FileName;
+    else
+        file = model_.PlayingItem().FileName;
+    if (file.empty())
         return;
     if (!fileInfo_) {
         fileInfo_ = std::make_unique<TFileInfoWindow>();
         fileInfo_->SetPalette(CommandWindowPalette());
     }
-    fileInfo_->ShowDetails(ReadFileDetails(model_.CurrentItem(row).FileName));
+    fileInfo_->ShowDetails(ReadFileDetails(file));
     fileInfo_->Show();
 }
 
@@ -575,8 +578,11 @@ void TQuibForm::RemoveRepeatedFiles() {
 }
 
 void TQuibForm::RereadTags() {
-    RereadRows(model_, [](TPlayListModel& model, const std::string& file, int index) {
-        AddTrack(model, file, index);
+    RereadRows(model_, [this](const std::string& file) -> std::optional<TMusicInfo> {
+        TrackMeasurement measured = MeasureTrack(file, model_.NumberFormat);
+        if (measured.outcome != TrackMeasurement::Outcome::Measured)
+            return std::nullopt;
+        return std::move(measured.record);
     });
     RepaintCurrentList();
 }

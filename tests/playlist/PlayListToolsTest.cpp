@@ -58,26 +58,27 @@ TEST_F(PlayListToolsTest, MissingAndRepeatedFilesGoAndTheCurrentItemStaysOnItsFi
     EXPECT_EQ(Files(model_), (std::vector{Path("a"), Path("b"), Path("c")}));
     EXPECT_EQ(model_.CurrentTrack, 2);
 
-    // The current item itself removed: back to the first row.
-    model_.CurrentTrack = 2;
-    fs::remove(dir_ / "c");
+    // The current item itself removed: it names the row that followed, and is gone.
+    model_.CurrentTrack = 1;
+    fs::remove(dir_ / "b");
     EXPECT_EQ(RemoveMissingFiles(model_), 1);
-    EXPECT_EQ(model_.CurrentTrack, 0);
+    EXPECT_EQ(model_.CurrentTrack, 1);
+    EXPECT_TRUE(model_.CurrentTrackGone);
     EXPECT_EQ(RemoveRepeatedFiles(model_), 0);
 }
 
 TEST_F(PlayListToolsTest, RereadingMeasuresEveryRowAgainAndKeepsThoseThatNoLongerMeasure) {
     for (const char* name : {"a", "b", "c"})
         Append(model_, Path(name), std::string("old ") + name);
-    const auto add = [](TPlayListModel& model, const std::string& file, int index) {
+    const auto measure = [](const std::string& file) -> std::optional<TMusicInfo> {
         if (file.ends_with("b"))
-            return; // no longer measures
-        TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), index);
-        r->FileName = file;
-        r->Title = "new " + fs::path(file).filename().string();
-        model.AppendLine();
+            return std::nullopt; // no longer measures
+        TMusicInfo r;
+        r.FileName = file;
+        r.Title = "new " + fs::path(file).filename().string();
+        return r;
     };
-    EXPECT_EQ(RereadRows(model_, add), 2);
+    EXPECT_EQ(RereadRows(model_, measure), 2);
     EXPECT_EQ(model_.Lines(0), (std::vector<std::string>{"new a", "old b", "new c"}));
     EXPECT_EQ(Files(model_), (std::vector{Path("a"), Path("b"), Path("c")}));
 }
