@@ -1,6 +1,6 @@
 #include "tags/ID3v1.h"
 
-#include "tags/FileSource.h"
+#include "tags/TagFile.h"
 #include "tags/TextCodec.h"
 
 #include <array>
@@ -29,11 +29,7 @@ void TID3v1::Reset() {
 }
 
 bool TID3v1::ReadFromFile(const std::string& fileName) {
-    Reset();
-    TFileSource file;
-    if (!file.Open(fileName))
-        return false;
-    return ReadFrom(file);
+    return ReadTagFile(*this, fileName).value_or(false);
 }
 
 bool TID3v1::ReadFrom(TByteSource& source) {

@@ -1,8 +1,8 @@
 #include "tags/OggVorbis.h"
 
 #include "platform/bytes/LittleEndian.h"
-#include "tags/FileSource.h"
 #include "tags/Rounding.h"
+#include "tags/TagFile.h"
 #include "tags/TextCodec.h"
 
 #include <array>
@@ -71,11 +71,9 @@ void TOggVorbis::Reset() {
 }
 
 bool TOggVorbis::ReadFromFile(const std::string& fileName) {
-    Reset();
-    TFileSource file;
-    if (!file.Open(fileName))
-        throw std::runtime_error("OGG: cannot open " + fileName + ": " + std::strerror(errno));
-    return ReadFrom(file);
+    if (const std::optional<bool> read = ReadTagFile(*this, fileName))
+        return *read;
+    throw std::runtime_error("OGG: cannot open " + fileName + ": " + std::strerror(errno));
 }
 
 bool TOggVorbis::ReadFrom(TByteSource& source) {

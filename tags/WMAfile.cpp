@@ -2,7 +2,7 @@
 
 #include "platform/bytes/LittleEndian.h"
 #include "tags/AsfGuid.h"
-#include "tags/FileSource.h"
+#include "tags/TagFile.h"
 #include "tags/TextCodec.h"
 
 #include <array>
@@ -193,11 +193,7 @@ void TWMAfile::Reset() {
 }
 
 bool TWMAfile::ReadFromFile(const std::string& fileName) {
-    Reset();
-    TFileSource file;
-    if (!file.Open(fileName))
-        return false;
-    return ReadFrom(file);
+    return ReadTagFile(*this, fileName).value_or(false);
 }
 
 bool TWMAfile::ReadFrom(TByteSource& source) {
