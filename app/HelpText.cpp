@@ -34,6 +34,16 @@ constexpr MouseHelp kPlayListMouse[] = {
     {TrNoop("Угол окна"), TrNoop("меняет размер")},
 };
 
+// The playlist window's own keys, which it answers before the player's.
+constexpr MouseHelp kPlayListKeys[] = {
+    {TrNoop("Вверх / Вниз, PgUp / PgDn, Home / End"), TrNoop("выбор строки в списке")},
+    {"Enter", TrNoop("играет выбранную строку")},
+    {"Delete", TrNoop("удаляет выбранные строки")},
+    {"Ctrl+A", TrNoop("выбирает все строки")},
+    {"Ctrl+F", TrNoop("быстрый поиск (Esc закрывает)")},
+    {"Ctrl+Tab / Ctrl+Shift+Tab", TrNoop("следующий / предыдущий плейлист")},
+};
+
 void AddMouseRows(std::vector<TextRow>& rows, const char* heading,
                   std::span<const MouseHelp> table) {
     rows.push_back({Tr(heading), "", true});
@@ -57,6 +67,7 @@ std::vector<TextRow> HelpRows() {
     AddMouseRows(rows, TrNoop("Окно плейлиста"), kPlayListMouse);
     for (TextRow& row : KeyRows())
         rows.push_back(std::move(row));
+    AddMouseRows(rows, TrNoop("Клавиши окна плейлиста"), kPlayListKeys);
     return rows;
 }
 

@@ -211,9 +211,13 @@ TEST_F(MainCommandsTest, KeysOpenTheDialogsTheWindowsAndQuit) {
     EXPECT_TRUE(form_->HelpWindow()->Visible());
     EXPECT_EQ(form_->HelpWindow()->Caption(), "Справка");
     bool listsSpace = false;
-    for (const TextRow& row : form_->HelpWindow()->Rows())
+    bool listsEnter = false;
+    for (const TextRow& row : form_->HelpWindow()->Rows()) {
         listsSpace = listsSpace || (row.left == "Пробел" && row.right == "воспроизведение / пауза");
-    EXPECT_TRUE(listsSpace);
+        listsEnter = listsEnter || (row.left == "Enter" && row.right == "играет выбранную строку");
+    }
+    EXPECT_TRUE(listsSpace) << "the player's keys";
+    EXPECT_TRUE(listsEnter) << "the playlist window's keys";
 
     Add("tone-440-2s.ogg");
     Key(Qt::Key_I, Qt::ControlModifier);
