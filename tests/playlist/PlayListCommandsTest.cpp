@@ -532,8 +532,32 @@ TEST_F(PlayListCommandsTest, TheListsComeBackInANewWindowUnlessFresh) {
     DropFiles(List(), {kMedia + "ten-four.wav"});
     DoubleClick(List(), Row(0).x(), Row(0).y());
     Choose("PlsOptBtn", "SecondLine");
+    // The 30-second save writes what changed, and nothing when nothing did.
+    const fs::path lists = folder / "data" / "playlists";
+    window->Persistence()->SaveTick();
+    window.reset(); // waits for the write, and has nothing more to save
+    ASSERT_TRUE(fs::exists(lists / "index.ini"));
+    fs::remove(lists / "list0.m3u8");
+    OpenWindow();
+    EXPECT_EQ(state->model.Count(0), 0) << "the removed list comes back empty";
+    window->Persistence()->SaveTick();
+    window->Persistence()->SaveAtExit();
+    EXPECT_FALSE(fs::exists(lists / "list0.m3u8")) << "nothing changed, nothing written";
     window.reset();
-    EXPECT_TRUE(fs::exists(folder / "data" / "playlists" / "index.ini"));
+    // A saved row whose file changed since is measured again; the others come back as saved.
+    std::ofstream(lists / "list0.m3u8")
+        << "#EXTM3U\n#EXTINF:99,Старое имя\n#EXTQUIB:bytes=1;mtime=1\n"
+        << kMedia
+        << "half.wav\n#EXTINF:1,Как было\n#EXTQUIB:bytes=" << fs::file_size(kMedia + "plain.mp3")
+        << ";mtime=" <<
+        [] {
+            struct stat st {};
+            ::stat((kMedia + "plain.mp3").c_str(), &st);
+            return std::to_string(std::int64_t(st.st_mtim.tv_sec) * 1000000000 +
+                                  st.st_mtim.tv_nsec);
+        }()
+        << "\n"
+        << kMedia << "plain.mp3\n";
 
     auto restored = NewState();
     restored->dataFolder = state->dataFolder;
@@ -543,13 +567,22 @@ TEST_F(PlayListCommandsTest, TheListsComeBackInANewWindowUnlessFresh) {
     EXPECT_EQ(again.CurrentPlayList(), 1);
     EXPECT_EQ(restored->model.CurrentPlayList(), 1);
     EXPECT_EQ(restored->model.PlayingPlayList, 1);
-    EXPECT_EQ(restored->model.Lines(0), (std::vector<std::string>{"half", "plain"}));
+    EXPECT_EQ(restored->model.Lines(0), (std::vector<std::string>{"Старое имя", "Как было"}))
+        << "at once, from the saved titles";
+    for (int i = 0; i < 500 && again.Persistence()->Measuring(); ++i) {
+        again.Persistence()->ApplyMeasured();
+        QTest::qWait(5);
+    }
+    EXPECT_FALSE(again.Persistence()->Measuring());
+    EXPECT_EQ(restored->model.Lines(0), (std::vector<std::string>{"half", "Как было"}))
+        << "only the changed file is measured again";
+    EXPECT_EQ(restored->model.PlayListData[0][0].Time, "00:03");
     EXPECT_EQ(restored->model.Lines(1), (std::vector<std::string>{"ten-four"}));
     EXPECT_EQ(again.CurrentList()->Items(), (std::vector<std::string>{"ten-four"}));
-    EXPECT_EQ(again.Lists()[0]->Items(), (std::vector<std::string>{"half", "plain"}));
-    EXPECT_EQ(restored->model.PlayListData[0][1].Time, state->model.PlayListData[0][1].Time);
     EXPECT_FALSE(again.Options().secondLine);
     EXPECT_EQ(again.CurrentList()->ItemHeight(), 17);
+    again.SwitchToTab(0);
+    EXPECT_EQ(again.CurrentList()->Items(), (std::vector<std::string>{"half", "Как было"}));
 
     auto fresh = NewState();
     fresh->dataFolder = state->dataFolder;

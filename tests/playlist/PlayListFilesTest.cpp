@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,17 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
+// Whether a new file can be made in folder (it is removed again).
+bool MakesFiles(const fs::path& folder) {
+    const fs::path probe = folder / ".probe";
+    std::ofstream out(probe);
+    const bool made = out.good();
+    out.close();
+    std::error_code e;
+    fs::remove(probe, e);
+    return made;
+}
+
 class TempFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +53,7 @@ protected:
     }
     void TearDown() override {
         std::error_code e;
+        (void)std::system(("chattr -i '" + (root / "music").string() + "' 2>/dev/null").c_str());
         fs::permissions(root, fs::perms::owner_all, e);
         fs::remove_all(root);
     }
@@ -177,8 +190,12 @@ TEST_F(TempFolder, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     const fs::path file = root / "music" / "locked.m3u8";
     std::ofstream(file) << "old";
     fs::permissions(root / "music", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access((root / "music").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore the folder's mode";
+    // Rights that ignore the folder's mode (root) still meet an immutable folder.
+    if (MakesFiles(root / "music")) {
+        const std::string immutable = "chattr +i '" + (root / "music").string() + "' 2>/dev/null";
+        if (std::system(immutable.c_str()) != 0 || MakesFiles(root / "music"))
+            GTEST_SKIP() << "no way here to keep new files out of a folder";
+    }
     ASSERT_EQ(WritePlayListFile(file.string(), {{"/a.mp3", "A", 1, ""}}, PlayListFormat::M3u8), "");
     EXPECT_EQ(ReadText(file), "#EXTM3U\n#EXTINF:1,A\n/a.mp3\n");
     EXPECT_NE(WritePlayListFile((root / "music" / "new.m3u8").string(), {}, PlayListFormat::M3u8),
