@@ -166,18 +166,21 @@ void TQuibForm::BuildMenus() {
         auto item = std::make_unique<TQuibMenuItem>(std::string(layout::kMainMenu[i]));
         if (!item->IsSeparator()) {
             item->SetName(layout::MainMenuItemName(i));
-            item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+            BindMenuCommand(*item, MainMenuCommand(i));
         }
         for (const layout::ShellEntry& entry : layout::kShellEntries)
             if (entry.index == i) {
                 item->SetName(entry.name);
-                item->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+                BindMenuCommand(*item, [this, name = std::string(entry.name)] {
+                    if (OnMenuCommand)
+                        OnMenuCommand(name);
+                });
             }
         MainPopup_->Add(std::move(item));
     }
     auto off = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Выключить"));
     off->SetName("Analyz1");
-    off->OnClick = [this](ui::MenuItem& sender) { MainControlClick(sender); };
+    BindMenuCommand(*off, [this] { SwitchVisOff(); });
     VisMenuItems_.push_back(off.get());
     VisPopup_->Add(std::move(off));
     shared_.menuPainter.Attach(MainPopup_.get(), nullptr);
@@ -207,7 +210,10 @@ TQuibButton& TQuibForm::AddButton(const char* name, const char* file, int frames
     button->SetName(name);
     button->SetFRameCount(frames);
     button->SetPosition(left, top);
-    button->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    const FaceButtonCommand& command = FaceButtonCommandOf(name);
+    BindControlCommand(*button, [this, &command](ui::Control& sender) {
+        RunButtonCommand(command, static_cast<TQuibButton&>(sender));
+    });
     buttons_.push_back(button);
     return *button;
 }
@@ -217,7 +223,6 @@ void TQuibForm::BuildControls() {
     MainImg_->SetName("MainImg");
     MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
     MainImg_->SetBounds(gfx::Rect::FromSize(0, 0, kWidth, kHeight));
-    MainImg_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
     MainImg_->SetContextMenu(MainPopup_.get());
     MainImg_->SetDropTarget(true);
     MainImg_->OnFilesDropped = OnFilesDropped;
@@ -253,7 +258,6 @@ void TQuibForm::BuildControls() {
     Analyz_->SetOpaque(true); // each frame covers the box: the face beneath is not repainted
     Analyz_->SetPosition(layout::kAnalyz.x, layout::kAnalyz.y);
     Analyz_->SetContextMenu(VisPopup_.get());
-    Analyz_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
 
     for (const layout::ButtonPlace& place : layout::kLateButtons)
         AddButton(place.name, place.file, place.frames, place.left, place.top);
@@ -261,11 +265,10 @@ void TQuibForm::BuildControls() {
     TimeBox_ = new TQuibBox(this, Skin("Spectrum.bmp"));
     TimeBox_->SetName("TimeBox");
     TimeBox_->SetBounds(layout::kTimeBox);
-    TimeBox_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
+    BindControlCommand(*TimeBox_, [this](ui::Control&) { ToggleTimeMode(); });
     BitInfo_ = new TQuibBox(this, Skin("Spectrum.bmp"));
     BitInfo_->SetName("BitInfo");
     BitInfo_->SetBounds(layout::kBitInfo);
-    BitInfo_->OnClick = [this](ui::Control& sender) { MainControlClick(sender); };
 }
 
 void TQuibForm::AddDragHandlers() {
@@ -295,85 +298,113 @@ TQuibButton* TQuibForm::Button(std::string_view name) const {
     return nullptr;
 }
 
-void TQuibForm::MainControlClick(ui::Control& sender) {
-    if (typeid(sender) == typeid(TQuibButton)) {
-        auto& button = static_cast<TQuibButton&>(sender);
-        const std::string& name = button.Name();
-        // Push buttons are reset before their command runs, so that a command that lets
-        // messages run (a volume ramp, a menu) finds the button already settled. SleepBtn
-        // shows the timer's state instead.
-        const bool push = name != "CloseBtn" && name != "MinBtn" && name != "SleepBtn" &&
-                          button.FRameCount() == 4;
-        if (push)
-            button.FToggled = true;
-        if (name == "CloseBtn")
-            Close();
-        else if (name == "NextBtn")
-            NextCommand();
-        else if (name == "PrevBtn")
-            PreviousCommand();
-        else if (name == "EqBtn")
-            TogglePlayList();
-        else if (name == "StopBtn")
-            StopCommand();
-        else if (name == "MinBtn")
-            App().Minimize();
-        else if (name == "PlayBtn")
-            PlayPauseCommand();
-        else if (name == "MenuBtn")
-            MainPopup_->Popup(ui::CursorPos());
-        else if (name == "OpenBtn")
-            OpenFiles();
-        else if (name == "RepeatBtn")
-            model_.RepeatOn = !button.FToggled;
-        else if (name == "ShuffleBtn")
-            model_.ShuffleOn = !button.FToggled;
-        else if (name == "StayOnTop")
-            SetStayOnTop(!button.FToggled);
-        else if (name == "MuteBtn") {
-            ToggleMute();
-            button.FToggled = !Muted(); // the flip after the handler shows the new state
-        } else if (name == "SleepBtn") {
-            ShowSubmenu(*SleepPopup_);
-            button.FToggled = !sleep_.Running();
-        }
-        return;
+// What each button of the face does, by its component name. A push button is sent back to
+// its first pair before its command runs, so that a command that lets messages run (a volume
+// ramp, a menu) finds the button already settled; switches show their state through the
+// flip after the command.
+std::span<const TQuibForm::FaceButtonCommand> TQuibForm::FaceButtonCommands() {
+    static const FaceButtonCommand commands[] = {
+        {"CloseBtn", false, [](TQuibForm& f, TQuibButton&) { f.Close(); }},
+        {"MinBtn", false, [](TQuibForm&, TQuibButton&) { App().Minimize(); }},
+        {"StayOnTop", false, [](TQuibForm& f, TQuibButton& b) { f.SetStayOnTop(!b.FToggled); }},
+        {"PlayBtn", true, [](TQuibForm& f, TQuibButton&) { f.PlayPauseCommand(); }},
+        {"PrevBtn", true, [](TQuibForm& f, TQuibButton&) { f.PreviousCommand(); }},
+        {"NextBtn", true, [](TQuibForm& f, TQuibButton&) { f.NextCommand(); }},
+        {"StopBtn", true, [](TQuibForm& f, TQuibButton&) { f.StopCommand(); }},
+        {"OpenBtn", true, [](TQuibForm& f, TQuibButton&) { f.OpenFiles(); }},
+        {"EqBtn", true, [](TQuibForm& f, TQuibButton&) { f.TogglePlayList(); }},
+        {"MenuBtn", true, [](TQuibForm& f, TQuibButton&) { f.MainPopup_->Popup(ui::CursorPos()); }},
+        {"RepeatBtn", false, [](TQuibForm& f, TQuibButton& b) { f.model_.RepeatOn = !b.FToggled; }},
+        {"ShuffleBtn", false,
+         [](TQuibForm& f, TQuibButton& b) { f.model_.ShuffleOn = !b.FToggled; }},
+        {"MuteBtn", false,
+         [](TQuibForm& f, TQuibButton& b) {
+             f.ToggleMute();
+             b.FToggled = !f.Muted(); // the flip after the command shows the new state
+         }},
+        // The sleep button shows whether the timer runs, whatever its strip.
+        {"SleepBtn", false,
+         [](TQuibForm& f, TQuibButton& b) {
+             f.ShowSubmenu(*f.SleepPopup_);
+             b.FToggled = !f.sleep_.Running();
+         }},
+        {"CapRadioBtn", false, nullptr},
+    };
+    return commands;
+}
+
+// Every button the window makes has its command here: a name missing from the table is a
+// fault of the program, found when the window is built.
+const TQuibForm::FaceButtonCommand& TQuibForm::FaceButtonCommandOf(std::string_view name) {
+    for (const FaceButtonCommand& command : FaceButtonCommands())
+        if (command.name == name)
+            return command;
+    throw std::logic_error("main window: no command for the button " + std::string(name));
+}
+
+void TQuibForm::RunButtonCommand(const FaceButtonCommand& command, TQuibButton& button) {
+    if (command.push && button.FRameCount() == 4)
+        button.FToggled = true;
+    if (command.run)
+        command.run(*this, button);
+}
+
+std::function<void()> TQuibForm::MainMenuCommand(std::size_t entry) {
+    const auto submenu = [this](std::unique_ptr<TQuibPopup> TQuibForm::*menu) {
+        return [this, menu] { ShowSubmenu(*(this->*menu)); };
+    };
+    switch (entry) {
+    case layout::kCreditsEntry:
+        return [this] {
+            if (thanks_)
+                thanks_->Show();
+        };
+    case layout::kExitEntry:
+        return [this] { Close(); };
+    case layout::kHelpEntry:
+        return [this] { ShowHelp(); };
+    case layout::kOpenFilesEntry:
+        return [this] { OpenFiles(); };
+    case layout::kOpenFolderEntry:
+        return [this] { OpenFolder(); };
+    case layout::kFileInfoEntry:
+        return [this] { ShowFileInfo(); };
+    case layout::kSleepEntry:
+        return submenu(&TQuibForm::SleepPopup_);
+    case layout::kUtilitiesEntry:
+        return submenu(&TQuibForm::UtilitiesPopup_);
+    case layout::kHotKeysEntry:
+        return [this] { ShowHotKeys(); };
+    case layout::kLanguageEntry:
+        return submenu(&TQuibForm::LanguagePopup_);
+    default:
+        return {}; // the shell's entries get theirs from kShellEntries
     }
-    if (typeid(sender) == typeid(TQuibBox) && sender.Name() == "TimeBox")
-        ToggleTimeMode();
+}
+
+void TQuibForm::BindControlCommand(ui::Control& control,
+                                   std::function<void(ui::Control&)> command) {
+    control.OnClick = command;
+    controlCommands_[&control] = std::move(command);
+}
+
+void TQuibForm::BindMenuCommand(ui::MenuItem& item, std::function<void()> command) {
+    item.OnClick = [command](ui::MenuItem&) {
+        if (command)
+            command();
+    };
+    menuCommands_[&item] = std::move(command);
+}
+
+void TQuibForm::MainControlClick(ui::Control& sender) {
+    if (const auto found = controlCommands_.find(&sender); found != controlCommands_.end())
+        found->second(sender);
 }
 
 void TQuibForm::MainControlClick(ui::MenuItem& sender) {
-    const std::string& name = sender.Name();
-    if (name == "Analyz1") {
-        SwitchVisOff();
-        return;
-    }
-    const auto is = [&name](std::size_t entry) { return name == layout::MainMenuItemName(entry); };
-    if (is(layout::kCreditsEntry)) {
-        if (thanks_)
-            thanks_->Show();
-    } else if (is(layout::kExitEntry)) {
-        Close();
-    } else if (is(layout::kHelpEntry)) {
-        ShowHelp();
-    } else if (is(layout::kOpenFilesEntry)) {
-        OpenFiles();
-    } else if (is(layout::kOpenFolderEntry)) {
-        OpenFolder();
-    } else if (is(layout::kFileInfoEntry)) {
-        ShowFileInfo();
-    } else if (is(layout::kSleepEntry)) {
-        ShowSubmenu(*SleepPopup_);
-    } else if (is(layout::kUtilitiesEntry)) {
-        ShowSubmenu(*UtilitiesPopup_);
-    } else if (is(layout::kHotKeysEntry)) {
-        ShowHotKeys();
-    } else if (is(layout::kLanguageEntry)) {
-        ShowSubmenu(*LanguagePopup_);
-    } else if (OnMenuCommand) {
-        OnMenuCommand(sender.Name());
-    }
+    if (const auto found = menuCommands_.find(&sender);
+        found != menuCommands_.end() && found->second)
+        found->second();
 }
 
 void TQuibForm::PlayCurrentItem() {

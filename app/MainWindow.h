@@ -25,8 +25,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -111,7 +113,8 @@ public:
     // cannot. WindowShown calls it; the shell only shows the window.
     void FormShow();
 
-    // The one click handler of the face's controls and of the command menu entries.
+    // Runs the command a control of the face or an entry of the main menu carries, as a
+    // click on it does (without its picture's flip).
     void MainControlClick(ui::Control& sender);
     void MainControlClick(ui::MenuItem& sender);
     // WM_TRACKEND: the stream `channel` has played to its end. Only the end of the current
@@ -241,6 +244,18 @@ protected:
     void BoundsChanging(gfx::Rect& proposed) override;
 
 private:
+    struct FaceButtonCommand {
+        std::string_view name;
+        bool push;
+        void (*run)(TQuibForm&, TQuibButton&); // nullptr: the switch has no command yet
+    };
+    static std::span<const FaceButtonCommand> FaceButtonCommands();
+    static const FaceButtonCommand& FaceButtonCommandOf(std::string_view name);
+    void RunButtonCommand(const FaceButtonCommand& command, TQuibButton& button);
+    std::function<void()> MainMenuCommand(std::size_t entry);
+    void BindControlCommand(ui::Control& control, std::function<void(ui::Control&)> command);
+    void BindMenuCommand(ui::MenuItem& item, std::function<void()> command);
+
     void BuildFace();
     void BuildMenus();
     void BuildControls();
@@ -310,6 +325,8 @@ private:
     std::string lastFolder_;
     bool intakeRunning_ = false;
     TSleepTimer sleep_;
+    std::unordered_map<const ui::Control*, std::function<void(ui::Control&)>> controlCommands_;
+    std::unordered_map<const ui::MenuItem*, std::function<void()>> menuCommands_;
     std::unique_ptr<ui::Timer> sleepClock_;
     std::unique_ptr<TQuibPopup> UtilitiesPopup_;
     std::unique_ptr<TQuibPopup> LanguagePopup_;
