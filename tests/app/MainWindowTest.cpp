@@ -1,6 +1,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace quib;
 using namespace mainwindowtest;
@@ -450,6 +451,18 @@ TEST_F(MainWindowTest, DroppedFilesReplaceThePlaylistWithTheLastOne) {
     EXPECT_EQ(shared_.model.Count(), 0) << "a file that cannot be measured leaves it empty";
 }
 
+TEST_F(MainWindowTest, APlaylistDroppedOnTheFaceBecomesThePlaylistAndPlays) {
+    AddThree();
+    const fs::path list = fs::path(folder_.Folder()) / "mix.pls";
+    std::ofstream(list) << "[playlist]\nFile1=" << (kMedia / "tone-440-2s.ogg").string()
+                        << "\nFile2=" << (kMedia / "tone-440-2s.wav").string()
+                        << "\nNumberOfEntries=2\n";
+    form_->MainImg().OnFilesDropped(form_->MainImg(), {list.string()}, {10, 10});
+    ASSERT_EQ(shared_.model.Count(), 2);
+    EXPECT_EQ(shared_.model.CurrentItem(0).FileName, (kMedia / "tone-440-2s.ogg").string());
+    EXPECT_TRUE(Playing());
+}
+
 TEST_F(MainWindowTest, OpenAppendsTheChosenFilesInOrderAndPlaysTheFirst) {
     Add("tone-440-2s.wav");
     std::vector<ui::OpenFileOptions> asked;
@@ -592,6 +605,33 @@ TEST_F(FirstShowTest, AMissingFileIsReportedOnce) {
     ShowWith({"/no/such/file.mp3"});
     EXPECT_EQ(shared_.model.Count(), 0);
     EXPECT_EQ(errors_, std::vector<std::string>{"Ошибка! Невозможно воспроизвести файл.|Ошибка!"});
+}
+
+TEST_F(FirstShowTest, APlaylistArgumentIsReadAndItsFirstEntryPlays) {
+    const fs::path list = fs::path(folder_.Folder()) / "mix.m3u";
+    std::ofstream(list) << "#EXTM3U\r\n"
+                        << (kMedia / "tone-440-2s.ogg").string()
+                        << "\r\n#EXTINF:7,Нет файла\r\n/no/such/file.mp3\r\n";
+    ShowWith({list.string()});
+    ASSERT_EQ(shared_.model.Count(), 2);
+    EXPECT_EQ(shared_.model.CurrentItem(1).Title, "Нет файла");
+    EXPECT_TRUE(shared_.model.CurrentItem(1).Missing);
+    EXPECT_EQ(shared_.model.CurrentTrack, 0);
+    EXPECT_TRUE(Playing()) << "the list's first entry, not the list as audio";
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(FirstShowTest, TheArgumentGoesAfterTheRowsKeptFromTheLastRunAndPlays) {
+    TMusicInfo kept;
+    kept.FileName = (kMedia / "tone-440-2s.mp3").string();
+    kept.Title = "kept";
+    shared_.model.AppendItem(kept);
+    ShowWith({(kMedia / "tone-440-2s.wav").string()});
+    ASSERT_EQ(shared_.model.Count(), 2);
+    EXPECT_EQ(shared_.model.CurrentItem(0).Title, "kept") << "the kept row stays whole";
+    EXPECT_EQ(shared_.model.CurrentItem(1).FileName, (kMedia / "tone-440-2s.wav").string());
+    EXPECT_EQ(shared_.model.CurrentTrack, 1);
+    EXPECT_TRUE(Playing());
 }
 
 TEST_F(FirstShowTest, NoArgumentPlaysNothingAndReportsNothing) {
