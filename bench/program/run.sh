@@ -10,13 +10,16 @@
 # Rounds alternate which player goes first; medians and Quib/peer ratios are printed.
 # Usage: bench/program/run.sh [BUILD_DIR]
 #   ROUNDS (7), PLAY_SECONDS (60), INTAKE_FILES (1000) change the run; QUIB_XPROBE names the X
-#   helper when BUILD_DIR has none (an older build measured with this script).
+#   helper when BUILD_DIR has none, QUIB_MAIN_TITLE and QUIB_PLAYLIST_TITLE the windows' titles
+#   (a part, or "=" and the whole title) for an older build measured with this script.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-7}
 play=${PLAY_SECONDS:-60}
 files=${INTAKE_FILES:-1000}
 probe=${QUIB_XPROBE:-$build/bench-tools/quib-xprobe}
+main_title=${QUIB_MAIN_TITLE:-=Quib - Media Player}
+playlist_title=${QUIB_PLAYLIST_TITLE:-=Quib - Плейлист}
 [ -x "$probe" ] && [ -x "$build/bin/player" ] || { echo "program bench: build the player and quib-xprobe first" >&2; exit 2; }
 if ! command -v audacious >/dev/null; then
   echo "program bench: installing the peer (Debian package audacious)"
@@ -102,7 +105,7 @@ hz=$(getconf CLK_TCK)
 # Starts player $1 with the remaining arguments; sets player_pid, prints the map time.
 start() {
   local who=$1; shift
-  local title=QuibForm
+  local title=$main_title
   [ "$who" = peer ] && title=Audacious
   if [ "$who" = quib ]; then set -- "$quib/player" "$@"; else set -- audacious -G "$@"; fi
   # The player keeps running: its output goes to a log, not to a pipe that would stay open.
@@ -140,7 +143,7 @@ intake() {
   local who=$1
   if [ "$who" = quib ]; then
     quib_config -1; start quib >/dev/null; sleep 1
-    "$probe" drop "=Quib - Media Player" 100 200 "$work/uris.txt" "$work/intake" "$files"
+    "$probe" drop "$playlist_title" 100 200 "$work/uris.txt" "$work/intake" "$files"
   else
     peer_config 3; start peer >/dev/null; sleep 1
     "$probe" watch "$work/intake" "$files" -- audacious -e "$work/intake"
