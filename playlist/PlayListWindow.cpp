@@ -152,7 +152,6 @@ void TQuibPlayList::Build() {
     state_.model.OnTrackAdded = [this](int count) {
         TQuibListBox& list = *CurrentList();
         SyncLines(list, CurrentPlayList());
-        UpdateTotalTime();
         if (const std::optional<int> max = ScrollBarMax(count, list.ItemHeight(), list.Height())) {
             scrollBar_->SetMax(*max);
             scrollBar_->SetShowSlider(true);
@@ -530,8 +529,13 @@ void TQuibPlayList::TabChanged() {
 }
 
 void TQuibPlayList::SyncLines(TQuibListBox& list, int playlist) {
-    const std::vector<std::string> shownLines = ShownLines(playlist);
-    const std::vector<std::string>& lines = shownLines;
+    // Only a search's matches are copied; the whole list is read where it lies, as this runs
+    // after every added file.
+    std::vector<std::string> matches;
+    const bool filtered = searching_ && playlist == CurrentPlayList();
+    if (filtered)
+        matches = ShownLines(playlist);
+    const std::vector<std::string>& lines = filtered ? matches : state_.model.Lines(playlist);
     const std::vector<std::string>& items = list.Items();
     if (items == lines)
         return;
