@@ -14,6 +14,7 @@ namespace ui {
 
 class PopupMenu;
 class ControlWidget;
+class TextLayer;
 
 // The base of everything placed on a window. A control lives inside its parent: a control
 // allocated with new and given a parent is deleted by that parent; one destroyed earlier
@@ -133,6 +134,9 @@ protected:
     // What the control shows, drawn with its top-left corner at the control's (0, 0) and cut
     // at its edges; nullptr shows nothing (the parent shows through).
     virtual const gfx::Bitmap* ShownBitmap() const = 0;
+    // The text drawn on the shown picture, kept to be drawn again at the screen's resolution;
+    // nullptr when the control keeps none.
+    virtual TextLayer* ShownTextLayer() const { return nullptr; }
     virtual void BoundsChanged() {}
     // Invalidate and Repaint call this first: what the control draws on demand is stale.
     virtual void ContentInvalidated() {}

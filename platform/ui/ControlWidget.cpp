@@ -5,6 +5,7 @@
 #include "platform/ui/DepthGuard.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/TextLayer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowDrag.h"
 
@@ -127,12 +128,18 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     // No smoothing: on a high-DPI screen every skin pixel becomes a block of whole pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const auto* top = static_cast<const ControlWidget*>(window());
+    TextLayer* text = owner_.ShownTextLayer();
     if (!top->paintShape_) {
         painter.drawImage(area.topLeft(), WrapBitmap(*shown), area);
+        if (text)
+            text->Paint(painter, *shown, area, nullptr);
         return;
     }
-    painter.setClipRegion(top->paintShape_->translated(-mapTo(window(), QPoint(0, 0))));
+    const QRegion shape = top->paintShape_->translated(-mapTo(window(), QPoint(0, 0)));
+    painter.setClipRegion(shape);
     painter.drawImage(area.topLeft(), OpaqueCopy(*shown, area));
+    if (text)
+        text->Paint(painter, *shown, area, &shape);
 }
 
 // The bitmaps leave the alpha byte 0, which an opaque surface ignores but a translucent one

@@ -1,12 +1,19 @@
 #include "platform/ui/CustomControl.h"
 
+#include "platform/ui/TextLayer.h"
+
 namespace ui {
 
 CustomControl::CustomControl(Control* parent)
-    : Control(parent, Kind::Windowed) {}
+    : CustomControl(parent, false) {}
 
 CustomControl::CustomControl(Control* parent, bool topLevel)
-    : Control(parent, Kind::Windowed, topLevel) {}
+    : Control(parent, Kind::Windowed, topLevel)
+    , textLayer_(std::make_unique<TextLayer>()) {
+    canvas_.SetTextLayer(textLayer_.get());
+}
+
+CustomControl::~CustomControl() = default;
 
 void CustomControl::BoundsChanged() {
     surface_.SetSize(Width(), Height());

@@ -4,6 +4,7 @@
 #include "platform/ui/TextCanvas.h"
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -14,6 +15,7 @@ namespace ui {
 class CustomControl : public Control {
 public:
     explicit CustomControl(Control* parent);
+    ~CustomControl() override;
 
     gfx::Bitmap& Surface() { return surface_; }
     TextCanvas& Canvas() { return canvas_; }
@@ -30,10 +32,12 @@ protected:
 
     void PaintRequested() override;
     const gfx::Bitmap* ShownBitmap() const override { return &surface_; }
+    TextLayer* ShownTextLayer() const override { return textLayer_.get(); }
     void BoundsChanged() override;
 
 private:
     gfx::Bitmap surface_;
+    std::unique_ptr<TextLayer> textLayer_;
     TextCanvas canvas_{surface_};
     gfx::Color color_ = 0xC0C0C0;
 };

@@ -92,11 +92,13 @@ void MenuWidget::Open(QPoint at, QEventLoop& loop) {
 
 void MenuWidget::Draw() {
     surface_.Fill(gfx::ToPixel(kMenuFace));
+    textLayer_.Clear();
     // Entries are drawn in order on one surface, each on a fresh canvas like a fresh device
     // context; an entry that draws past its bottom is covered by the next one.
     for (int i = 0; i < menu_.Count(); ++i) {
         MenuItem& item = menu_.Item(i);
         TextCanvas canvas(surface_);
+        canvas.SetTextLayer(&textLayer_);
         canvas.SetFont(menu_.Font());
         const gfx::Rect r = menu_.ItemRect(i);
         const bool selected = i == highlighted_;
@@ -110,7 +112,9 @@ void MenuWidget::Draw() {
 void MenuWidget::paintEvent(QPaintEvent*) {
     Draw();
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPoint(0, 0), WrapBitmap(surface_));
+    textLayer_.Paint(painter, surface_, rect(), nullptr);
 }
 
 int MenuWidget::ItemAt(QPoint p) const {

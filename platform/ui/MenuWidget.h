@@ -3,6 +3,7 @@
 // The window of an open PopupMenu; for platform/ui and its tests.
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/ui/TextLayer.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
     int Highlighted() const { return highlighted_; }
     // The entry chosen before the menu closed, or -1.
     int Chosen() const { return chosen_; }
+    const TextLayer& Text() const { return textLayer_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -42,6 +44,7 @@ private:
 
     PopupMenu& menu_;
     gfx::Bitmap surface_;
+    TextLayer textLayer_;
     int highlighted_ = -1;
     int chosen_ = -1;
     QEventLoop* loop_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui/TextCanvas.h"
 
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/TextLayer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -110,12 +111,19 @@ void TextCanvas::TextOut(int x, int y, std::string_view text) {
     QPainter painter(&image);
     painter.setFont(engine.FontFor(font_));
     const int advance = fm.horizontalAdvance(s);
+    const QRect area = TextArea(fm, advance, x, y);
     if (!transparent_)
         painter.fillRect(QRect(x, y, advance, fm.height()), ToQColor(BrushColor()));
+    TextLayer* layer = RecordingLayer();
+    if (layer)
+        layer->Begin(Target(), area & image.rect());
     painter.setPen(ToQColor(textColor_));
-    painter.drawText(QPoint(x, y + fm.ascent()), s);
+    const QPoint baseline(x, y + fm.ascent());
+    painter.drawText(baseline, s);
     painter.end();
-    ClearAlpha(Target(), TextArea(fm, advance, x, y));
+    ClearAlpha(Target(), area);
+    if (layer)
+        layer->End(Target(), {s, engine.FontFor(font_), ToQColor(textColor_), baseline, {}});
 }
 
 void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRectOptions options) {
@@ -135,6 +143,7 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
             underlineAt = -1;
     }
     const int top = r.top + (r.Height() - fm.height()) / 2;
+    const QRect area = TextArea(fm, advance, r.left, top);
     QImage image = WrapBitmap(Target());
     QPainter painter(&image);
     if (options.clip)
@@ -142,17 +151,29 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
     painter.setFont(engine.FontFor(font_));
     if (!transparent_)
         painter.fillRect(QRect(r.left, top, advance, fm.height()), ToQColor(BrushColor()));
+    TextLayer* layer = RecordingLayer();
+    if (layer)
+        layer->Begin(Target(), area & image.rect() & (options.clip ? ToQRect(r) : area));
     painter.setPen(ToQColor(textColor_));
-    painter.drawText(QPoint(r.left, top + fm.ascent()), s);
+    const QPoint baseline(r.left, top + fm.ascent());
+    painter.drawText(baseline, s);
+    QRect underline;
     if (underlineAt >= 0) {
         const int length = s[underlineAt].isHighSurrogate() ? 2 : 1;
         const int x = r.left + fm.horizontalAdvance(s.left(underlineAt));
         const int width = fm.horizontalAdvance(s.mid(underlineAt, length));
         const int y = top + fm.ascent() + std::max(1, fm.underlinePos());
-        painter.fillRect(QRect(x, y, width, std::max(1, fm.lineWidth())), ToQColor(textColor_));
+        underline = QRect(x, y, width, std::max(1, fm.lineWidth()));
+        painter.fillRect(underline, ToQColor(textColor_));
     }
     painter.end();
-    ClearAlpha(Target(), TextArea(fm, advance, r.left, top));
+    ClearAlpha(Target(), area);
+    if (layer)
+        layer->End(Target(), {s, engine.FontFor(font_), ToQColor(textColor_), baseline, underline});
+}
+
+TextLayer* TextCanvas::RecordingLayer() const {
+    return layer_ != nullptr && TextLayer::Wanted() ? layer_ : nullptr;
 }
 
 } // namespace ui

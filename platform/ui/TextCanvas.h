@@ -8,6 +8,8 @@
 
 namespace ui {
 
+class TextLayer;
+
 struct TextExtent {
     int width = 0;
     int height = 0;
@@ -34,6 +36,9 @@ public:
     void SetFontFace(std::string face) { font_.face = std::move(face); }
     void SetTextColor(gfx::Color c) { textColor_ = c; }
     void SetTextTransparent(bool transparent) { transparent_ = transparent; }
+    // Texts drawn from now on are also recorded in layer (borrowed; nullptr for none), to be
+    // drawn again at the screen's resolution where it has more than one pixel per pixel.
+    void SetTextLayer(TextLayer* layer) { layer_ = layer; }
 
     // Text with its cell's top-left corner at (x, y).
     void TextOut(int x, int y, std::string_view text);
@@ -46,10 +51,12 @@ public:
 private:
     class Engine;
     Engine& Fonts();
+    TextLayer* RecordingLayer() const;
 
     ui::Font font_ = DefaultFont();
     gfx::Color textColor_ = 0;
     bool transparent_ = false;
+    TextLayer* layer_ = nullptr;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/TextLayer.h"
 
 #include <QTimer>
 
@@ -192,6 +193,36 @@ TEST_F(UiPaintTest, DrawingOnAPaintBoxOutsidePaintingStaysAfterExposure) {
     box.Invalidate();
     uitest::Flush();
     EXPECT_EQ(W(window).grab().toImage().pixel(2, 52) & 0xFFFFFF, 0xFF0000u);
+}
+
+// At one device pixel per skin pixel the surface is all there is: its text is shown as drawn
+// and nothing is kept to draw it again.
+TEST_F(UiPaintTest, TextOnACustomControlShowsExactlyItsSurfaceAtOnePixelPerPixel) {
+    class Lettered : public ui::CustomControl {
+    public:
+        using ui::CustomControl::CustomControl;
+        int Runs() const { return ShownTextLayer()->Count(); }
+
+    protected:
+        void Paint(ui::TextCanvas& canvas) override {
+            canvas.SetBrushColor(gfx::RGB(30, 30, 40));
+            canvas.FillRect(ClientRect());
+            canvas.SetFont(ui::Font::Pixels("DejaVu Sans", 14));
+            canvas.SetTextColor(gfx::RGB(255, 255, 255));
+            canvas.SetTextTransparent(true);
+            canvas.TextOut(2, 1, "Quib Жжёт");
+            canvas.TextInRect({2, 16, 90, 30}, "&Открыть", {.clip = true});
+        }
+    };
+    Lettered control(&window);
+    control.SetBounds(gfx::Rect::FromSize(0, 50, 90, 30));
+    control.Repaint();
+    const QImage shot = W(window).grab().toImage();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 90; ++x)
+            ASSERT_EQ(shot.pixel(x, 50 + y) & 0xFFFFFF, control.Surface().At(x, y))
+                << x << "," << y;
+    EXPECT_EQ(control.Runs(), 0);
 }
 
 } // namespace
