@@ -17,11 +17,9 @@
 #include "playlist/PlayListSort.h"
 #include "playlist/ResizeGrip.h"
 #include "playlist/TrackText.h"
-#include "skin/BandedBitmapLoader.h"
 #include "skin/BitmapFiles.h"
 #include "skin/InfoBarState.h"
 #include "skin/QuibMenuItem.h"
-#include "skin/SkinFileError.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,22 +50,6 @@ public:
 private:
     std::function<void()> changed_;
 };
-
-// A picture the window cannot stand without: when it is missing or unreadable the loader's
-// error says which file and why, and the program reports it and ends.
-gfx::Bitmap LoadStrict(const std::string& path) {
-    gfx::Bitmap picture = LoadBitmapOrEmpty(path);
-    if (!picture.Empty())
-        return picture;
-    LoadBitmapFile(path); // throws the precise reason
-    throw SkinFileError(path + ": the picture is empty");
-}
-
-gfx::Bitmap LoadBanded(const std::string& path) {
-    gfx::Bitmap picture;
-    LoadBitmapBanded(path, picture);
-    return picture;
-}
 
 gfx::Bitmap Stretched(const gfx::Bitmap& source, int width, int height) {
     if (source.Empty() || width <= 0 || height <= 0)
@@ -205,31 +187,21 @@ void TQuibPlayList::BuildControls() {
         return b;
     };
 
-    topDockPicture_ = LoadBitmapFile(skinFolder_ + "PlsTopDock_skin.bmp");
+    LoadPiecePictures();
     topDock_ = panel("TopDock");
     SetClientSize(topDockPicture_.Width(), Height());
     HookWindowDrag(*topDock_);
     closeBtn_ = button("CloseBtn", "PlsClose_skin.bmp");
     menuBtn_ = button("MenuBtn", "PlsMenu_skin.bmp");
-    leftBarPicture_ = LoadStrict(skinFolder_ + "PlsLeftBar_skin.bmp");
     leftBar_ = panel("LeftBar");
-    rightBarPicture_ = LoadStrict(skinFolder_ + "PlsRightBar_skin.bmp");
     rightBar_ = panel("RightBar");
-    tabBarPicture_ = LoadBitmapOrEmpty(skinFolder_ + "TabCtrl_skin.bmp");
     tabBar_ = panel("TabBar");
     tcnBtn_ = button("TCNBtn", "TCN_skin.bmp");
     tcpBtn_ = button("TCPBtn", "TCP_skin.bmp");
-    topPanelPicture_ = LoadBitmapOrEmpty(skinFolder_ + "TopPanel_skin.bmp");
     topPanel_ = panel("TopPanel");
-    bottomBarPicture_ = LoadBanded(skinFolder_ + "PlsBottomBar_skin.bmp");
     bottomBar_ = panel("BottomBar");
     HookResizeGrip(*bottomBar_);
-    bottomPanelPicture_ = LoadBitmapOrEmpty(skinFolder_ + "BottomPanel_skin.bmp");
     bottomPanel_ = panel("BottomPanel");
-    itemIcon_ = LoadBanded(skinFolder_ + "switch_on.bmp");
-    rowPainter_ = std::make_unique<PlayListRowPainter>(itemIcon_);
-    leftBorderPicture_ = LoadStrict(skinFolder_ + "PlsLBrdr_skin.bmp");
-    rightBorderPicture_ = LoadStrict(skinFolder_ + "PlsRBrdr_skin.bmp");
     LayOutPieces();
 
     auto* first = new TQuibListBox(this);
@@ -240,8 +212,6 @@ void TQuibPlayList::BuildControls() {
     tabs_ = new PlayListTabs(*tabBar_, *this, [this] { TabChanged(); });
     tabs_->SetName("Tabs");
     tabs_->SetBounds(gfx::Rect::FromSize(kTabsAt.x, kTabsAt.y, Width(), kTabBarHeight));
-    tabs_->SetActiveTab(LoadBitmapFile(skinFolder_ + "ActiveTab_skin.bmp"));
-    tabs_->SetCustomTab(LoadBitmapFile(skinFolder_ + "CustomTab_skin.bmp"));
     tabs_->AddTab("Default");
     tabs_->SetItemIndex(0);
     // Tabs may fill the whole tab bar; a new playlist can always be added from them as well.
@@ -249,10 +219,7 @@ void TQuibPlayList::BuildControls() {
 
     scrollBar_ = new TQuibScrollBar(this, *this, scroll_);
     scrollBar_->SetName("PlsScrollBar");
-    scrollBar_->SetBtnUp(LoadBitmapFile(skinFolder_ + "PlaylistScroll_down.bmp"));
-    scrollBar_->SetImage(LoadBitmapFile(skinFolder_ + "PlaylistScroll_skin.bmp"));
-    scrollBar_->SetBtnDown(LoadBitmapFile(skinFolder_ + "PlaylistScroll_up.bmp"));
-    scrollBar_->SetSlider(LoadBitmapFile(skinFolder_ + "PlaylistScroll_thumb.bmp"));
+    LoadControlPictures();
 
     leftBorder_ = panel("LeftBorder");
     rightBorder_ = panel("RightBorder");

@@ -159,6 +159,8 @@ private:
     void BuildMenus();
     void ApplyToolTips();
     void LayOutPieces();
+    void LoadPiecePictures();
+    void LoadControlPictures();
     void StretchPieces();
     void SyncScrollBar(ui::ListBox& list);
     void SyncLines(TQuibListBox& list, int playlist);

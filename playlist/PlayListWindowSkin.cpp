@@ -1,49 +1,94 @@
-// The playlist window's change of skin: the same controls, drawn from another skin folder.
+// The playlist window's pictures: loaded when it is made and again, into the same controls,
+// after a change of skin.
 #include "playlist/PlayListWindow.h"
 
 #include "playlist/PlayListRowPainter.h"
 #include "skin/BandedBitmapLoader.h"
 #include "skin/BitmapFiles.h"
+#include "skin/SkinFileError.h"
 
 namespace quib {
 
 namespace {
 
-gfx::Bitmap Banded(const std::string& path) {
-    gfx::Bitmap picture;
-    LoadBitmapBanded(path, picture);
-    return picture;
+enum class LoadRule {
+    Strict,  // cannot be done without: a missing, unreadable or empty picture throws, naming it
+    Whole,   // the whole-file loader: throws when missing or unreadable
+    Lenient, // missing or unreadable: empty
+    Banded,  // the banded loader: unreadable leaves it empty
+};
+
+gfx::Bitmap Load(LoadRule rule, const std::string& path) {
+    switch (rule) {
+    case LoadRule::Strict: {
+        gfx::Bitmap picture = LoadBitmapOrEmpty(path);
+        if (!picture.Empty())
+            return picture;
+        LoadBitmapFile(path); // throws the precise reason
+        throw SkinFileError(path + ": the picture is empty");
+    }
+    case LoadRule::Whole:
+        return LoadBitmapFile(path);
+    case LoadRule::Lenient:
+        return LoadBitmapOrEmpty(path);
+    case LoadRule::Banded: {
+        gfx::Bitmap picture;
+        LoadBitmapBanded(path, picture);
+        return picture;
+    }
+    }
+    return {};
 }
 
 } // namespace
 
-void TQuibPlayList::ReloadSkin() {
-    skinFolder_ = state_.SkinFolder();
-    const std::string& f = skinFolder_;
-    topDockPicture_ = LoadBitmapFile(f + "PlsTopDock_skin.bmp");
-    leftBarPicture_ = LoadBitmapFile(f + "PlsLeftBar_skin.bmp");
-    rightBarPicture_ = LoadBitmapFile(f + "PlsRightBar_skin.bmp");
-    tabBarPicture_ = LoadBitmapOrEmpty(f + "TabCtrl_skin.bmp");
-    topPanelPicture_ = LoadBitmapOrEmpty(f + "TopPanel_skin.bmp");
-    bottomBarPicture_ = Banded(f + "PlsBottomBar_skin.bmp");
-    bottomPanelPicture_ = LoadBitmapOrEmpty(f + "BottomPanel_skin.bmp");
-    itemIcon_ = Banded(f + "switch_on.bmp");
+// The window's own pieces, each with the loader its role asks for; the construction and a
+// change of skin load them alike.
+void TQuibPlayList::LoadPiecePictures() {
+    struct Piece {
+        const char* file;
+        LoadRule rule;
+        gfx::Bitmap TQuibPlayList::*picture;
+    };
+    static constexpr Piece kPieces[] = {
+        {"PlsTopDock_skin.bmp", LoadRule::Whole, &TQuibPlayList::topDockPicture_},
+        {"PlsLeftBar_skin.bmp", LoadRule::Strict, &TQuibPlayList::leftBarPicture_},
+        {"PlsRightBar_skin.bmp", LoadRule::Strict, &TQuibPlayList::rightBarPicture_},
+        {"TabCtrl_skin.bmp", LoadRule::Lenient, &TQuibPlayList::tabBarPicture_},
+        {"TopPanel_skin.bmp", LoadRule::Lenient, &TQuibPlayList::topPanelPicture_},
+        {"PlsBottomBar_skin.bmp", LoadRule::Banded, &TQuibPlayList::bottomBarPicture_},
+        {"BottomPanel_skin.bmp", LoadRule::Lenient, &TQuibPlayList::bottomPanelPicture_},
+        {"switch_on.bmp", LoadRule::Banded, &TQuibPlayList::itemIcon_},
+        {"PlsLBrdr_skin.bmp", LoadRule::Strict, &TQuibPlayList::leftBorderPicture_},
+        {"PlsRBrdr_skin.bmp", LoadRule::Strict, &TQuibPlayList::rightBorderPicture_},
+    };
+    for (const Piece& piece : kPieces)
+        this->*piece.picture = Load(piece.rule, skinFolder_ + piece.file);
     rowPainter_ = std::make_unique<PlayListRowPainter>(itemIcon_);
-    leftBorderPicture_ = LoadBitmapFile(f + "PlsLBrdr_skin.bmp");
-    rightBorderPicture_ = LoadBitmapFile(f + "PlsRBrdr_skin.bmp");
+}
 
-    closeBtn_->SetStrip(f + "PlsClose_skin.bmp");
-    menuBtn_->SetStrip(f + "PlsMenu_skin.bmp");
-    tcnBtn_->SetStrip(f + "TCN_skin.bmp");
-    tcpBtn_->SetStrip(f + "TCP_skin.bmp");
-    for (std::size_t i = 0; i < bottomButtons_.size(); ++i)
-        bottomButtons_[i]->SetStrip(f + kBottomButtons[i].file);
+// The tabs' and the scroll bar's pictures.
+void TQuibPlayList::LoadControlPictures() {
+    const std::string& f = skinFolder_;
     tabs_->SetActiveTab(LoadBitmapFile(f + "ActiveTab_skin.bmp"));
     tabs_->SetCustomTab(LoadBitmapFile(f + "CustomTab_skin.bmp"));
     scrollBar_->SetBtnUp(LoadBitmapFile(f + "PlaylistScroll_down.bmp"));
     scrollBar_->SetImage(LoadBitmapFile(f + "PlaylistScroll_skin.bmp"));
     scrollBar_->SetBtnDown(LoadBitmapFile(f + "PlaylistScroll_up.bmp"));
     scrollBar_->SetSlider(LoadBitmapFile(f + "PlaylistScroll_thumb.bmp"));
+}
+
+void TQuibPlayList::ReloadSkin() {
+    skinFolder_ = state_.SkinFolder();
+    const std::string& f = skinFolder_;
+    LoadPiecePictures();
+    closeBtn_->SetStrip(f + "PlsClose_skin.bmp");
+    menuBtn_->SetStrip(f + "PlsMenu_skin.bmp");
+    tcnBtn_->SetStrip(f + "TCN_skin.bmp");
+    tcpBtn_->SetStrip(f + "TCP_skin.bmp");
+    for (std::size_t i = 0; i < bottomButtons_.size(); ++i)
+        bottomButtons_[i]->SetStrip(f + kBottomButtons[i].file);
+    LoadControlPictures();
 
     SetClientSize(topDockPicture_.Width(), Height());
     UpdateLayout();
