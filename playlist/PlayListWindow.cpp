@@ -17,7 +17,6 @@
 #include "playlist/PlayListSort.h"
 #include "playlist/ResizeGrip.h"
 #include "playlist/TrackText.h"
-#include "skin/BitmapFiles.h"
 #include "skin/InfoBarState.h"
 #include "skin/QuibMenuItem.h"
 
