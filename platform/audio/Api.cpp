@@ -43,6 +43,15 @@ QuibHandle BASS_WMA_StreamCreateFile(QuibBool mem, const void* file, QuibBytes o
                                      QuibBytes length, uint32_t) {
     return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Wma);
 }
+QuibHandle QuibAudio_StreamCreateURL(const char* url, uint32_t) {
+    return Library::Instance().CreateUrlStream(url);
+}
+uint32_t QuibAudio_StreamGetStatus(QuibHandle h, char* reason, uint32_t size) {
+    return Library::Instance().NetStatus(h, reason, size);
+}
+uint32_t QuibAudio_StreamGetTitle(QuibHandle h, char* title, uint32_t size) {
+    return Library::Instance().NetTitle(h, title, size);
+}
 QuibBool BASS_StreamFree(QuibHandle h) {
     return Library::Instance().FreeStream(h);
 }

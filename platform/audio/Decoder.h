@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/FfmpegTypes.h"
+#include "platform/audio/FrameSource.h"
 #include "platform/audio/MediaFile.h"
 
 #include <cstdint>
@@ -10,19 +11,12 @@
 
 namespace quibaudio {
 
-// A run of decoded frames: 16-bit interleaved samples at the file's own rate
-// and channel count, starting at frame `start` of the stream.
-struct DecodedBlock {
-    uint64_t start = 0;
-    std::vector<int16_t> samples;
-};
-
 // Decodes one media file to 16-bit interleaved frames with exact frame
 // numbers: frame 0 is the first frame after the encoder and decoder delay, a
 // block after Seek(n) starts at n and holds the same samples as a straight
 // decode from 0 would at n. Damaged packets are skipped.
 // Thread: one thread at a time (the stream's decoder thread); no locks.
-class Decoder {
+class Decoder final : public FrameSource {
 public:
     explicit Decoder(std::unique_ptr<MediaFile> file);
     ~Decoder();
@@ -30,9 +24,10 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     // The next block (at least one frame); false at the end of the stream.
-    bool Next(DecodedBlock& out);
+    bool Next(DecodedBlock& out) override;
     // The next block starts at `frame`.
-    void Seek(uint64_t frame);
+    void Seek(uint64_t frame) override;
+    void Abort() override { file_->RequestAbort(); }
 
     MediaFile& File() { return *file_; }
 

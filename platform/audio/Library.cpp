@@ -217,9 +217,13 @@ QuibHandle Library::CreateStream(bool mem, const void* file, QuibBytes offset, Q
         SetLastError(error);
         return 0;
     }
+    return AddStream(std::move(stream));
+}
+
+QuibHandle Library::AddStream(std::unique_ptr<Stream> stream) {
     std::lock_guard lock(api_);
     if (!device_) {
-        SetLastError("the audio library was released while the file was opened");
+        SetLastError("the audio library was released while the stream was opened");
         return 0;
     }
     const QuibHandle h = nextHandle_++;

@@ -41,6 +41,10 @@ public:
 
     QuibHandle CreateStream(bool mem, const void* file, QuibBytes offset, QuibBytes length,
                             OpenerKind kind);
+    // A network stream (NetSource); connects on a thread of its own.
+    QuibHandle CreateUrlStream(const char* url);
+    uint32_t NetStatus(QuibHandle h, char* reason, uint32_t size);
+    uint32_t NetTitle(QuibHandle h, char* title, uint32_t size);
     bool FreeStream(QuibHandle h);
     bool Play(QuibHandle h, bool restart);
     bool Stop(QuibHandle h);
@@ -89,6 +93,8 @@ private:
     };
 
     Stream* Find(QuibHandle h);
+    // Gives the stream a handle and hands it to the mixer.
+    QuibHandle AddStream(std::unique_ptr<Stream> stream);
     NullOutput* Null();
     // Under the API lock, `use(null output)`, or `none` when the device is another one.
     template <typename Result, typename Use> Result WithNull(Result none, Use use) {

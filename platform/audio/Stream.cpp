@@ -27,12 +27,18 @@ std::unique_ptr<Stream> Stream::Open(const std::string& path, OpenerKind kind, s
     std::unique_ptr<MediaFile> file = MediaFile::Open(path, kind, error);
     if (!file)
         return nullptr;
-    return std::unique_ptr<Stream>(new Stream(std::move(file)));
+    const MediaFacts facts = file->Facts();
+    return FromSource(facts, std::make_unique<Decoder>(std::move(file)));
 }
 
-Stream::Stream(std::unique_ptr<MediaFile> file)
-    : facts_(file->Facts())
-    , decoder_(std::make_unique<Decoder>(std::move(file)))
+std::unique_ptr<Stream> Stream::FromSource(const MediaFacts& facts,
+                                           std::unique_ptr<FrameSource> source) {
+    return std::unique_ptr<Stream>(new Stream(facts, std::move(source)));
+}
+
+Stream::Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source)
+    : facts_(facts)
+    , decoder_(std::move(source))
     , queue_(kQueueSlots, kChunkFrames)
     , history_(facts_.channels, size_t(facts_.sampleRate) * kHistorySeconds) {
     if (facts_.lengthExact) {
@@ -66,7 +72,7 @@ void Stream::Shutdown() {
         std::lock_guard lock(control_);
         quit_ = true;
     }
-    decoder_->File().RequestAbort();
+    decoder_->Abort();
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();

@@ -5,6 +5,7 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/FfmpegTypes.h"
 #include "platform/audio/SampleHistory.h"
+#include "platform/audio/SourceState.h"
 #include "platform/audio/quibaudio.h"
 
 #include <array>
@@ -66,6 +67,9 @@ class Stream {
 public:
     static std::unique_ptr<Stream> Open(const std::string& path, OpenerKind kind,
                                         std::string& error);
+    // A stream of another source, described by `facts` (rate, channels, length).
+    static std::unique_ptr<Stream> FromSource(const MediaFacts& facts,
+                                              std::unique_ptr<FrameSource> source);
     ~Stream();
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -97,9 +101,11 @@ public:
     QuibHandle handle = 0;        // set once by the library before the stream is shared
     MixState mix;                 // guarded by the mixer's lock
     std::vector<SyncEntry> syncs; // guarded by the library's API lock
+    // A network stream's reports; set once before the stream is shared.
+    std::shared_ptr<const SourceState> netState;
 
 private:
-    Stream(std::unique_ptr<MediaFile> file);
+    Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source);
     void DecodeLoop();
     bool NeedsResampler() const;
     void ConvertPlain(const int16_t* in, size_t frames, float* out) const;
@@ -113,7 +119,7 @@ private:
     void Commit();
 
     MediaFacts facts_;
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<FrameSource> decoder_;
     ChunkQueue queue_;
     SampleHistory history_;
     SwrPtr toOutput_;

@@ -85,6 +85,7 @@ typedef uint64_t QuibBytes; /* byte positions and lengths */
 /* Flags of QuibChannelInfo.flags. */
 #define QUIB_INFO_LENGTH_ESTIMATED 0x1 /* the length is an estimate until played to the end */
 #define QUIB_INFO_VIDEO_CONTAINER 0x2  /* the audio of a video file */
+#define QUIB_INFO_LIVE 0x4             /* a network stream: no length, no seeking */
 
 /* The channel-information block: eight 32-bit members. */
 typedef struct QuibChannelInfo {
@@ -218,6 +219,33 @@ QUIBAUDIO_API QuibBool QuibEq_SetPreamp(float gain_db);
 QUIBAUDIO_API float QuibEq_GetPreamp(void);
 QUIBAUDIO_API QuibBool QuibEq_Enable(QuibBool on);
 QUIBAUDIO_API QuibBool QuibEq_IsEnabled(void);
+
+/* Network streams. QuibAudio_StreamCreateURL takes an http://, https:// or
+ * icy:// (= http://) address and returns a handle at once; a thread of the
+ * library connects, follows a playlist (M3U or PLS) the station serves one
+ * level, and reads what it sends. The stream is 44 100 Hz stereo; its length
+ * is 0 and grows only at a real end (a response of known length read to its
+ * end), which runs the end sync like a file's. Only the protocols http,
+ * https, tls, tcp and crypto are used; redirects to other schemes are
+ * refused. Connecting and every read give up after 10 s without data; a
+ * connection that played and drops is made again up to 5 times, waiting
+ * 0.5, 1, 2, 4 and 8 s. The user agent is "Quib/<version>". A failure
+ * leaves the stream silent with status QUIB_NET_FAILED; it does not end. */
+#define QUIB_NET_CONNECTING 1
+#define QUIB_NET_BUFFERING 2 /* connected, waiting for audio */
+#define QUIB_NET_PLAYING 3
+#define QUIB_NET_FAILED 4
+#define QUIB_NET_ENDED 5
+QUIBAUDIO_API QuibHandle QuibAudio_StreamCreateURL(const char* url, uint32_t flags);
+/* The status (QUIB_NET_*), 0 for an unknown handle or a stream that is not a
+ * network stream. When reason is not NULL, the reason of a failure (English,
+ * "" otherwise) is copied into it with a NUL, cut to fit size bytes. */
+QUIBAUDIO_API uint32_t QuibAudio_StreamGetStatus(QuibHandle handle, char* reason, uint32_t size);
+/* The latest ICY StreamTitle the station sent, bytes as sent (UTF-8 or an
+ * 8-bit code page), copied like the reason above. Returns a number that grows
+ * with every new title: 0 before the first title or for a stream that is not
+ * a network stream. */
+QUIBAUDIO_API uint32_t QuibAudio_StreamGetTitle(QuibHandle handle, char* title, uint32_t size);
 
 /* Why the last failing call of this thread failed, in English; "" if none. */
 QUIBAUDIO_API const char* QuibAudio_LastError(void);

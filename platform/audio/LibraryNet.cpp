@@ -1,0 +1,84 @@
+// The Library's network streams: opening them and reading their reports.
+#include "platform/audio/LastError.h"
+#include "platform/audio/Library.h"
+#include "platform/audio/NetSource.h"
+#include "platform/audio/StationUrl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quibaudio {
+
+namespace {
+
+void CopyCut(const std::string& text, char* out, uint32_t size) {
+    if (!out || size == 0)
+        return;
+    const size_t n = std::min<size_t>(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+MediaFacts LiveFacts() {
+    MediaFacts facts;
+    facts.sampleRate = kOutputRate;
+    facts.channels = kOutputChannels;
+    facts.info.freq = kOutputRate;
+    facts.info.chans = kOutputChannels;
+    facts.info.flags = QUIB_INFO_LIVE;
+    facts.info.ctype = QUIB_CTYPE_UNKNOWN;
+    facts.timeline = Timeline::PacketIndex;
+    facts.codecName = "Stream";
+    return facts;
+}
+
+} // namespace
+
+QuibHandle Library::CreateUrlStream(const char* url) {
+    ClearLastError();
+    const std::optional<std::string> fetch = url ? StationFetchUrl(url) : std::nullopt;
+    if (!fetch) {
+        SetLastError("not an http, https or icy address");
+        return 0;
+    }
+    {
+        std::lock_guard lock(api_);
+        if (!device_) {
+            SetLastError("the audio library is not initialised");
+            return 0;
+        }
+    }
+    auto state = std::make_shared<SourceState>();
+    std::unique_ptr<Stream> stream =
+        Stream::FromSource(LiveFacts(), std::make_unique<NetSource>(*fetch, state));
+    stream->netState = state;
+    // Connecting starts now, on the stream's own thread, not at the first play.
+    stream->EnsureDecoding();
+    return AddStream(std::move(stream));
+}
+
+uint32_t Library::NetStatus(QuibHandle h, char* reason, uint32_t size) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s || !s->netState) {
+        SetLastError("not a network stream");
+        return 0;
+    }
+    const SourceState::Report report = s->netState->Get();
+    CopyCut(report.reason, reason, size);
+    return report.status;
+}
+
+uint32_t Library::NetTitle(QuibHandle h, char* title, uint32_t size) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s || !s->netState) {
+        SetLastError("not a network stream");
+        return 0;
+    }
+    const SourceState::Report report = s->netState->Get();
+    CopyCut(report.title, title, size);
+    return report.titleSerial;
+}
+
+} // namespace quibaudio
