@@ -1,5 +1,7 @@
 #include "playback/PlayerEngine.h"
 
+#include "playback/StreamAddress.h"
+
 #include "platform/bytes/Utf8.h"
 #include "platform/os/FileName.h"
 
@@ -52,11 +54,16 @@ void PlayerEngine::SetOptions(Options options) {
 }
 
 bool PlayerEngine::PlayFile(const std::string& fileName) {
-    if (!os::FileExists(fileName))
+    const bool source = IsStreamAddress(fileName); // a station or a CD track, not a file
+    if (!source && !os::FileExists(fileName))
         return false;
-    const std::string extension = os::FileExtension(fileName);
+    const std::string extension = source ? std::string() : os::FileExtension(fileName);
     Opener opener = Opener::Core;
-    if (extension == ".wma")
+    if (IsNetworkAddress(fileName))
+        opener = Opener::Net;
+    else if (source)
+        opener = Opener::Cd;
+    else if (extension == ".wma")
         opener = Opener::Wma;
     else if (extension == ".aac" || extension == ".mp4")
         opener = extension == ".mp4" ? Opener::Mp4 : Opener::Aac;
@@ -132,6 +139,14 @@ bool PlayerEngine::OpenAndPlay(Opener opener, const std::string& fileName) {
         break;
     case Opener::Wma:
         player_.Channel = BASS_WMA_StreamCreateFile(0, path, 0, 0, 0);
+        break;
+    case Opener::Net:
+        player_.Channel = QuibAudio_StreamCreateURL(path, 0);
+        break;
+    case Opener::Cd:
+        if (const std::optional<CdAddress> cd = ParseCdAddress(fileName))
+            player_.Channel =
+                QuibAudio_StreamCreateCD(cd->device.c_str(), static_cast<std::uint32_t>(cd->track));
         break;
     }
     if (player_.Channel == 0)

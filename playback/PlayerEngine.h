@@ -43,7 +43,9 @@ public:
     static bool InitAudio();
 
     // True when the new stream plays. The caller has made CurrentTrack designate the
-    // item it plays, because the info-bar line is built from that item.
+    // item it plays, because the info-bar line is built from that item. A station's
+    // address (http, https, icy) or a CD track (cdda://) is opened as such; it fades in
+    // and out like a file.
     bool PlayFile(const std::string& fileName);
     bool PlayAacFile(const std::string& fileName);
     bool PlayWmaFile(const std::string& fileName);
@@ -62,7 +64,7 @@ public:
     TFadeTimer FadeTimer;
 
 private:
-    enum class Opener { Core, Aac, Mp4, Wma };
+    enum class Opener { Core, Aac, Mp4, Wma, Net, Cd };
 
     bool ReleaseCurrentStream();
     void StartFadingCurrentStream();

@@ -52,6 +52,15 @@ uint32_t QuibAudio_StreamGetStatus(QuibHandle h, char* reason, uint32_t size) {
 uint32_t QuibAudio_StreamGetTitle(QuibHandle h, char* title, uint32_t size) {
     return Library::Instance().NetTitle(h, title, size);
 }
+uint32_t QuibAudio_CdListTracks(const char* device, QuibCdTrack* tracks, uint32_t max) {
+    return Library::Instance().CdListTracks(device, tracks, max);
+}
+uint32_t QuibAudio_CdDrive(uint32_t n, char* device, uint32_t size) {
+    return Library::Instance().CdDrive(n, device, size);
+}
+QuibHandle QuibAudio_StreamCreateCD(const char* device, uint32_t track) {
+    return Library::Instance().CreateCdStream(device, track);
+}
 QuibBool BASS_StreamFree(QuibHandle h) {
     return Library::Instance().FreeStream(h);
 }

@@ -368,6 +368,8 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
         return false;
     if (mode != QUIB_POS_BYTE)
         return Fail("unknown position mode");
+    if (s->Facts().info.flags & QUIB_INFO_LIVE)
+        return Fail("a live stream cannot seek");
     const uint64_t frame = pos / s->BytesPerFrame();
     uint64_t epoch = 0;
     {

@@ -45,6 +45,10 @@ public:
     QuibHandle CreateUrlStream(const char* url);
     uint32_t NetStatus(QuibHandle h, char* reason, uint32_t size);
     uint32_t NetTitle(QuibHandle h, char* title, uint32_t size);
+    // Audio CDs (CdSource).
+    QuibHandle CreateCdStream(const char* device, uint32_t track);
+    uint32_t CdListTracks(const char* device, QuibCdTrack* tracks, uint32_t max);
+    uint32_t CdDrive(uint32_t n, char* device, uint32_t size);
     bool FreeStream(QuibHandle h);
     bool Play(QuibHandle h, bool restart);
     bool Stop(QuibHandle h);

@@ -1,4 +1,5 @@
-// The Library's network streams: opening them and reading their reports.
+// The Library's streams of other sources: network streams and audio CD tracks.
+#include "platform/audio/CdSource.h"
 #include "platform/audio/LastError.h"
 #include "platform/audio/Library.h"
 #include "platform/audio/NetSource.h"
@@ -79,6 +80,42 @@ uint32_t Library::NetTitle(QuibHandle h, char* title, uint32_t size) {
     const SourceState::Report report = s->netState->Get();
     CopyCut(report.title, title, size);
     return report.titleSerial;
+}
+
+QuibHandle Library::CreateCdStream(const char* device, uint32_t track) {
+    ClearLastError();
+    {
+        std::lock_guard lock(api_);
+        if (!device_) {
+            SetLastError("the audio library is not initialised");
+            return 0;
+        }
+    }
+    std::string error;
+    std::unique_ptr<CdSource> source = CdSource::Open(device ? device : "", track, error);
+    if (!source) {
+        SetLastError(error);
+        return 0;
+    }
+    const MediaFacts facts = source->Facts();
+    return AddStream(Stream::FromSource(facts, std::move(source)));
+}
+
+uint32_t Library::CdListTracks(const char* device, QuibCdTrack* tracks, uint32_t max) {
+    ClearLastError();
+    std::string error;
+    const std::vector<QuibCdTrack> listed = ListCdTracks(device ? device : "", error);
+    if (listed.empty())
+        SetLastError(error);
+    for (size_t i = 0; tracks && i < listed.size() && i < max; ++i)
+        tracks[i] = listed[i];
+    return uint32_t(listed.size());
+}
+
+uint32_t Library::CdDrive(uint32_t n, char* device, uint32_t size) {
+    const std::vector<std::string> drives = CdDrives();
+    CopyCut(n < drives.size() ? drives[n] : std::string(), device, size);
+    return uint32_t(drives.size());
 }
 
 } // namespace quibaudio

@@ -247,6 +247,25 @@ QUIBAUDIO_API uint32_t QuibAudio_StreamGetStatus(QuibHandle handle, char* reason
  * a network stream. */
 QUIBAUDIO_API uint32_t QuibAudio_StreamGetTitle(QuibHandle handle, char* title, uint32_t size);
 
+/* Audio CDs. device is a drive's device path, or a disc image libcdio reads
+ * (CUE/BIN, TOC, NRG). A track plays as 44 100 Hz 16-bit stereo read through
+ * libcdio-paranoia with error correction on; it seeks and ends like a file. */
+typedef struct QuibCdTrack {
+    uint32_t number;     /* the track's number on the disc */
+    uint32_t frames;     /* its length in frames (588 a sector) */
+    char title[128];     /* CD-Text, UTF-8; "" when the disc has none */
+    char performer[128]; /* CD-Text */
+} QuibCdTrack;
+/* The disc's audio tracks, up to max of them, into tracks; returns how many
+ * the disc has, 0 (and QuibAudio_LastError says why) without a drive, a disc
+ * or audio tracks. */
+QUIBAUDIO_API uint32_t QuibAudio_CdListTracks(const char* device, QuibCdTrack* tracks,
+                                              uint32_t max);
+/* The n-th CD drive's device path (n from 0) copied like the texts above;
+ * returns the number of drives. */
+QUIBAUDIO_API uint32_t QuibAudio_CdDrive(uint32_t n, char* device, uint32_t size);
+QUIBAUDIO_API QuibHandle QuibAudio_StreamCreateCD(const char* device, uint32_t track);
+
 /* Why the last failing call of this thread failed, in English; "" if none. */
 QUIBAUDIO_API const char* QuibAudio_LastError(void);
 

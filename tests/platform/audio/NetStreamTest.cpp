@@ -161,6 +161,7 @@ TEST_F(NetStream, PlainStreamPlaysLiveWithTheLibrarysUserAgent) {
     EXPECT_EQ(BASS_ChannelGetLength(h, QUIB_POS_BYTE), 0u) << "a live stream has no length";
     EXPECT_GT(BASS_ChannelGetPosition(h, QUIB_POS_BYTE), 2u * 44100 * 4) << "time counts up";
     EXPECT_FALSE(BASS_ChannelSetPosition(h, 44100 * 4, QUIB_POS_BYTE)) << "no seeking";
+    EXPECT_FALSE(BASS_ChannelSetPosition(h, 0, QUIB_POS_BYTE)) << "not even to the start";
     EXPECT_EQ(BASS_ChannelIsActive(h), uint32_t(QUIB_ACTIVE_PLAYING));
     EXPECT_EQ(endSyncs, 0);
 
