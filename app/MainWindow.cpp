@@ -4,8 +4,10 @@
 #include "app/GlyphText.h"
 #include "app/IntakeProgress.h"
 #include "app/MainWindowLayout.h"
+#include "app/RadioMenu.h"
 #include "app/SleepNotice.h"
 #include "app/StartupFailure.h"
+#include "app/StationStatus.h"
 #include "app/StatusText.h"
 #include "app/TextWindow.h"
 #include "platform/gfx/Canvas.h"
@@ -186,6 +188,7 @@ void TQuibForm::BuildMenus() {
     shared_.menuPainter.Attach(MainPopup_.get(), nullptr);
     shared_.menuPainter.Attach(VisPopup_.get(), nullptr);
     BuildSubmenus();
+    BuildRadio();
 }
 
 void TQuibForm::AddVisMenuItems() {
@@ -328,7 +331,12 @@ std::span<const TQuibForm::FaceButtonCommand> TQuibForm::FaceButtonCommands() {
              f.ShowSubmenu(*f.SleepPopup_);
              b.FToggled = !f.sleep_.Running();
          }},
-        {"CapRadioBtn", false, nullptr},
+        // The radio's menu; the button is lit while a station plays.
+        {"CapRadioBtn", false,
+         [](TQuibForm& f, TQuibButton& b) {
+             f.ShowRadioMenu();
+             b.FToggled = !f.PlayingLive();
+         }},
     };
     return commands;
 }
@@ -608,13 +616,18 @@ void TQuibForm::Timer3Timer() {
         DrawTimeText("00:00");
         return;
     }
-    seekBar_->SetPosition(
-        static_cast<int>(static_cast<std::uint32_t>(BASS_ChannelGetPosition(channel, 0))));
-    const QuibBytes length = ShowRemaining_ ? BASS_ChannelGetLength(channel, QUIB_POS_BYTE) : 0;
+    ShowStationStatus();
+    // A station has no length: its time counts up and the seek bar stays put.
+    const bool live = PlayingLive();
+    const bool remaining = ShowRemaining_ && !live;
+    if (!live)
+        seekBar_->SetPosition(
+            static_cast<int>(static_cast<std::uint32_t>(BASS_ChannelGetPosition(channel, 0))));
+    const QuibBytes length = remaining ? BASS_ChannelGetLength(channel, QUIB_POS_BYTE) : 0;
     const std::int32_t bytes =
-        TimeDisplayBytes(ShowRemaining_, BASS_ChannelGetPosition(channel, QUIB_POS_BYTE), length);
+        TimeDisplayBytes(remaining, BASS_ChannelGetPosition(channel, QUIB_POS_BYTE), length);
     const int seconds = WholeSeconds(static_cast<float>(BASS_ChannelBytes2Seconds(channel, bytes)));
-    DrawTimeText(TimeDisplayText(ShowRemaining_, seconds));
+    DrawTimeText(TimeDisplayText(remaining, seconds));
     const TMusicInfo& record = model_.PlayingItem();
     DrawBitInfo(std::to_string(record.BitRate),
                 FormatKHz(static_cast<int>(record.ChannelInfo.freq)));

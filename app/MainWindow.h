@@ -5,6 +5,7 @@
 
 #include "app/MutedVolume.h"
 #include "app/PlayerKeys.h"
+#include "app/RadioStations.h"
 #include "app/SharedState.h"
 #include "app/SleepTimer.h"
 #include "platform/gfx/Bitmap.h"
@@ -56,6 +57,8 @@ namespace quib {
 
 class TTextWindow;
 class TFileInfoWindow;
+class TRadioMenu;
+class TStationStatus;
 class TIntakeProgress;
 class TSleepNotice;
 
@@ -214,7 +217,22 @@ public:
             ToggleTimeMode();
     }
 
+    // The radio button's menu (stations, adding one, opening an address, the recent ones).
+    void ShowRadioMenu();
+    // Appends the station to the current playlist as a row and plays it; its address goes
+    // first in the recent ones.
+    void PlayStation(const RadioStation& station);
+    TRadioMenu& RadioMenu() { return *radio_; }
+    TRadioStations& RadioStations() { return *radioStations_; }
+    // The latest title of the station that plays, "" for none.
+    const std::string& StationTitle() const;
+    // The current stream is a station's: no length, no seeking, time counting up.
+    bool PlayingLive() const;
+
     // The modal dialogs, replaceable so that a test can answer them.
+    // The radio menu's: a new station (name and address), an address to play once.
+    std::function<std::optional<RadioStation>()> AskStation;
+    std::function<std::optional<std::string>()> AskAddress;
     std::function<std::vector<std::string>(const ui::OpenFileOptions&)> BrowseForFiles =
         ui::ShowOpenFilesDialog;
     std::function<std::optional<std::string>(const ui::FolderOptions&)> BrowseForFolder =
@@ -269,6 +287,8 @@ private:
     void PlaySelectedOrCurrent();
     bool StreamFinished() const;
     void BuildSubmenus();
+    void BuildRadio();
+    void ShowStationStatus();
     void TranslateTexts();
     void ShowSubmenu(TQuibPopup& menu);
     SkinPalette CommandWindowPalette() const;
@@ -336,6 +356,9 @@ private:
     std::unique_ptr<TFileInfoWindow> fileInfo_;
     std::unique_ptr<TIntakeProgress> progress_;
     std::unique_ptr<TSleepNotice> sleepNotice_;
+    std::unique_ptr<TRadioStations> radioStations_;
+    std::unique_ptr<TRadioMenu> radio_;
+    std::unique_ptr<TStationStatus> stationStatus_;
     std::unique_ptr<session::Logind> logind_;
     std::string logindBus_;
     i18n::LanguageSubscription language_{[this] { TranslateTexts(); }};

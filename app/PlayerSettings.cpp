@@ -38,6 +38,8 @@ PlayerSettings ReadPlayerSettings(const ConfigIni& ini) {
     if (const auto device = ini.Value(kSection, "OutputDevice"))
         s.outputDevice = *device;
     ReadBool(ini, "ShowRemaining", s.showRemainingAtStart);
+    if (const auto device = ini.Value(kSection, "CdDevice"))
+        s.cdDevice = *device;
     ReadBool(ini, "AlwaysOnTop", s.alwaysOnTop);
     ReadBool(ini, "RememberPlaylists", s.rememberPlayLists);
     ReadInt(ini, "SnapDistance", s.snapDistance, 0, kMaxSnapDistance);
@@ -54,6 +56,7 @@ void WritePlayerSettings(ConfigIni& ini, const PlayerSettings& s) {
     ini.SetValue(kSection, "FadeAllFormats", s.fadeAllFormats ? "1" : "0");
     ini.SetValue(kSection, "OutputDevice", s.outputDevice);
     ini.SetValue(kSection, "ShowRemaining", s.showRemainingAtStart ? "1" : "0");
+    ini.SetValue(kSection, "CdDevice", s.cdDevice);
     ini.SetValue(kSection, "AlwaysOnTop", s.alwaysOnTop ? "1" : "0");
     ini.SetValue(kSection, "RememberPlaylists", s.rememberPlayLists ? "1" : "0");
     ini.SetValue(kSection, "SnapDistance", std::to_string(s.snapDistance));

@@ -19,6 +19,7 @@ struct PlayerSettings {
     std::string skin = "MainSkin";
     std::string language = "ru";   // Main/Language: i18n's configuration name of the language
     bool rememberPlayLists = true; // the playlists are kept between runs
+    std::string cdDevice; // the CD drive (or disc image) "Диск" reads; empty: the first
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

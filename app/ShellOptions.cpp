@@ -318,6 +318,7 @@ void ShellOptions::ApplyPlayback() {
 
 void ShellOptions::ApplyPlayer(bool starting) {
     ApplyPlayback();
+    playList_.SetCdDevice(player_.cdDevice);
     SetSnapDistance(player_.snapDistance);
     if (main_.StayOnTop() != player_.alwaysOnTop) {
         main_.SetStayOnTop(player_.alwaysOnTop);

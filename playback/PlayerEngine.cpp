@@ -67,7 +67,8 @@ bool PlayerEngine::PlayFile(const std::string& fileName) {
         opener = Opener::Wma;
     else if (extension == ".aac" || extension == ".mp4")
         opener = extension == ".mp4" ? Opener::Mp4 : Opener::Aac;
-    if (opener != Opener::Core && !options_.fadeAllFormats)
+    const bool cutsOver = opener == Opener::Aac || opener == Opener::Mp4 || opener == Opener::Wma;
+    if (cutsOver && !options_.fadeAllFormats)
         return opener == Opener::Wma ? PlayWmaFile(fileName) : PlayAacFile(fileName);
 
     if (player_.Channel != 0) {

@@ -1,5 +1,7 @@
 #include "playlist/PlayListItems.h"
 
+#include "playback/StreamAddress.h"
+
 #include "playlist/PlayListSort.h"
 #include "playlist/TrackText.h"
 
@@ -68,7 +70,8 @@ TMusicInfo RecordOfEntry(const PlayListEntry& entry, const TNumberFormat& format
     if (entry.seconds >= 0)
         r.Time = FormatTime(entry.seconds);
     r.Format = url ? std::string() : GetFormatName(FileExtension(entry.location));
-    r.Missing = url || (checkFile && !FileExists(entry.location));
+    // A station's address or a CD track plays as such; other URLs cannot be played.
+    r.Missing = url ? !IsStreamAddress(entry.location) : checkFile && !FileExists(entry.location);
     if (!entry.extra.empty())
         ApplyExtra(entry.extra, r, format);
     return r;

@@ -20,6 +20,7 @@
 #include "skin/QuibTabbed.h"
 #include "skin/ScrollBar.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,15 @@ public:
     void ControlClick(ui::Control& sender);
     void ControlClick(ui::MenuItem& sender);
 
+    // The add menu's "Диск": appends the audio tracks of the CD in the drive SetCdDevice
+    // names (the first drive when it names none) to the current playlist, or tells in a
+    // message that there is no drive or no disc, adding nothing.
+    void AddDisc();
+    // The drive (or a disc image) "Диск" reads; empty: the first drive.
+    void SetCdDevice(std::string device) { cdDevice_ = std::move(device); }
+    // The message of AddDisc; replaceable so that a test can read it.
+    std::function<void(const std::string& caption, const std::string& text)> ShowMessage;
+
     // One tick of Timer1: scrolls the current list down a row while it can go on.
     void Timer1Timer();
 
@@ -218,6 +228,7 @@ private:
     TQuibScrollBar* scrollBar_ = nullptr;
 
     TQuibPopup addPopup_;
+    std::string cdDevice_;
     TQuibPopup tabPopup_;
     TQuibPopup delPopup_;
     TQuibPopup sortPopup_;

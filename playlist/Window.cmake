@@ -9,6 +9,7 @@ add_library(quibplaylistwindow STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PlayListRowPainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListSnap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayListDisc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowSkin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowCommands.cpp

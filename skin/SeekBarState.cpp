@@ -18,6 +18,9 @@ std::optional<int> SeekBarState::SetPosition(int v) {
 }
 
 void SeekBarState::Press(int x) {
+    // A bar without a range (a live stream has no length) takes no drag.
+    if (max_ <= min_)
+        return;
     dragging_ = true;
     dragX_ = x;
 }

@@ -24,6 +24,7 @@ public:
     // Ignored (nullopt) while dragging or when v is the stored position; else clamped.
     std::optional<int> SetPosition(int v);
 
+    // Starts a drag, unless the range is empty (Max <= Min).
     void Press(int x);
     // Only while dragging and with a current stream: the fill follows x, kept on the bar.
     std::optional<int> Move(int x, bool haveStream, int barWidth);

@@ -90,8 +90,9 @@ TEST(EffectsSettings, PresetsApplySaveAndReplaceByName) {
 
 TEST(PlayerSettings, ReadBackRangesAndSkinNames) {
     ConfigIni ini;
-    const PlayerSettings chosen{0,    true, "Built-in Audio Analog Stereo", true, true, 25, "Light",
-                                "en", false};
+    const PlayerSettings chosen{
+        0,    true,  "Built-in Audio Analog Stereo", true, true, 25, "Light",
+        "en", false, "/tmp/disc image.cue"};
     WritePlayerSettings(ini, chosen);
     EXPECT_EQ(ReadPlayerSettings(ini), chosen);
     EXPECT_EQ(ReadPlayerSettings(ConfigIni{}), PlayerSettings{});

@@ -1,14 +1,19 @@
 #include "playback/PlayerEngine.h"
 
 #include "platform/audio/quibaudio_null.h"
+#include "tests/platform/audio/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -375,4 +380,41 @@ TEST_F(PlayerEngineTest, NewStreamGetsItsOwnGainAndTheFadeStartsFromIt) {
     EXPECT_FLOAT_EQ(VolumeOf(player.Channel), 1.0f);
     EXPECT_EQ(engine->FadeLevel, 98) << "the fade runs on the volume, above the gain";
     RunFade();
+}
+
+TEST_F(PlayerEngineTest, AStationFadesInAndOutLikeAFile) {
+    unsetenv("http_proxy");
+    unsetenv("HTTP_PROXY");
+    std::ifstream in(QUIB_BINARY_DIR "/test-media/tone-440-2s-noxing.mp3", std::ios::binary);
+    const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(tone.empty());
+    quibtest::LoopbackHttpServer station(
+        [&](const quibtest::HttpRequest&, quibtest::LoopbackHttpServer::Connection& c) {
+            if (c.Send("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n"))
+                while (c.Send(tone)) {
+                }
+        });
+    ASSERT_TRUE(engine->PlayFile(Media("a.wav")));
+    const QuibHandle file = player.Channel;
+    ASSERT_TRUE(engine->PlayFile(station.Url("/live"))) << "an address, not a file";
+    const QuibHandle live = player.Channel;
+    EXPECT_EQ(engine->FadeChannel, file) << "the file fades out under the station";
+    EXPECT_EQ(host.seekMax, 0) << "a station has no length";
+    RunFade();
+    EXPECT_FALSE(IsOpen(file));
+    for (int i = 0; i < 100 && BASS_ChannelGetPosition(live, QUIB_POS_BYTE) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QuibNull_Render(4410);
+    }
+    ASSERT_GT(BASS_ChannelGetPosition(live, QUIB_POS_BYTE), 0u) << "the station plays";
+
+    ASSERT_TRUE(engine->PlayFile(Media("b.wav")));
+    EXPECT_EQ(engine->FadeChannel, live) << "and fades out under the next file";
+    EXPECT_EQ(engine->FadeLevel, 98);
+    EXPECT_EQ(RunFade().size(), 49u);
+    EXPECT_FALSE(IsOpen(live));
+
+    const QuibHandle current = player.Channel;
+    EXPECT_FALSE(engine->PlayFile("cdda:///nonexistent/cdrom/1")) << "no disc there";
+    EXPECT_EQ(engine->FadeChannel, current) << "the file that played fades as for a bad file";
 }

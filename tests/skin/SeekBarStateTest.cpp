@@ -65,3 +65,11 @@ TEST(SeekBarState, ATrackShorterThanTheBarCountsOneBytePerPixel) {
     empty.UpdateScale(0); // a bar without pictures has no width
     EXPECT_EQ(empty.BytesPerPixel(), 0);
 }
+
+TEST(SeekBarState, ABarWithoutARangeTakesNoDrag) {
+    SeekBarState bar = TrackBar(200, 0); // a live stream: no length
+    bar.Press(120);
+    EXPECT_FALSE(bar.Dragging());
+    EXPECT_EQ(bar.Move(150, true, 200), std::nullopt) << "the fill does not follow the pointer";
+    EXPECT_EQ(bar.SetPosition(44100 * 4), 0) << "a position beyond the range shows as empty";
+}

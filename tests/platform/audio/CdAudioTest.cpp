@@ -1,6 +1,7 @@
 // Audio CD tracks through libcdio's own code paths, on a BIN/CUE image the test writes.
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
+#include "tests/platform/audio/CdImage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kSector = 588;
-constexpr uint32_t kSectors[] = {150, 120, 75}; // 2 s, 1.6 s, 1 s
-
-// Every frame of the disc tells where it is: left = its frame number within
-// its track (mod 32768), right = the track number times 1000 minus it.
-int16_t Left(uint32_t frame) {
-    return int16_t(frame % 32768);
-}
-int16_t Right(int track, uint32_t frame) {
-    return int16_t(track * 1000 - int(frame % 1000));
-}
-
-class CdImage {
-public:
-    CdImage()
-        : dir_(fs::temp_directory_path() / ("quib-cd-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
-        std::ofstream bin(dir_ / "disc.bin", std::ios::binary);
-        for (int t = 0; t < 3; ++t)
-            for (uint32_t f = 0; f < kSectors[t] * kSector; ++f) {
-                const int16_t lr[2] = {Left(f), Right(t + 1, f)};
-                bin.write(reinterpret_cast<const char*>(lr), sizeof lr); // little-endian host
-            }
-        std::ofstream cue(dir_ / "disc.cue");
-        cue << "PERFORMER \"Loopback Band\"\nTITLE \"Test Disc\"\nFILE \"disc.bin\" BINARY\n"
-               "  TRACK 01 AUDIO\n    TITLE \"Первая\"\n    PERFORMER \"Ансамбль\"\n"
-               "    INDEX 01 00:00:00\n"
-               "  TRACK 02 AUDIO\n    TITLE \"Second\"\n    PERFORMER \"Caf\xe9\"\n"
-               "    INDEX 01 00:02:00\n"
-               "  TRACK 03 AUDIO\n    INDEX 01 00:03:45\n";
-    }
-    ~CdImage() { fs::remove_all(dir_); }
-    std::string Cue() const { return (dir_ / "disc.cue").string(); }
-
-private:
-    fs::path dir_;
-};
+using quibtest::CdImage;
+using quibtest::kSector;
+using quibtest::kSectors;
+using quibtest::Left;
+using quibtest::Right;
 
 std::atomic<int> ends{0};
 void CountEnd(QuibSyncHandle, QuibHandle, uint32_t, void*) {

@@ -2,7 +2,7 @@
 #include "platform/audio/StationUrl.h"
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
-#include "tests/platform/audio/LoopbackHttpServer.h"
+#include "tests/platform/audio/LoopbackStations.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +22,8 @@ using quibtest::HttpRequest;
 using quibtest::LoopbackHttpServer;
 using Clock = std::chrono::steady_clock;
 
-// The MPEG frames of a 2 s 440 Hz tone (128 kbit/s, no tag), repeated to make a live stream.
-std::string ToneFrames() {
-    std::ifstream in(QUIB_BINARY_DIR "/test-media/tone-440-2s-noxing.mp3", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 10 && bytes.compare(0, 3, "ID3") == 0) {
-        const size_t tag = 10 + ((size_t(bytes[6] & 0x7f) << 21) | (size_t(bytes[7] & 0x7f) << 14) |
-                                 (size_t(bytes[8] & 0x7f) << 7) | size_t(bytes[9] & 0x7f));
-        bytes.erase(0, tag);
-    }
-    return bytes;
-}
-
-const std::string& Tone() {
-    static const std::string tone = ToneFrames();
-    return tone;
-}
-
-// Sends the tone over and over until `limit` bytes or the peer goes.
-void SendTone(LoopbackHttpServer::Connection& c, uint64_t limit = UINT64_MAX) {
-    for (uint64_t sent = 0; sent < limit; sent += Tone().size())
-        if (!c.Send(Tone().substr(0, size_t(std::min<uint64_t>(Tone().size(), limit - sent)))))
-            return;
-}
+using quibtest::SendTone;
+using quibtest::Tone;
 
 const char* kAudioHead = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
 
@@ -173,31 +152,9 @@ TEST_F(NetStream, PlainStreamPlaysLiveWithTheLibrarysUserAgent) {
 }
 
 TEST_F(NetStream, IcyTitlesFollowTheStationAndStayOutOfTheAudio) {
-    constexpr size_t kMetaInt = 4000;
     // "Первая песня" for the first 2 s of audio, then "Second song".
     LoopbackHttpServer server([&](const HttpRequest&, LoopbackHttpServer::Connection& c) {
-        if (!c.Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Loopback FM\r\n"
-                    "icy-metaint: " +
-                    std::to_string(kMetaInt) + "\r\n\r\n"))
-            return;
-        size_t sent = 0;
-        for (int block = 0;; ++block) {
-            std::string audio;
-            while (audio.size() < kMetaInt) {
-                const size_t at = sent % Tone().size();
-                const size_t n = std::min(kMetaInt - audio.size(), Tone().size() - at);
-                audio += Tone().substr(at, n);
-                sent += n;
-            }
-            const std::string title = sent < 32000 ? "Первая песня" : "Second song";
-            std::string meta = "StreamTitle='" + title + "';StreamUrl='';";
-            meta.resize((meta.size() + 15) / 16 * 16, '\0');
-            const std::string lengthByte(1, char(meta.size() / 16));
-            // The metadata block is repeated only when it changes; empty otherwise.
-            const bool changed = block == 0 || (sent >= 32000 && sent - kMetaInt < 32000);
-            if (!c.Send(audio + (changed ? lengthByte + meta : std::string(1, '\0'))))
-                return;
-        }
+        quibtest::ServeIcy(c, {"Первая песня", "Second song"}, 32000);
     });
     const QuibHandle h = PlayStation(server.Url("/icy"));
     std::vector<std::string> titles;
