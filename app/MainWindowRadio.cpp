@@ -33,13 +33,13 @@ void TQuibForm::BuildRadio() {
     stationStatus_ = std::make_unique<TStationStatus>();
     AskStation = [this]() -> std::optional<RadioStation> {
         std::vector<ui::InputField> fields = {{Tr("Название:"), ""}, {Tr("Адрес:"), "http://"}};
-        if (!ui::ShowInputDialog(DialogOptions(this, "Добавить станцию"), fields))
+        if (!ui::ShowInputDialog(DialogOptions(this, i18n::TrNoop("Добавить станцию")), fields))
             return std::nullopt;
         return RadioStation{fields[0].text, fields[1].text};
     };
     AskAddress = [this]() -> std::optional<std::string> {
         std::vector<ui::InputField> fields = {{Tr("Адрес:"), "http://"}};
-        if (!ui::ShowInputDialog(DialogOptions(this, "Открыть адрес"), fields))
+        if (!ui::ShowInputDialog(DialogOptions(this, i18n::TrNoop("Открыть адрес")), fields))
             return std::nullopt;
         return fields[0].text;
     };

@@ -6,6 +6,7 @@
 #include "app/MprisState.h"
 #include "app/SharedState.h"
 #include "app/TrackTags.h"
+#include "playback/StreamAddress.h"
 #include "playlist/TrackText.h"
 
 #include <QDBusConnection>
@@ -99,7 +100,10 @@ public:
 
     void Poll() {
         const MprisSnapshot now = Take();
-        const bool fileChanged = CurrentFile() != lastFile_;
+        // A station's new title is new metadata, like a new file.
+        const bool titleChanged = form_.StationTitle() != lastStationTitle_;
+        lastStationTitle_ = form_.StationTitle();
+        const bool fileChanged = CurrentFile() != lastFile_ || titleChanged;
         const std::vector<std::string_view> changed = ChangedProperties(last_, now, fileChanged);
         const bool trackChanged =
             fileChanged || now.playlist != last_.playlist || now.row != last_.row;
@@ -365,6 +369,15 @@ private:
             map.insert("xesam:artist", QStringList{Q(tags_.artist)});
         if (!tags_.album.empty())
             map.insert("xesam:album", Q(tags_.album));
+        if (IsStreamAddress(file)) {
+            // A station: what it plays now, under the station's name.
+            if (!form_.StationTitle().empty()) {
+                map.insert("xesam:title", Q(form_.StationTitle()));
+                map.insert("xesam:album", Q(record.Title));
+            }
+            map.insert("xesam:url", QUrl(Q(file)).toString(QUrl::FullyEncoded));
+            return map;
+        }
         map.insert("xesam:url", QUrl::fromLocalFile(Q(file)).toString(QUrl::FullyEncoded));
         return map;
     }
@@ -466,6 +479,7 @@ private:
     QElapsedTimer sincePoll_;
     MprisSnapshot last_;
     std::string lastFile_;
+    std::string lastStationTitle_;
     std::int64_t lastPositionUs_ = 0;
     // The tags of the file last described, read once per track.
     mutable std::string tagsFile_;
