@@ -8,6 +8,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 quib_add_gtest(PlayListWindowTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlayListCommandsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayListDiscTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayListWindowTest.cpp
   LIBS quibplaylistwindow Qt6::Test Qt6::Widgets)
 add_dependencies(PlayListWindowTest skinart-pictures playlist_media)
