@@ -71,6 +71,8 @@ bool PlayListCommands::Run(const std::string& name) {
         host.OpenFolder();
     else if (name == "AddMenu2")
         AppendPlayListFile();
+    else if (name == "AddMenu3")
+        window_.AddDisc();
     else if (name == "DelSelected")
         RemoveSelected();
     else if (name == "KeepSelected")

@@ -233,8 +233,6 @@ void TQuibPlayList::BuildMenus() {
     for (int i = 0; i < 4; ++i) {
         auto item = std::make_unique<TQuibMenuItem>(kAddCaptions[i]);
         item->SetName("AddMenu" + std::to_string(i));
-        if (i == 3)
-            item->OnClick = [this](ui::MenuItem&) { AddDisc(); };
         addPopup_.Add(std::move(item));
     }
     state_.menuPainter.Attach(&addPopup_, nullptr);

@@ -32,17 +32,12 @@ void TQuibPlayList::BuildCommandMenus() {
     auto click = [this](ui::MenuItem& item) { ControlClick(item); };
     for (auto& item : addPopup_.Items())
         item->OnClick = click;
-    // The audio CD is read by another part of the program, not yet there.
-    addPopup_.Item(3).SetEnabled(false);
     FillPlayListMenu(delPopup_, kDelMenuEntries, click);
     FillPlayListMenu(sortPopup_, kSortMenuEntries, click);
     FillPlayListMenu(listsPopup_, kListsMenuEntries, click);
     FillPlayListMenu(miscPopup_, kMiscMenuEntries, click);
     FillPlayListMenu(optPopup_, kOptMenuEntries, click);
     FillMainPlayListMenu(mainPopup_, click);
-    for (auto& item : mainPopup_.Items())
-        if (item->Name() == "AddMenu3")
-            item->SetEnabled(false);
     for (TQuibPopup* popup :
          {&delPopup_, &sortPopup_, &listsPopup_, &miscPopup_, &optPopup_, &mainPopup_})
         state_.menuPainter.Attach(popup, nullptr);

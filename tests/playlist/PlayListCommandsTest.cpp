@@ -191,7 +191,7 @@ TEST_F(PlayListCommandsTest, EveryButtonOpensItsMenuAndMenuBtnHoldsThemAll) {
         EXPECT_EQ(names, m.names) << m.button;
     }
     EXPECT_EQ(window->MenuOfButton("DelBtn")->Item(0).Caption(), "Удалить выбранные");
-    EXPECT_FALSE(window->AddPopup().Item(3).Enabled()) << "the disc entry waits for CD support";
+    EXPECT_TRUE(window->AddPopup().Item(3).Enabled()) << "the disc entry reads the CD";
     EXPECT_TRUE(window->AddPopup().Item(2).Enabled());
 
     Choose("AddBtn", "AddMenu0");
