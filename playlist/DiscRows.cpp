@@ -29,6 +29,16 @@ std::string TrackTitle(const QuibCdTrack& track) {
 
 } // namespace
 
+std::vector<std::string> CdDrives() {
+    std::vector<std::string> drives;
+    std::array<char, 512> name{};
+    const std::uint32_t count = QuibAudio_CdDrive(0, name.data(), name.size());
+    for (std::uint32_t n = 0; n < count; ++n)
+        if (QuibAudio_CdDrive(n, name.data(), name.size()) > n && name[0] != '\0')
+            drives.emplace_back(name.data());
+    return drives;
+}
+
 DiscRows ReadDiscRows(const std::string& device, const TNumberFormat& format) {
     DiscRows result;
     result.device = device.empty() ? FirstDrive() : device;

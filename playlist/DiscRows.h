@@ -21,4 +21,7 @@ struct DiscRows {
 
 DiscRows ReadDiscRows(const std::string& device, const TNumberFormat& format);
 
+// The CD drives of this machine, as the audio library lists them.
+std::vector<std::string> CdDrives();
+
 } // namespace quib

@@ -7,6 +7,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowDrag.h"
+#include "playlist/DiscRows.h"
 #include "playlist/MainPlayListLink.h"
 #include "playlist/PlayListHost.h"
 #include "playlist/PlayListLayout.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,11 +131,16 @@ public:
     void ControlClick(ui::MenuItem& sender);
 
     // The add menu's "Диск": appends the audio tracks of the CD in the drive SetCdDevice
-    // names (the first drive when it names none) to the current playlist, or tells in a
-    // message that there is no drive or no disc, adding nothing.
+    // names to the current playlist, or tells in a message that there is no drive or no
+    // disc, adding nothing. Without a named drive it reads the only drive, or asks which
+    // one when there are several.
     void AddDisc();
     // The drive (or a disc image) "Диск" reads; empty: the first drive.
     void SetCdDevice(std::string device) { cdDevice_ = std::move(device); }
+    // The CD drives there are, and the choice among several (nothing: cancelled); both
+    // replaceable so that a test can stand in for the machine and the user.
+    std::function<std::vector<std::string>()> ListCdDrives = CdDrives;
+    std::function<std::optional<std::string>(const std::vector<std::string>& drives)> ChooseCdDrive;
     // The message of AddDisc; replaceable so that a test can read it.
     std::function<void(const std::string& caption, const std::string& text)> ShowMessage;
 
@@ -167,6 +174,7 @@ private:
     void Build();
     void BuildControls();
     void BuildMenus();
+    void TellAboutDisc(const char* message);
     void ApplyToolTips();
     void LayOutPieces();
     void LoadPiecePictures();

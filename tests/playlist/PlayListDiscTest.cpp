@@ -32,3 +32,42 @@ TEST(PlayListDisc, TheAddMenusDiscAppendsTheTracksOrSaysWhyNot) {
     EXPECT_EQ(state->model.CurrentItem(2).Title, "Дорожка 3");
     EXPECT_EQ(window.CurrentList()->Count(), 3) << "the list shows the rows";
 }
+
+TEST(PlayListDisc, WithoutANamedDriveTheOnlyOneIsReadAndOneOfSeveralIsAskedFor) {
+    std::unique_ptr<SharedState> state = NewState();
+    FakeMainWindow host{*state};
+    TQuibPlayList window(*state, host);
+    window.Timer1().SetEnabled(false);
+    const quibtest::CdImage image;
+    std::vector<std::string> drives = {image.Cue()};
+    window.ListCdDrives = [&] { return drives; };
+    std::vector<std::vector<std::string>> asked;
+    std::optional<std::string> answer;
+    window.ChooseCdDrive = [&](const std::vector<std::string>& offered) {
+        asked.push_back(offered);
+        return answer;
+    };
+
+    window.AddDisc();
+    EXPECT_TRUE(asked.empty()) << "one drive: no question";
+    EXPECT_EQ(state->model.Count(), 3);
+
+    drives = {"/nonexistent/cdrom", image.Cue()};
+    window.AddDisc();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], drives);
+    EXPECT_EQ(state->model.Count(), 3) << "cancelled: nothing added";
+
+    answer = image.Cue();
+    window.AddDisc();
+    EXPECT_EQ(state->model.Count(), 6);
+
+    std::vector<std::string> messages;
+    window.ShowMessage = [&](const std::string&, const std::string& text) {
+        messages.push_back(text);
+    };
+    drives.clear();
+    window.AddDisc();
+    EXPECT_EQ(messages, std::vector<std::string>{"Привод компакт-дисков не найден."});
+    EXPECT_EQ(state->model.Count(), 6);
+}
