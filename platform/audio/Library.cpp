@@ -266,61 +266,57 @@ bool Library::FreeStream(QuibHandle h) {
 }
 
 bool Library::Play(QuibHandle h, bool restart) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    Mixer& mixer = *device_->mixer;
-    bool seek = false;
-    uint64_t epoch = 0;
-    {
-        auto held = mixer.Lock();
-        MixState& m = s->mix;
-        if (m.Active() && !restart)
-            return true;
-        if (restart || m.ended) {
-            mixer.Reposition(*s, 0, held);
-            seek = true;
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        Mixer& mixer = *device_->mixer;
+        bool seek = false;
+        uint64_t epoch = 0;
+        {
+            auto held = mixer.Lock();
+            MixState& m = s.mix;
+            if (m.Active() && !restart)
+                return true;
+            if (restart || m.ended) {
+                mixer.Reposition(s, 0, held);
+                seek = true;
+            }
+            m.playing = true;
+            m.markCount = 0;
+            epoch = m.epoch;
         }
-        m.playing = true;
-        m.markCount = 0;
-        epoch = m.epoch;
-    }
-    if (seek)
-        s->RequestSeek(epoch, 0);
-    else
-        s->EnsureDecoding();
-    return true;
+        if (seek)
+            s.RequestSeek(epoch, 0);
+        else
+            s.EnsureDecoding();
+        return true;
+    });
 }
 
 bool Library::Stop(QuibHandle h) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    Mixer& mixer = *device_->mixer;
-    bool seek = false;
-    uint64_t epoch = 0;
-    uint64_t frame = 0;
-    {
-        auto held = mixer.Lock();
-        MixState& m = s->mix;
-        if (!m.Active())
-            return true;
-        frame = mixer.HeardFrame(*s, held);
-        m.playing = false;
-        if (frame != m.frame || m.endPending) {
-            // The output still held frames past the heard one: play them again
-            // on resume.
-            mixer.Reposition(*s, frame, held);
-            seek = true;
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        Mixer& mixer = *device_->mixer;
+        bool seek = false;
+        uint64_t epoch = 0;
+        uint64_t frame = 0;
+        {
+            auto held = mixer.Lock();
+            MixState& m = s.mix;
+            if (!m.Active())
+                return true;
+            frame = mixer.HeardFrame(s, held);
+            m.playing = false;
+            if (frame != m.frame || m.endPending) {
+                // The output still held frames past the heard one: play them again
+                // on resume.
+                mixer.Reposition(s, frame, held);
+                seek = true;
+            }
+            m.markCount = 0;
+            epoch = m.epoch;
         }
-        m.markCount = 0;
-        epoch = m.epoch;
-    }
-    if (seek)
-        s->RequestSeek(epoch, frame);
-    return true;
+        if (seek)
+            s.RequestSeek(epoch, frame);
+        return true;
+    });
 }
 
 uint32_t Library::IsActive(QuibHandle h) {
@@ -341,93 +337,81 @@ uint64_t Library::HeardFrame(Stream& s, uint64_t* epoch) {
 }
 
 QuibBytes Library::Position(QuibHandle h, uint32_t mode) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return QUIB_BYTES_ERROR;
-    if (mode != QUIB_POS_BYTE)
-        return FailWith(QUIB_BYTES_ERROR, "unknown position mode");
-    return HeardFrame(*s, nullptr) * s->BytesPerFrame();
+    return WithStream<QuibBytes>(h, QUIB_BYTES_ERROR, [&](Stream& s) -> QuibBytes {
+        if (mode != QUIB_POS_BYTE)
+            return FailWith(QUIB_BYTES_ERROR, "unknown position mode");
+        return HeardFrame(s, nullptr) * s.BytesPerFrame();
+    });
 }
 
 QuibBytes Library::Length(QuibHandle h, uint32_t mode) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return QUIB_BYTES_ERROR;
-    if (mode != QUIB_POS_BYTE)
-        return FailWith(QUIB_BYTES_ERROR, "unknown length mode");
-    auto held = device_->mixer->Lock();
-    return LengthFrames(*s) * s->BytesPerFrame();
+    return WithStream<QuibBytes>(h, QUIB_BYTES_ERROR, [&](Stream& s) -> QuibBytes {
+        if (mode != QUIB_POS_BYTE)
+            return FailWith(QUIB_BYTES_ERROR, "unknown length mode");
+        auto held = device_->mixer->Lock();
+        return LengthFrames(s) * s.BytesPerFrame();
+    });
 }
 
 bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    if (mode != QUIB_POS_BYTE)
-        return Fail("unknown position mode");
-    if (s->Facts().info.flags & QUIB_INFO_LIVE)
-        return Fail("a live stream cannot seek");
-    const uint64_t frame = pos / s->BytesPerFrame();
-    uint64_t epoch = 0;
-    {
-        auto held = device_->mixer->Lock();
-        const uint64_t length = LengthFrames(*s);
-        if (frame > length)
-            return Fail("position " + std::to_string(pos) + " beyond the length " +
-                        std::to_string(length * s->BytesPerFrame()));
-        // A stream whose last frames are still in the device counts as
-        // playing: it plays on from the new position.
-        const bool active = s->mix.Active();
-        device_->mixer->Reposition(*s, frame, held);
-        s->mix.playing = active;
-        epoch = s->mix.epoch;
-    }
-    s->RequestSeek(epoch, frame);
-    return true;
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        if (mode != QUIB_POS_BYTE)
+            return Fail("unknown position mode");
+        if (s.Facts().info.flags & QUIB_INFO_LIVE)
+            return Fail("a live stream cannot seek");
+        const uint64_t frame = pos / s.BytesPerFrame();
+        uint64_t epoch = 0;
+        {
+            auto held = device_->mixer->Lock();
+            const uint64_t length = LengthFrames(s);
+            if (frame > length)
+                return Fail("position " + std::to_string(pos) + " beyond the length " +
+                            std::to_string(length * s.BytesPerFrame()));
+            // A stream whose last frames are still in the device counts as
+            // playing: it plays on from the new position.
+            const bool active = s.mix.Active();
+            device_->mixer->Reposition(s, frame, held);
+            s.mix.playing = active;
+            epoch = s.mix.epoch;
+        }
+        s.RequestSeek(epoch, frame);
+        return true;
+    });
 }
 
 double Library::Bytes2Seconds(QuibHandle h, int64_t bytes) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return -1.0;
-    return double(bytes) / (double(s->Facts().sampleRate) * s->BytesPerFrame());
+    return WithStream<double>(h, -1.0, [&](Stream& s) -> double {
+        return double(bytes) / (double(s.Facts().sampleRate) * s.BytesPerFrame());
+    });
 }
 
 bool Library::GetAttribute(QuibHandle h, uint32_t attrib, float* value) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    if ((attrib != QUIB_ATTRIB_VOL && attrib != QUIB_ATTRIB_GAIN) || !value)
-        return Fail("unknown attribute " + std::to_string(attrib));
-    auto held = device_->mixer->Lock();
-    *value = attrib == QUIB_ATTRIB_VOL ? s->mix.volume : s->mix.ownGain;
-    return true;
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        if ((attrib != QUIB_ATTRIB_VOL && attrib != QUIB_ATTRIB_GAIN) || !value)
+            return Fail("unknown attribute " + std::to_string(attrib));
+        auto held = device_->mixer->Lock();
+        *value = attrib == QUIB_ATTRIB_VOL ? s.mix.volume : s.mix.ownGain;
+        return true;
+    });
 }
 
 bool Library::SetAttribute(QuibHandle h, uint32_t attrib, float value) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    if (attrib == QUIB_ATTRIB_GAIN) {
-        if (!(value >= 0.0f && value <= kMaxOwnGain))
-            return Fail("a stream's own gain must be within 0..16");
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        if (attrib == QUIB_ATTRIB_GAIN) {
+            if (!(value >= 0.0f && value <= kMaxOwnGain))
+                return Fail("a stream's own gain must be within 0..16");
+            auto held = device_->mixer->Lock();
+            device_->mixer->SetOwnGain(s, value, held);
+            return true;
+        }
+        if (attrib != QUIB_ATTRIB_VOL)
+            return Fail("unknown attribute " + std::to_string(attrib));
+        if (!(value >= 0.0f) || !std::isfinite(value))
+            return Fail("a volume must be 0 or more");
         auto held = device_->mixer->Lock();
-        device_->mixer->SetOwnGain(*s, value, held);
+        device_->mixer->SetVolume(s, value, held);
         return true;
-    }
-    if (attrib != QUIB_ATTRIB_VOL)
-        return Fail("unknown attribute " + std::to_string(attrib));
-    if (!(value >= 0.0f) || !std::isfinite(value))
-        return Fail("a volume must be 0 or more");
-    auto held = device_->mixer->Lock();
-    device_->mixer->SetVolume(*s, value, held);
-    return true;
+    });
 }
 
 float Library::GetVolume() {
@@ -450,17 +434,15 @@ bool Library::SetVolume(float volume) {
 }
 
 QuibSyncHandle Library::SetSync(QuibHandle h, uint32_t type, QuibSyncProc* proc, void* user) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return 0;
-    if (type != QUIB_SYNC_END || !proc) {
-        SetLastError("only end syncs with a callback are supported");
-        return 0;
-    }
-    const QuibSyncHandle sync = nextSync_++;
-    s->syncs.push_back({sync, proc, user});
-    return sync;
+    return WithStream<QuibSyncHandle>(h, 0, [&](Stream& s) -> QuibSyncHandle {
+        if (type != QUIB_SYNC_END || !proc) {
+            SetLastError("only end syncs with a callback are supported");
+            return 0;
+        }
+        const QuibSyncHandle sync = nextSync_++;
+        s.syncs.push_back({sync, proc, user});
+        return sync;
+    });
 }
 
 void Library::RunSyncs(QuibHandle h) {
@@ -477,94 +459,84 @@ void Library::RunSyncs(QuibHandle h) {
 }
 
 uint32_t Library::Level(QuibHandle h) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return QUIB_DWORD_ERROR;
-    {
-        auto held = device_->mixer->Lock();
-        if (!s->mix.Active())
-            return FailWith(QUIB_DWORD_ERROR, "the stream is not playing");
-    }
-    uint64_t epoch = 0;
-    const uint64_t from = HeardFrame(*s, &epoch);
-    const int channels = s->Facts().channels;
-    const size_t frames = size_t(s->Facts().sampleRate) * kLevelMilliseconds / 1000;
-    scratch_.resize(frames * channels);
-    s->History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
-    uint32_t peak[2] = {0, 0};
-    for (size_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < std::min(channels, 2); ++c) {
-            const int v = scratch_[f * channels + c];
-            peak[c] = std::max<uint32_t>(peak[c], uint32_t(v < 0 ? -v : v));
+    return WithStream<uint32_t>(h, QUIB_DWORD_ERROR, [&](Stream& s) -> uint32_t {
+        {
+            auto held = device_->mixer->Lock();
+            if (!s.mix.Active())
+                return FailWith(QUIB_DWORD_ERROR, "the stream is not playing");
         }
-    }
-    if (channels == 1)
-        peak[1] = peak[0];
-    return peak[0] | peak[1] << 16;
+        uint64_t epoch = 0;
+        const uint64_t from = HeardFrame(s, &epoch);
+        const int channels = s.Facts().channels;
+        const size_t frames = size_t(s.Facts().sampleRate) * kLevelMilliseconds / 1000;
+        scratch_.resize(frames * channels);
+        s.History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
+        uint32_t peak[2] = {0, 0};
+        for (size_t f = 0; f < frames; ++f) {
+            for (int c = 0; c < std::min(channels, 2); ++c) {
+                const int v = scratch_[f * channels + c];
+                peak[c] = std::max<uint32_t>(peak[c], uint32_t(v < 0 ? -v : v));
+            }
+        }
+        if (channels == 1)
+            peak[1] = peak[0];
+        return peak[0] | peak[1] << 16;
+    });
 }
 
 uint32_t Library::Data(QuibHandle h, void* buffer, uint32_t length) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return QUIB_DWORD_ERROR;
-    if (!buffer)
-        return FailWith(QUIB_DWORD_ERROR, "no buffer");
-    const bool fft = length == QUIB_DATA_FFT1024;
-    if (!fft && (length & 0x80000000u))
-        return FailWith(QUIB_DWORD_ERROR, "unknown data request " + std::to_string(length));
-    if (fft && !fft_.Ok())
-        return FailWith(QUIB_DWORD_ERROR, "the FFT could not be set up");
-    s->EnsureDecoding();
-    uint64_t epoch = 0;
-    const uint64_t from = HeardFrame(*s, &epoch);
-    const int channels = s->Facts().channels;
-    const size_t samples = fft ? size_t(Fft::kSize) * channels : length / 2;
-    const size_t frames = (samples + channels - 1) / channels;
-    scratch_.resize(frames * channels);
-    s->History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
-    if (fft) {
-        fft_.Spectrum(scratch_.data(), channels, static_cast<float*>(buffer));
-        return Fft::kBins * sizeof(float);
-    }
-    std::memcpy(buffer, scratch_.data(), samples * 2);
-    return uint32_t(samples * 2);
+    return WithStream<uint32_t>(h, QUIB_DWORD_ERROR, [&](Stream& s) -> uint32_t {
+        if (!buffer)
+            return FailWith(QUIB_DWORD_ERROR, "no buffer");
+        const bool fft = length == QUIB_DATA_FFT1024;
+        if (!fft && (length & 0x80000000u))
+            return FailWith(QUIB_DWORD_ERROR, "unknown data request " + std::to_string(length));
+        if (fft && !fft_.Ok())
+            return FailWith(QUIB_DWORD_ERROR, "the FFT could not be set up");
+        s.EnsureDecoding();
+        uint64_t epoch = 0;
+        const uint64_t from = HeardFrame(s, &epoch);
+        const int channels = s.Facts().channels;
+        const size_t samples = fft ? size_t(Fft::kSize) * channels : length / 2;
+        const size_t frames = (samples + channels - 1) / channels;
+        scratch_.resize(frames * channels);
+        s.History().Copy(epoch, from, frames, scratch_.data(), kDataWait);
+        if (fft) {
+            fft_.Spectrum(scratch_.data(), channels, static_cast<float*>(buffer));
+            return Fft::kBins * sizeof(float);
+        }
+        std::memcpy(buffer, scratch_.data(), samples * 2);
+        return uint32_t(samples * 2);
+    });
 }
 
 bool Library::Info(QuibHandle h, QuibChannelInfo* info) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return false;
-    if (!info)
-        return Fail("no information block");
-    *info = s->Facts().info;
-    return true;
+    return WithStream<bool>(h, false, [&](Stream& s) -> bool {
+        if (!info)
+            return Fail("no information block");
+        *info = s.Facts().info;
+        return true;
+    });
 }
 
 uint32_t Library::CodecName(QuibHandle h, char* name, uint32_t size) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return 0;
-    const std::string& codec = s->Facts().codecName;
-    if (name && size > 0) {
-        const size_t n = std::min<size_t>(codec.size(), size - 1);
-        std::memcpy(name, codec.data(), n);
-        name[n] = '\0';
-    }
-    return uint32_t(codec.size());
+    return WithStream<uint32_t>(h, 0, [&](Stream& s) -> uint32_t {
+        const std::string& codec = s.Facts().codecName;
+        if (name && size > 0) {
+            const size_t n = std::min<size_t>(codec.size(), size - 1);
+            std::memcpy(name, codec.data(), n);
+            name[n] = '\0';
+        }
+        return uint32_t(codec.size());
+    });
 }
 
 QuibBytes Library::FilePosition(QuibHandle h, uint32_t mode) {
-    std::lock_guard lock(api_);
-    Stream* s = Find(h);
-    if (!s)
-        return QUIB_BYTES_ERROR;
-    if (mode != QUIB_FILEPOS_END)
-        return FailWith(QUIB_BYTES_ERROR, "unknown file position mode");
-    return s->Facts().fileBytes;
+    return WithStream<QuibBytes>(h, QUIB_BYTES_ERROR, [&](Stream& s) -> QuibBytes {
+        if (mode != QUIB_FILEPOS_END)
+            return FailWith(QUIB_BYTES_ERROR, "unknown file position mode");
+        return s.Facts().fileBytes;
+    });
 }
 
 bool Library::NullSetManualClock(bool manual) {

@@ -97,6 +97,13 @@ private:
     };
 
     Stream* Find(QuibHandle h);
+    // Runs fn on the stream of handle h with the API lock held; `missing` when there is no
+    // such stream (the last error says so). The lock is held for the whole of fn.
+    template <class Result, class Fn> Result WithStream(QuibHandle h, Result missing, Fn&& fn) {
+        std::lock_guard lock(api_);
+        Stream* s = Find(h);
+        return s ? static_cast<Result>(fn(*s)) : missing;
+    }
     // Gives the stream a handle and hands it to the mixer.
     QuibHandle AddStream(std::unique_ptr<Stream> stream);
     NullOutput* Null();
