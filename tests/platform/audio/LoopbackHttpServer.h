@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -101,6 +102,11 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    // When each connection was accepted, in order.
+    std::vector<std::chrono::steady_clock::time_point> ConnectionTimes() const {
+        std::lock_guard lock(mutex_);
+        return accepted_;
+    }
 
 private:
     void AcceptLoop() {
@@ -115,6 +121,7 @@ private:
                 return;
             ++connections_;
             std::lock_guard lock(mutex_);
+            accepted_.push_back(std::chrono::steady_clock::now());
             clients_.push_back(fd);
             workers_.emplace_back([this, fd] { Serve(fd); });
         }
@@ -162,6 +169,7 @@ private:
     std::vector<int> clients_;
     std::vector<std::thread> workers_;
     std::vector<HttpRequest> requests_;
+    std::vector<std::chrono::steady_clock::time_point> accepted_;
     std::thread acceptor_;
 };
 

@@ -218,6 +218,32 @@ TEST_F(NetStream, ADroppedConnectionIsMadeAgainWithoutAnEnd) {
     EXPECT_EQ(endSyncs, 0);
 }
 
+TEST_F(NetStream, ReconnectingBacksOffAndGivesUpAfterFiveAttemptsWithoutAnEnd) {
+    LoopbackHttpServer server([&](const HttpRequest&, LoopbackHttpServer::Connection& c) {
+        // A second of audio, then the station is down.
+        if (server.Connections() == 1 && c.Send(kAudioHead))
+            SendTone(c, 16000);
+        else
+            c.Send("HTTP/1.0 503 Service Unavailable\r\n\r\n");
+    });
+    // In real time: the manual clock would wait for audio through every pause of the station.
+    ASSERT_TRUE(QuibNull_SetManualClock(0));
+    const QuibHandle h = PlayStation(server.Url("/down"));
+    std::string reason;
+    ASSERT_TRUE(
+        WaitFor([&] { return Status(h, &reason) == QUIB_NET_FAILED; }, std::chrono::seconds(25)));
+    EXPECT_NE(reason.find("connecting again failed 5 times"), std::string::npos) << reason;
+    const auto at = server.ConnectionTimes();
+    ASSERT_EQ(at.size(), 6u) << "the first connection and five attempts";
+    // Each wait doubles the one before: 0.5, 1, 2, 4, 8 s (the first counts from the drop,
+    // which comes after the connection).
+    for (size_t i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1],
+                  std::chrono::milliseconds(500 << (i - 1)) - std::chrono::milliseconds(50))
+            << "attempt " << i;
+    EXPECT_EQ(endSyncs, 0) << "a station that is gone did not end";
+}
+
 TEST_F(NetStream, AResponseOfKnownLengthEndsWithTheEndSync) {
     LoopbackHttpServer server([](const HttpRequest&, LoopbackHttpServer::Connection& c) {
         c.Send("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
