@@ -309,7 +309,12 @@ std::span<const TQuibForm::FaceButtonCommand> TQuibForm::FaceButtonCommands() {
     static const FaceButtonCommand commands[] = {
         {"CloseBtn", false, [](TQuibForm& f, TQuibButton&) { f.Close(); }},
         {"MinBtn", false, [](TQuibForm&, TQuibButton&) { App().Minimize(); }},
-        {"StayOnTop", false, [](TQuibForm& f, TQuibButton& b) { f.SetStayOnTop(!b.FToggled); }},
+        {"StayOnTop", false,
+         [](TQuibForm& f, TQuibButton& b) {
+             f.SetStayOnTop(!b.FToggled);
+             if (f.OnStayOnTopSwitched)
+                 f.OnStayOnTopSwitched(f.StayOnTop());
+         }},
         {"PlayBtn", true, [](TQuibForm& f, TQuibButton&) { f.PlayPauseCommand(); }},
         {"PrevBtn", true, [](TQuibForm& f, TQuibButton&) { f.PreviousCommand(); }},
         {"NextBtn", true, [](TQuibForm& f, TQuibButton&) { f.NextCommand(); }},

@@ -211,6 +211,8 @@ public:
     // Runs for the menu entries whose windows the shell provides (mainlayout::kShellEntries),
     // with the entry's component name.
     std::function<void(const std::string& entryName)> OnMenuCommand;
+    // Runs after the face's stay-on-top button has switched the window, with the new state.
+    std::function<void(bool onTop)> OnStayOnTopSwitched;
     // Shows remaining (true) or elapsed time, moving the time box as a click on it does.
     void SetShowRemaining(bool remaining) {
         if (remaining != ShowRemaining_)

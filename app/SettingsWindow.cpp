@@ -54,12 +54,37 @@ void SettingsWindow::Build() {
 
     for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
-        connect(box, &QComboBox::activated, this, [this] { Changed(); });
-    for (QCheckBox* box : {fadeAll_, remaining_, onTop_, remember_})
-        connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
-    connect(crossFade_, &QDoubleSpinBox::valueChanged, this, [this] { Changed(); });
-    connect(snap_, &QSpinBox::valueChanged, this, [this] { Changed(); });
+    connect(language_, &QComboBox::activated, this, [this](int index) { ChooseLanguage(index); });
+    connect(crossFade_, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
+        ChangePlayer([=](PlayerSettings& p) {
+            p.crossFadeMs = static_cast<int>(std::lround(seconds * 1000));
+        });
+    });
+    const auto flag = [this](QCheckBox* box, bool PlayerSettings::*setting) {
+        connect(box, &QCheckBox::toggled, this, [this, setting](bool on) {
+            ChangePlayer([=](PlayerSettings& p) { p.*setting = on; });
+        });
+    };
+    flag(fadeAll_, &PlayerSettings::fadeAllFormats);
+    flag(remaining_, &PlayerSettings::showRemainingAtStart);
+    flag(onTop_, &PlayerSettings::alwaysOnTop);
+    flag(remember_, &PlayerSettings::rememberPlayLists);
+    connect(device_, &QComboBox::activated, this, [this] {
+        const std::string device = device_->currentData().toString().toStdString();
+        ChangePlayer([&](PlayerSettings& p) { p.outputDevice = device; });
+    });
+    connect(vis_, &QComboBox::activated, this, [this] {
+        ChangePlayer([this](PlayerSettings&) { options_.ChooseVis(vis_->currentData().toInt()); });
+    });
+    connect(snap_, &QSpinBox::valueChanged, this, [this](int pixels) {
+        ChangePlayer([=](PlayerSettings& p) { p.snapDistance = pixels; });
+    });
+    connect(replayGain_, &QComboBox::activated, this,
+            [this](int index) { ChooseReplayGain(index); });
+    connect(sleepAction_, &QComboBox::activated, this, [this](int index) {
+        if (!showing_)
+            options_.SetSleepAction(SleepActionOf(index));
+    });
 }
 
 void SettingsWindow::Retranslate() {
@@ -129,31 +154,25 @@ void SettingsWindow::Refresh() {
     showing_ = false;
 }
 
-void SettingsWindow::Changed() {
+void SettingsWindow::ChangePlayer(const std::function<void(PlayerSettings&)>& change) {
     if (showing_)
         return;
-    PlayerSettings& p = options_.Player();
-    p.crossFadeMs = static_cast<int>(std::lround(crossFade_->value() * 1000));
-    p.fadeAllFormats = fadeAll_->isChecked();
-    p.outputDevice = device_->currentData().toString().toStdString();
-    p.showRemainingAtStart = remaining_->isChecked();
-    p.alwaysOnTop = onTop_->isChecked();
-    p.rememberPlayLists = remember_->isChecked();
-    p.snapDistance = snap_->value();
-    options_.ChooseVis(vis_->currentData().toInt());
-    const auto mode = static_cast<ReplayGainMode>(replayGain_->currentIndex());
-    if (mode != options_.Effects().replayGain.mode) {
-        options_.Effects().replayGain.mode = mode;
-        options_.EffectsChanged();
-        options_.RefreshEffectsWindow();
-    }
-    const SleepAction action = SleepActionOf(sleepAction_->currentIndex());
-    if (action != options_.CurrentSleepAction())
-        options_.SetSleepAction(action);
-    const i18n::Language language =
-        language_->currentIndex() == 1 ? i18n::Language::English : i18n::Language::Russian;
+    change(options_.Player());
     options_.PlayerChanged();
-    if (language != i18n::CurrentLanguage())
+}
+
+void SettingsWindow::ChooseReplayGain(int index) {
+    const auto mode = static_cast<ReplayGainMode>(index);
+    if (showing_ || mode == options_.Effects().replayGain.mode)
+        return;
+    options_.Effects().replayGain.mode = mode;
+    options_.EffectsChanged();
+    options_.RefreshEffectsWindow();
+}
+
+void SettingsWindow::ChooseLanguage(int index) {
+    const i18n::Language language = index == 1 ? i18n::Language::English : i18n::Language::Russian;
+    if (!showing_ && language != i18n::CurrentLanguage())
         options_.SetLanguage(language);
 }
 

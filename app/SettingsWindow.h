@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/PlayerSettings.h"
 #include "platform/i18n/Tr.h"
 #include "skin/SkinPalette.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +36,12 @@ public:
 private:
     void Build();
     void Retranslate();
-    void Changed();
+    // Runs change on the player settings and applies them, unless the window is only being
+    // filled in. Each control writes its own value alone: a value chosen elsewhere since the
+    // window was filled in (the visualisation menu, the sleep menu) is not written back.
+    void ChangePlayer(const std::function<void(PlayerSettings&)>& change);
+    void ChooseReplayGain(int index);
+    void ChooseLanguage(int index);
 
     ShellOptions& options_;
     bool showing_ = false;

@@ -114,6 +114,14 @@ ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& 
     ApplyEffects();
     ApplyPlayer(true);
     main_.OnMenuCommand = [this](const std::string& name) { MenuCommand(name); };
+    // The face's button and the setting are one choice: a later change of another setting
+    // must not switch the window back.
+    main_.OnStayOnTopSwitched = [this](bool onTop) {
+        player_.alwaysOnTop = onTop;
+        ScheduleSave();
+        if (settingsWindow_)
+            settingsWindow_->Refresh();
+    };
     ChooseSkinArchive = [this] {
         ui::OpenFileOptions options;
         options.title = i18n::Tr("Установить скин");
@@ -131,6 +139,7 @@ ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& 
 
 ShellOptions::~ShellOptions() {
     main_.OnMenuCommand = nullptr;
+    main_.OnStayOnTopSwitched = nullptr;
     if (player_.alwaysOnTop != main_.StayOnTop()) {
         player_.alwaysOnTop = main_.StayOnTop();
         ScheduleSave();

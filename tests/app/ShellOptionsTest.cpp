@@ -379,6 +379,43 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     EXPECT_EQ(ini.Value("Main", "Language"), "en");
 }
 
+// The settings window stays open while the same choices are made on the face and in its
+// menus; a change of another setting there must not put back what it showed before.
+TEST_F(ShellOptionsTest, ChoicesMadeOnTheFaceStandWhileTheSettingsWindowIsOpen) {
+    options_->ShowSettings();
+    SettingsWindow* window = options_->SettingsForm();
+    QCheckBox& onTop = Widget<QCheckBox>(window, "AlwaysOnTop");
+    onTop.setChecked(true);
+    ASSERT_TRUE(form_->StayOnTop());
+    TQuibButton& pin = *form_->Button("StayOnTop");
+    QTest::mouseClick(&pin.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form_->StayOnTop());
+    EXPECT_FALSE(onTop.isChecked()) << "the open window shows the button's choice";
+
+    const bool hasPlugins = form_->VisPopup().Count() > 1;
+    if (hasPlugins)
+        form_->VisPopup().Item(1).Click();
+    const int chosenVis = form_->Vis().ActiveVis();
+    TQuibPopup& sleepMenu = form_->SleepPopup();
+    for (int i = 0; i < sleepMenu.Count(); ++i)
+        if (sleepMenu.Item(i).Caption().find("Спящий режим") != std::string::npos)
+            sleepMenu.Item(i).Click();
+    ASSERT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
+
+    Widget<QSpinBox>(window, "SnapDistance").setValue(17);
+    Widget<QCheckBox>(window, "FadeAllFormats").setChecked(true);
+    EXPECT_FALSE(form_->StayOnTop());
+    EXPECT_FALSE(pin.FToggled);
+    EXPECT_EQ(form_->Vis().ActiveVis(), chosenVis);
+    EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
+
+    Restart();
+    EXPECT_FALSE(form_->StayOnTop());
+    EXPECT_EQ(SnapDistance(), 17);
+    EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
+}
+
 TEST_F(ShellOptionsTest, ALanguageChosenInTheMainMenuIsKeptToo) {
     form_->LanguagePopup().Item(1).Click(); // "English"
     Stop();
