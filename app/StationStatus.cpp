@@ -4,12 +4,34 @@
 #include "tags/TextCodec.h"
 
 #include <array>
+#include <cstdio>
 
 namespace quib {
 
 using i18n::Tr;
 
-std::string StationLine(std::uint32_t status, std::string_view reason, std::string_view title,
+namespace {
+
+const char* FailureText(std::uint32_t failure) {
+    switch (failure) {
+    case QUIB_NETFAIL_TIMEOUT:
+        return i18n::TrNoop("станция не отвечает");
+    case QUIB_NETFAIL_REDIRECT:
+        return i18n::TrNoop("переадресация на чужой адрес отклонена");
+    case QUIB_NETFAIL_PLAYLIST:
+        return i18n::TrNoop("плейлист станции не ведёт к потоку");
+    case QUIB_NETFAIL_FORMAT:
+        return i18n::TrNoop("поток не распознан");
+    case QUIB_NETFAIL_LOST:
+        return i18n::TrNoop("связь со станцией потеряна");
+    default:
+        return i18n::TrNoop("не удаётся подключиться");
+    }
+}
+
+} // namespace
+
+std::string StationLine(std::uint32_t status, std::uint32_t failure, std::string_view title,
                         std::string_view stationName) {
     switch (status) {
     case QUIB_NET_CONNECTING:
@@ -17,7 +39,7 @@ std::string StationLine(std::uint32_t status, std::string_view reason, std::stri
     case QUIB_NET_BUFFERING:
         return Tr("Буферизация…");
     case QUIB_NET_FAILED:
-        return std::string(Tr("Станция недоступна: ")) + std::string(reason);
+        return std::string(Tr("Станция недоступна: ")) + Tr(FailureText(failure));
     default:
         break;
     }
@@ -48,10 +70,13 @@ std::optional<std::string> TStationStatus::Poll(QuibHandle channel, std::string_
         if (serial)
             ++titleChanges_;
     }
+    if (status == QUIB_NET_FAILED && (channel != channel_ || status != status_))
+        std::fprintf(stderr, "Quib: the station %.*s: %s\n", int(stationName.size()),
+                     stationName.data(), reason.data());
     channel_ = channel;
     status_ = status;
     serial_ = serial;
-    return StationLine(status, reason.data(), title_, stationName);
+    return StationLine(status, QuibAudio_StreamGetFailure(channel), title_, stationName);
 }
 
 } // namespace quib

@@ -10,9 +10,9 @@
 namespace quib {
 
 // The info bar's line for a station: "Подключение…" while it connects, "Буферизация…"
-// until audio comes, the reason of a failure, and while it plays the station's title
-// (ICY StreamTitle) beside the station's name.
-std::string StationLine(std::uint32_t status, std::string_view reason, std::string_view title,
+// until audio comes, why it failed (`failure`, QUIB_NETFAIL_*), and while it plays the
+// station's title (ICY StreamTitle) beside the station's name.
+std::string StationLine(std::uint32_t status, std::uint32_t failure, std::string_view title,
                         std::string_view stationName);
 
 // A title as a station sent it: UTF-8 when it is valid UTF-8, else Windows-1251 (what

@@ -49,6 +49,9 @@ QuibHandle QuibAudio_StreamCreateURL(const char* url, uint32_t) {
 uint32_t QuibAudio_StreamGetStatus(QuibHandle h, char* reason, uint32_t size) {
     return Library::Instance().NetStatus(h, reason, size);
 }
+uint32_t QuibAudio_StreamGetFailure(QuibHandle h) {
+    return Library::Instance().NetFailure(h);
+}
 uint32_t QuibAudio_StreamGetTitle(QuibHandle h, char* title, uint32_t size) {
     return Library::Instance().NetTitle(h, title, size);
 }

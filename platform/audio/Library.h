@@ -45,6 +45,7 @@ public:
     QuibHandle CreateUrlStream(const char* url);
     uint32_t NetStatus(QuibHandle h, char* reason, uint32_t size);
     uint32_t NetTitle(QuibHandle h, char* title, uint32_t size);
+    uint32_t NetFailure(QuibHandle h);
     // Audio CDs (CdSource).
     QuibHandle CreateCdStream(const char* device, uint32_t track);
     uint32_t CdListTracks(const char* device, QuibCdTrack* tracks, uint32_t max);

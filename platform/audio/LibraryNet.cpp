@@ -70,6 +70,16 @@ uint32_t Library::NetStatus(QuibHandle h, char* reason, uint32_t size) {
     return report.status;
 }
 
+uint32_t Library::NetFailure(QuibHandle h) {
+    std::lock_guard lock(api_);
+    Stream* s = Find(h);
+    if (!s || !s->netState) {
+        SetLastError("not a network stream");
+        return 0;
+    }
+    return s->netState->Get().failure;
+}
+
 uint32_t Library::NetTitle(QuibHandle h, char* title, uint32_t size) {
     std::lock_guard lock(api_);
     Stream* s = Find(h);

@@ -82,6 +82,7 @@ bool NetSource::OpenIo(const std::string& url, AVIOContext*& io, std::string& er
     const int rc = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &interrupt, &options);
     av_dict_free(&options);
     if (rc < 0) {
+        failure_ = rc == AVERROR_EXIT ? QUIB_NETFAIL_TIMEOUT : QUIB_NETFAIL_CONNECT;
         error = rc == AVERROR_EXIT && !abort_
                     ? "no answer from " + url + " within " +
                           std::to_string(limits_.connectTimeout.count() / 1000) + " s"
@@ -92,6 +93,7 @@ bool NetSource::OpenIo(const std::string& url, AVIOContext*& io, std::string& er
     const std::string location = OptionText(io, "location");
     if (!location.empty() && !IsHttpScheme(location)) {
         avio_closep(&io);
+        failure_ = QUIB_NETFAIL_REDIRECT;
         error = "refused the redirect of " + url + " to " + location;
         return false;
     }
@@ -116,6 +118,7 @@ bool NetSource::Connect(std::string& error) {
         const std::optional<std::string> entry = FirstPlaylistEntry(body);
         const std::optional<std::string> target = entry ? StationFetchUrl(*entry) : std::nullopt;
         if (!target) {
+            failure_ = QUIB_NETFAIL_PLAYLIST;
             error = "the playlist at " + url_ + " names no http, https or icy stream";
             return false;
         }
@@ -123,6 +126,7 @@ bool NetSource::Connect(std::string& error) {
             return false;
         if (IsPlaylistResponse(OptionText(io, "mime_type"), *target)) {
             avio_closep(&io);
+            failure_ = QUIB_NETFAIL_PLAYLIST;
             error = "the playlist at " + url_ + " points to another playlist (" + *target +
                     "); only one level is followed";
             return false;
@@ -133,6 +137,7 @@ bool NetSource::Connect(std::string& error) {
 
 bool NetSource::OpenAudio(AVIOContext* io, std::string& error) {
     io_ = io;
+    failure_ = QUIB_NETFAIL_FORMAT; // what fails below is the stream's format
     knownLength_ = avio_size(io) > 0;
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
@@ -266,6 +271,8 @@ NetSource::Read NetSource::ReadBlock(DecodedBlock& out, std::string& error) {
                 avcodec_send_packet(codec_.get(), nullptr);
                 continue;
             }
+            failure_ = rc == AVERROR_EXIT || rc == AVERROR(ETIMEDOUT) ? QUIB_NETFAIL_TIMEOUT
+                                                                      : QUIB_NETFAIL_CONNECT;
             if (rc == AVERROR_EXIT || rc == AVERROR(ETIMEDOUT))
                 error = "no data from the station for " +
                         std::to_string(limits_.connectTimeout.count() / 1000) + " s";
@@ -303,6 +310,7 @@ bool NetSource::Reconnect(std::string& error) {
         if (Connect(error))
             return true;
     }
+    failure_ = QUIB_NETFAIL_LOST;
     error = lost + "; connecting again failed " + std::to_string(limits_.reconnectAttempts) +
             " times: " + error;
     return false;
@@ -322,7 +330,7 @@ bool NetSource::Next(DecodedBlock& out) {
             reconnect_ = false;
             if (!connected) {
                 if (!abort_)
-                    state_->SetStatus(QUIB_NET_FAILED, error);
+                    state_->SetStatus(QUIB_NET_FAILED, error, failure_);
                 return WaitForAbort();
             }
             state_->SetStatus(QUIB_NET_BUFFERING);
@@ -344,7 +352,7 @@ bool NetSource::Next(DecodedBlock& out) {
             lostReason_ = error;
             Disconnect();
             if (!reconnect_) {
-                state_->SetStatus(QUIB_NET_FAILED, error);
+                state_->SetStatus(QUIB_NET_FAILED, error, failure_);
                 return WaitForAbort();
             }
             break;

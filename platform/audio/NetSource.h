@@ -75,6 +75,7 @@ private:
     bool playing_ = false;     // the current connection has delivered audio
     bool reconnect_ = false;   // the connection was lost after delivering audio
     std::string lostReason_;
+    uint32_t failure_ = 0; // QUIB_NETFAIL_* of the last error
     bool draining_ = false;
     uint64_t next_ = 0;
     std::string lastIcyBlock_;

@@ -16,14 +16,16 @@ public:
     struct Report {
         uint32_t status = QUIB_NET_CONNECTING;
         std::string reason;
+        uint32_t failure = 0; // QUIB_NETFAIL_* while failed
         std::string title;
         uint32_t titleSerial = 0; // grows with every new title
     };
 
-    void SetStatus(uint32_t status, std::string reason = {}) {
+    void SetStatus(uint32_t status, std::string reason = {}, uint32_t failure = 0) {
         std::lock_guard lock(mutex_);
         report_.status = status;
         report_.reason = std::move(reason);
+        report_.failure = status == QUIB_NET_FAILED ? failure : 0;
     }
     void SetTitle(std::string title) {
         std::lock_guard lock(mutex_);

@@ -241,6 +241,14 @@ QUIBAUDIO_API QuibHandle QuibAudio_StreamCreateURL(const char* url, uint32_t fla
  * network stream. When reason is not NULL, the reason of a failure (English,
  * "" otherwise) is copied into it with a NUL, cut to fit size bytes. */
 QUIBAUDIO_API uint32_t QuibAudio_StreamGetStatus(QuibHandle handle, char* reason, uint32_t size);
+/* Why a network stream failed, 0 while it has not: */
+#define QUIB_NETFAIL_CONNECT 1  /* the connection could not be made or broke */
+#define QUIB_NETFAIL_TIMEOUT 2  /* no answer or no data within 10 s */
+#define QUIB_NETFAIL_REDIRECT 3 /* redirected to another scheme */
+#define QUIB_NETFAIL_PLAYLIST 4 /* the station's playlist names no stream, or another playlist */
+#define QUIB_NETFAIL_FORMAT 5   /* not audio that can be played */
+#define QUIB_NETFAIL_LOST 6     /* dropped after playing, and connecting again failed */
+QUIBAUDIO_API uint32_t QuibAudio_StreamGetFailure(QuibHandle handle);
 /* The latest ICY StreamTitle the station sent, bytes as sent (UTF-8 or an
  * 8-bit code page), copied like the reason above. Returns a number that grows
  * with every new title: 0 before the first title or for a stream that is not

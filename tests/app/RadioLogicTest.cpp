@@ -80,12 +80,21 @@ TEST_F(RadioFolder, TheListIsMadeWithItsCommentStationsAddAndTheLastTenAreKept) 
 }
 
 TEST(StationStatus, TheInfoBarLineOfEachStatus) {
-    EXPECT_EQ(StationLine(QUIB_NET_CONNECTING, "", "", "FM"), "Подключение…");
-    EXPECT_EQ(StationLine(QUIB_NET_BUFFERING, "", "Old", "FM"), "Буферизация…");
-    EXPECT_EQ(StationLine(QUIB_NET_FAILED, "no data from the station for 10 s", "", "FM"),
-              "Станция недоступна: no data from the station for 10 s");
-    EXPECT_EQ(StationLine(QUIB_NET_PLAYING, "", "", "FM"), "FM");
-    EXPECT_EQ(StationLine(QUIB_NET_PLAYING, "", "Кино - Звезда", "FM"), "Кино - Звезда — FM");
+    EXPECT_EQ(StationLine(QUIB_NET_CONNECTING, 0, "", "FM"), "Подключение…");
+    EXPECT_EQ(StationLine(QUIB_NET_BUFFERING, 0, "Old", "FM"), "Буферизация…");
+    const std::pair<std::uint32_t, const char*> failures[] = {
+        {QUIB_NETFAIL_CONNECT, "не удаётся подключиться"},
+        {QUIB_NETFAIL_TIMEOUT, "станция не отвечает"},
+        {QUIB_NETFAIL_REDIRECT, "переадресация на чужой адрес отклонена"},
+        {QUIB_NETFAIL_PLAYLIST, "плейлист станции не ведёт к потоку"},
+        {QUIB_NETFAIL_FORMAT, "поток не распознан"},
+        {QUIB_NETFAIL_LOST, "связь со станцией потеряна"},
+    };
+    for (const auto& [failure, text] : failures)
+        EXPECT_EQ(StationLine(QUIB_NET_FAILED, failure, "", "FM"),
+                  std::string("Станция недоступна: ") + text);
+    EXPECT_EQ(StationLine(QUIB_NET_PLAYING, 0, "", "FM"), "FM");
+    EXPECT_EQ(StationLine(QUIB_NET_PLAYING, 0, "Кино - Звезда", "FM"), "Кино - Звезда — FM");
     EXPECT_EQ(DecodeStationTitle("Кино"), "Кино");
     EXPECT_EQ(DecodeStationTitle("\xCA\xE8\xED\xEE"), "Кино") << "Windows-1251";
     TStationStatus status;

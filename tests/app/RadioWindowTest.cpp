@@ -150,8 +150,7 @@ TEST_F(RadioWindowTest, AStationThatCannotBeReachedSaysWhy) {
         form_->Timer3Timer();
         line = form_->InfoBar().Text();
     }
-    EXPECT_TRUE(line.starts_with("Станция недоступна: ")) << line;
-    EXPECT_NE(line.find("127.0.0.1"), std::string::npos) << line;
+    EXPECT_EQ(line, "Станция недоступна: не удаётся подключиться");
     EXPECT_TRUE(Playing()) << "a failed station stays, silent: it did not end";
     BASS_StreamFree(shared_.player.Channel);
     shared_.player.Channel = 0;

@@ -192,6 +192,7 @@ TEST_F(NetStream, OpeningReturnsAtOnceAndAStallingStationFailsAfterTenSeconds) {
         WaitFor([&] { return Status(h, &reason) == QUIB_NET_FAILED; }, std::chrono::seconds(20)));
     EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
     EXPECT_NE(reason.find("10 s"), std::string::npos) << reason;
+    EXPECT_EQ(QuibAudio_StreamGetFailure(h), uint32_t(QUIB_NETFAIL_TIMEOUT));
     EXPECT_EQ(server.Connections(), 1) << "a station that never played is not retried";
     EXPECT_EQ(endSyncs, 0) << "a failure is no end";
     EXPECT_TRUE(BASS_StreamFree(h)) << "a failed stream frees at once";
@@ -233,6 +234,7 @@ TEST_F(NetStream, ReconnectingBacksOffAndGivesUpAfterFiveAttemptsWithoutAnEnd) {
     ASSERT_TRUE(
         WaitFor([&] { return Status(h, &reason) == QUIB_NET_FAILED; }, std::chrono::seconds(25)));
     EXPECT_NE(reason.find("connecting again failed 5 times"), std::string::npos) << reason;
+    EXPECT_EQ(QuibAudio_StreamGetFailure(h), uint32_t(QUIB_NETFAIL_LOST));
     const auto at = server.ConnectionTimes();
     ASSERT_EQ(at.size(), 6u) << "the first connection and five attempts";
     // Each wait doubles the one before: 0.5, 1, 2, 4, 8 s (the first counts from the drop,
@@ -293,16 +295,21 @@ TEST_F(NetStream, RedirectsAndPlaylistsAreFollowedOnlyToHttpAndOneLevelDeep) {
         const char* path;
         uint32_t status;
         const char* reason; // a part of the failure's reason
+        uint32_t failure;
         std::vector<std::string> requested;
     };
     const std::vector<Case> cases = {
-        {"/moved", QUIB_NET_PLAYING, "", {"/moved", "/live"}},
-        {"/station.m3u", QUIB_NET_PLAYING, "", {"/station.m3u", "/live"}},
-        {"/to-file", QUIB_NET_FAILED, "cannot open", {"/to-file"}},
-        {"/to-file-host", QUIB_NET_FAILED, "cannot open", {"/to-file-host"}},
-        {"/to-ftp", QUIB_NET_FAILED, "cannot open", {"/to-ftp"}},
-        {"/station.pls", QUIB_NET_FAILED, "another playlist", {"/station.pls", "/station.m3u"}},
-        {"/files.m3u", QUIB_NET_FAILED, "names no http", {"/files.m3u"}},
+        {"/moved", QUIB_NET_PLAYING, "", 0, {"/moved", "/live"}},
+        {"/station.m3u", QUIB_NET_PLAYING, "", 0, {"/station.m3u", "/live"}},
+        {"/to-file", QUIB_NET_FAILED, "cannot open", QUIB_NETFAIL_CONNECT, {"/to-file"}},
+        {"/to-file-host", QUIB_NET_FAILED, "cannot open", QUIB_NETFAIL_CONNECT, {"/to-file-host"}},
+        {"/to-ftp", QUIB_NET_FAILED, "cannot open", QUIB_NETFAIL_CONNECT, {"/to-ftp"}},
+        {"/station.pls",
+         QUIB_NET_FAILED,
+         "another playlist",
+         QUIB_NETFAIL_PLAYLIST,
+         {"/station.pls", "/station.m3u"}},
+        {"/files.m3u", QUIB_NET_FAILED, "names no http", QUIB_NETFAIL_PLAYLIST, {"/files.m3u"}},
     };
     size_t seen = 0;
     for (const Case& c : cases) {
@@ -319,6 +326,7 @@ TEST_F(NetStream, RedirectsAndPlaylistsAreFollowedOnlyToHttpAndOneLevelDeep) {
             std::chrono::seconds(5)));
         EXPECT_EQ(Status(h), c.status) << reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(QuibAudio_StreamGetFailure(h), c.failure) << reason;
         BASS_StreamFree(h);
         const std::vector<HttpRequest> requests = server.Requests();
         std::vector<std::string> paths;
