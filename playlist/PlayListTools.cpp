@@ -1,5 +1,6 @@
 #include "playlist/PlayListTools.h"
 
+#include "playback/StreamAddress.h"
 #include "playlist/TrackText.h"
 
 #include <set>
@@ -22,7 +23,10 @@ int RemoveWhere(TPlayListModel& model, const std::function<bool(const TMusicInfo
 } // namespace
 
 int RemoveMissingFiles(TPlayListModel& model) {
-    return RemoveWhere(model, [](const TMusicInfo& r) { return !FileExists(r.FileName); });
+    // Stations and CD tracks are no files: they stay.
+    return RemoveWhere(model, [](const TMusicInfo& r) {
+        return !IsStreamAddress(r.FileName) && !FileExists(r.FileName);
+    });
 }
 
 int RemoveRepeatedFiles(TPlayListModel& model) {

@@ -53,6 +53,12 @@ TEST_F(PlayListToolsTest, MissingAndRepeatedFilesGoAndTheCurrentItemStaysOnItsFi
     EXPECT_EQ(Files(model_), (std::vector{Path("a"), Path("b"), Path("a"), Path("c"), Path("b")}));
     EXPECT_EQ(model_.Lines(0), (std::vector<std::string>{"a", "b", "a", "c", "b"}));
     EXPECT_EQ(model_.CurrentTrack, 3);
+    // A station and a CD track are no files, and not missing.
+    Append(model_, "http://radio.example/live", "FM");
+    Append(model_, "cdda:///dev/sr0/1", "Дорожка 1");
+    EXPECT_EQ(RemoveMissingFiles(model_), 0);
+    EXPECT_EQ(model_.Count(), 7);
+    model_.RemoveItems({5, 6});
 
     EXPECT_EQ(RemoveRepeatedFiles(model_), 2);
     EXPECT_EQ(Files(model_), (std::vector{Path("a"), Path("b"), Path("c")}));
