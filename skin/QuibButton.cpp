@@ -114,18 +114,28 @@ void TQuibButton::FadeBetween(int fromFrame, int toFrame) {
     FadeFrames(from, to);
 }
 
+// The fade lets messages run: a switch set meanwhile (by a click, or from elsewhere) ends on
+// its new pair rather than on the frame the fade set out for.
 void TQuibButton::MouseEnter() {
     const std::shared_ptr<bool> alive = alive_;
-    FadeBetween(frames_.NormalFrame(FToggled), frames_.HoverFrame(FToggled));
-    if (*alive)
-        ui::ImageControl::MouseEnter();
+    const bool toggled = FToggled;
+    FadeBetween(frames_.NormalFrame(toggled), frames_.HoverFrame(toggled));
+    if (!*alive)
+        return;
+    if (FToggled != toggled)
+        ShowFrame(frames_.HoverFrame(FToggled));
+    ui::ImageControl::MouseEnter();
 }
 
 void TQuibButton::MouseLeave() {
     const std::shared_ptr<bool> alive = alive_;
     ui::ImageControl::MouseLeave();
-    if (*alive)
-        FadeBetween(frames_.HoverFrame(FToggled), frames_.NormalFrame(FToggled));
+    if (!*alive)
+        return;
+    const bool toggled = FToggled;
+    FadeBetween(frames_.HoverFrame(toggled), frames_.NormalFrame(toggled));
+    if (*alive && FToggled != toggled)
+        ShowFrame(frames_.NormalFrame(FToggled));
 }
 
 bool TQuibButton::HasPressedLook() const {

@@ -217,6 +217,38 @@ TEST_F(QuibButtonTest, EnterAndLeaveWaitForARunningFadeInsteadOfNesting) {
     EXPECT_EQ(ShownFrame(b), 1);
 }
 
+// A switch set elsewhere while the pointer's fade runs (the volume bar ends the mute while the
+// mute button still fades out) ends on the frame of its new state.
+TEST_F(QuibButtonTest, ASwitchSetDuringAnEnterOrLeaveFadeEndsOnItsNewPair) {
+    struct Case {
+        bool leaving;
+        int expected; // normal or hover frame of the first pair
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        TQuibButton& b = Button(6);
+        TQuibButton& elsewhere = Button(4, 200);
+        b.ShowToggled(true);
+        if (c.leaving)
+            MoveTo(b, 5, 5);
+        bool set = false;
+        ui::Timer setter(1, [&](ui::Timer& t) {
+            t.SetEnabled(false);
+            set = true;
+            b.ShowToggled(false);
+        });
+        TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+        if (c.leaving)
+            MoveTo(elsewhere, 5, 5);
+        else
+            MoveTo(b, 5, 5);
+        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        ASSERT_TRUE(set) << "the switch was set inside the fade";
+        EXPECT_EQ(ShownFrame(b), c.expected) << (c.leaving ? "leave" : "enter");
+        EXPECT_FALSE(b.FToggled);
+        MoveTo(*window, 150, 190);
+    }
+}
+
 TEST_F(QuibButtonTest, AButtonDestroyedByAHandlerDuringItsFadeIsLeftAlone) {
     // A handler that runs inside the fade destroys the button; the fade must not touch it.
     TQuibButton& a = Button(4);
