@@ -2,6 +2,7 @@
 
 #include "app/ShellOptions.h"
 #include "app/SkinStyle.h"
+#include "playlist/DiscRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,12 +48,13 @@ void SettingsWindow::Build() {
     snap_->setRange(0, 50);
     replayGain_ = static_cast<QComboBox*>(named(new QComboBox(this), "ReplayGainMode"));
     sleepAction_ = static_cast<QComboBox*>(named(new QComboBox(this), "SleepAction"));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_, vis_, remaining_,
-                                         onTop_, snap_, replayGain_, sleepAction_, remember_})
+    cdDrive_ = static_cast<QComboBox*>(named(new QComboBox(this), "CdDevice"));
+    for (QWidget* w : std::initializer_list<QWidget*>{language_, crossFade_, fadeAll_, device_,
+                                                      vis_, remaining_, onTop_, snap_, replayGain_,
+                                                      sleepAction_, remember_, cdDrive_})
         form_->addRow(new QLabel(this), w);
 
-    for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_})
+    for (QComboBox* box : {language_, device_, vis_, replayGain_, sleepAction_, cdDrive_})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(language_, &QComboBox::activated, this, [this](int index) { ChooseLanguage(index); });
     connect(crossFade_, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
@@ -72,6 +74,10 @@ void SettingsWindow::Build() {
     connect(device_, &QComboBox::activated, this, [this] {
         const std::string device = device_->currentData().toString().toStdString();
         ChangePlayer([&](PlayerSettings& p) { p.outputDevice = device; });
+    });
+    connect(cdDrive_, &QComboBox::activated, this, [this] {
+        const std::string drive = cdDrive_->currentData().toString().toStdString();
+        ChangePlayer([&](PlayerSettings& p) { p.cdDevice = drive; });
     });
     connect(vis_, &QComboBox::activated, this, [this] {
         ChangePlayer([this](PlayerSettings&) { options_.ChooseVis(vis_->currentData().toInt()); });
@@ -99,7 +105,8 @@ void SettingsWindow::Retranslate() {
                             i18n::TrNoop("Прилипание к краям, пикс."),
                             i18n::TrNoop("ReplayGain"),
                             i18n::TrNoop("Действие таймера сна"),
-                            i18n::TrNoop("Запоминать плейлисты")};
+                            i18n::TrNoop("Запоминать плейлисты"),
+                            i18n::TrNoop("Привод компакт-дисков")};
     for (int row = 0; row < form_->rowCount(); ++row)
         if (auto* label =
                 qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget()))
@@ -129,6 +136,18 @@ void SettingsWindow::Refresh() {
         device_->setCurrentIndex(device_->count() - 1);
     } else {
         device_->setCurrentIndex(device);
+    }
+    cdDrive_->clear();
+    cdDrive_->addItem(i18n::Tr("единственный или на выбор"), QString());
+    for (const std::string& drive : CdDrives())
+        cdDrive_->addItem(QString::fromStdString(drive), QString::fromStdString(drive));
+    const int drive = cdDrive_->findData(QString::fromStdString(p.cdDevice));
+    if (drive < 0) {
+        // A drive or disc image that is not listed stays the choice, shown as such.
+        cdDrive_->addItem(QString::fromStdString(p.cdDevice), QString::fromStdString(p.cdDevice));
+        cdDrive_->setCurrentIndex(cdDrive_->count() - 1);
+    } else {
+        cdDrive_->setCurrentIndex(drive);
     }
     vis_->clear();
     vis_->addItem(i18n::Tr("нет"), -1);

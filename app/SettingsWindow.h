@@ -57,6 +57,7 @@ private:
     QSpinBox* snap_ = nullptr;
     QComboBox* replayGain_ = nullptr;
     QComboBox* sleepAction_ = nullptr;
+    QComboBox* cdDrive_ = nullptr;
     i18n::LanguageSubscription subscription_;
 };
 

@@ -476,3 +476,27 @@ TEST_F(ShellOptionsTest, ThePluginsWindowListsThePluginsAndActivatesOne) {
 }
 
 } // namespace
+
+TEST_F(ShellOptionsTest, TheCdDriveSettingIsWhatTheDiscEntryReads) {
+    options_->MenuCommand("SettingsItem");
+    SettingsWindow* window = options_->SettingsForm();
+    ASSERT_NE(window, nullptr);
+    QComboBox& drive = Widget<QComboBox>(window, "CdDevice");
+    ASSERT_GE(drive.count(), 1);
+    EXPECT_EQ(drive.itemData(0).toString(), QString()) << "first: no drive named";
+    // A drive that is not listed (here a path with no disc) is kept and shown as the choice.
+    options_->Player().cdDevice = "/nonexistent/cdrom";
+    options_->PlayerChanged();
+    options_->MenuCommand("SettingsItem");
+    EXPECT_EQ(drive.currentData().toString(), QString("/nonexistent/cdrom"));
+    std::vector<std::string> messages;
+    playList_->ShowMessage = [&](const std::string&, const std::string& text) {
+        messages.push_back(text);
+    };
+    playList_->AddDisc();
+    EXPECT_EQ(messages, std::vector<std::string>{"В приводе нет аудиодиска."})
+        << "the setting's drive was read";
+    drive.setCurrentIndex(0);
+    drive.activated(0);
+    EXPECT_EQ(options_->Player().cdDevice, "");
+}
