@@ -486,6 +486,8 @@ public:
     SkinCopy() {
         root_ = std::filesystem::temp_directory_path() /
                 ("quib-plswin-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        // A test that ends the program leaves its copy behind; a later process may get its id.
+        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Skins");
         std::filesystem::copy(kProgram + "Skins/MainSkin", root_ / "Skins/MainSkin",
                               std::filesystem::copy_options::recursive);
