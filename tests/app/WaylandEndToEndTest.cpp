@@ -65,13 +65,20 @@ echo "xwayland=$xw"
 
 main_id() { DISPLAY=$xw xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .* 291x135+.*/\1/p' | head -n1; }
 origin() { DISPLAY=$xw xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{print x, y}'; }
+# Where the window is once the compositor has finished placing or moving it (a busy machine
+# takes its time).
+settled_origin() {
+  local last now
+  last=$(origin "$1")
+  for i in $(seq 40); do sleep 0.25; now=$(origin "$1"); [ "$now" = "$last" ] && break; last=$now; done
+  echo "$last"
+}
 
 DISPLAY=$xw WAYLAND_DISPLAY= QUIB_AUDIO_DEVICE=0 "$P/player" >"$W/xwayland.log" 2>&1 &
 player=$!; pids+=($player)
 id=""
 for i in $(seq 300); do id=$(main_id); [ -n "$id" ] && break; sleep 0.1; done
-sleep 1
-read x0 y0 <<<"$(origin "$id")"
+read x0 y0 <<<"$(settled_origin "$id")"
 echo "before=$x0,$y0"
 # The compositor's X11 back end moves its pointer by the X pointer's motion: bring both to
 # the corner first so that positions agree.
@@ -80,8 +87,8 @@ xdotool mousemove $((x0 + 150)) $((y0 + 120)); sleep 0.3
 xdotool mousedown 1; sleep 0.2
 for i in $(seq 1 8); do xdotool mousemove $((x0 + 150 + i * 25)) $((y0 + 120 + i * 12)); sleep 0.15; done
 xdotool mouseup 1; sleep 0.3
-xdotool mousemove $((x0 + 155 + 200)) $((y0 + 125 + 96)); sleep 0.5
-read x1 y1 <<<"$(origin "$id")"
+xdotool mousemove $((x0 + 155 + 200)) $((y0 + 125 + 96))
+read x1 y1 <<<"$(settled_origin "$id")"
 echo "after=$x1,$y1"
 kill -TERM $player; wait $player; echo "xwayland_exit=$?"
 echo "saved=$(sed -n '/^\[Main\]/,/^\[/{s/^Left=//p}' "$P/data/config.ini"),$(sed -n '/^\[Main\]/,/^\[/{s/^Top=//p}' "$P/data/config.ini")"
