@@ -77,11 +77,6 @@ const Sprite& Moon() {
                              "##.....", ".##...#", "..####."};
     return s;
 }
-const Sprite& Equaliser() {
-    static const Sprite s = {"...#...", ".#.#...", ".#.#.#.", "##.#.#.",
-                             ".#.###.", ".#.#.#.", ".#.#.##"};
-    return s;
-}
 const Sprite& Plus() {
     static const Sprite s = {"..#..", "..#..", "#####", "..#..", "..#.."};
     return s;

@@ -21,7 +21,6 @@ const Sprite& SpeakerMuted();
 const Sprite& Repeat();
 const Sprite& Shuffle();
 const Sprite& Moon();
-const Sprite& Equaliser();
 const Sprite& Plus();
 const Sprite& Minus();
 const Sprite& Gear();

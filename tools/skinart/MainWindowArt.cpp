@@ -54,7 +54,7 @@ std::vector<ButtonArt> MainButtons() {
         {"PlayPauseBtn_skin.bmp", 125, 83, 4, 45, 13, {0, 1, 44, 13}, {{&Play(), &Pause()}, {}, "", false, 3}},
         {"NEXTBTN_skin.bmp",      170, 83, 4, 20, 13, {0, 1, 19, 13}, {{&Next()}, {}, "", false, 3}},
         {"OPENBTN_skin.bmp",      190, 84, 4, 44, 12, {0, 0, 43, 12}, {{&Eject()}, {}, "OPEN", false, 3}},
-        {"EQBTN_skin.bmp",        234, 83, 4, 50, 13, {0, 1, 50, 13}, {{&Equaliser()}, {}, "EQ", false, 3}},
+        {"EQBTN_skin.bmp",        234, 83, 4, 50, 13, {0, 1, 50, 13}, {{&Lists()}, {}, "LIST", false, 3}},
     };
     // clang-format on
 }
