@@ -374,6 +374,8 @@ ui::Control* TQuibPlayList::FindControl(const std::string& name) const {
 void TQuibPlayList::UpdateLayout() {
     LayOutPieces();
     BuildWindowRegion();
+    if (!totalText_.empty())
+        UpdateTotalTime();
     if (TQuibListBox* list = CurrentList()) {
         const ScrollRange range =
             ListScrollRange(list->Count(), list->ItemHeight(), list->Height());

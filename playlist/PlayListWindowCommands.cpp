@@ -270,10 +270,18 @@ void TQuibPlayList::PlaceFields() {
         searchField_.SetBounds(gfx::Rect::FromSize(bottomPanel_->Left() + 4,
                                                    bottomPanel_->Top() + 1,
                                                    bottomPanel_->Width() - 8, kFieldHeight));
-    if (totalTime_ && bottomPanel_)
-        totalTime_->SetBounds(
-            gfx::Rect::FromSize(bottomPanel_->Left() + bottomPanel_->Width() - kTotalTimeWidth - 4,
-                                bottomPanel_->Top() + 3, kTotalTimeWidth, kTotalTimeHeight));
+    if (!totalTime_ || !bottomPanel_)
+        return;
+    // Right of the row of menu buttons, where the panel is empty: the search button fills the
+    // right end of the row above.
+    const int right = bottomPanel_->Left() + bottomPanel_->Width() - 4;
+    int left = right - kTotalTimeWidth;
+    int top = bottomPanel_->Top() + 3;
+    if (const ui::Control* lastButton = FindControl("PlsManBtn")) {
+        left = std::max(left, lastButton->Bounds().right + 4);
+        top = lastButton->Top() + std::max(0, (lastButton->Height() - kTotalTimeHeight) / 2);
+    }
+    totalTime_->SetBounds({left, top, std::max(left, right), top + kTotalTimeHeight});
 }
 
 void TQuibPlayList::ApplyOptions() {
@@ -309,12 +317,13 @@ void TQuibPlayList::UpdateTotalTime() {
     totalText_ = std::string(i18n::Tr("Осталось")) + " " + HoursText(left) + " " + i18n::Tr("из") +
                  " " + HoursText(total);
     PlaceFields();
-    gfx::Bitmap picture(kTotalTimeWidth, kTotalTimeHeight, 0);
+    const int width = std::max(1, totalTime_->Width());
+    gfx::Bitmap picture(width, kTotalTimeHeight, 0);
     ui::TextCanvas canvas(picture);
     canvas.SetFont(ui::Font::Points("Tahoma", 7));
     canvas.SetTextColor(kInfoLineColor);
     canvas.SetTextTransparent(true);
-    canvas.TextOut(std::max(0, kTotalTimeWidth - canvas.TextWidth(totalText_) - 2), 0, totalText_);
+    canvas.TextOut(std::max(0, width - canvas.TextWidth(totalText_) - 2), 0, totalText_);
     totalTime_->SetPicture(std::move(picture));
     totalTime_->Show();
 }

@@ -518,7 +518,13 @@ TEST_F(PlayListCommandsTest, TheFileMenuAndTheRowOptions) {
     state->model.CurrentTrack = 1;
     Choose("PlsOptBtn", "ShowTotal");
     EXPECT_EQ(window->TotalTimeText(), "Осталось 00:21 из 00:24");
-    EXPECT_TRUE(window->FindControl("TotalTime")->Visible());
+    const ui::Control& total = *window->FindControl("TotalTime");
+    EXPECT_TRUE(total.Visible());
+    for (const char* name : {"DelBtn", "MiscBtn", "AddBtn", "SortBtn", "PlsManBtn", "PlsOptBtn",
+                             "PrevPlsBtn", "NextPlsBtn", "QuickSearchBtn"})
+        EXPECT_TRUE(total.Bounds().Intersected(window->FindControl(name)->Bounds()).Empty())
+            << "the total time covers " << name;
+    EXPECT_LE(total.Bounds().right, window->Width());
 }
 
 TEST_F(PlayListCommandsTest, TheListsComeBackInANewWindowUnlessFresh) {
