@@ -2,7 +2,7 @@
 
 namespace quib {
 
-TAboutForm::TAboutForm()
+AboutWindow::AboutWindow()
     : ui::Window(ui::WindowStyle::Tool) {
     SetName("AboutForm");
     SetCaption(i18n::Tr("О программе"));

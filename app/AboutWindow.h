@@ -7,9 +7,9 @@ namespace quib {
 
 // An empty window "О программе" of 310 x 245 that the program creates at start and never
 // shows.
-class TAboutForm : public ui::Window {
+class AboutWindow : public ui::Window {
 public:
-    TAboutForm();
+    AboutWindow();
 
 private:
     i18n::LanguageSubscription language_{[this] { SetCaption(i18n::Tr("О программе")); }};

@@ -1,6 +1,6 @@
 #include "app/AppIcon.h"
 
-#include "skin/BitmapFiles.h"
+#include "skin/files/BitmapFiles.h"
 
 namespace quib {
 

@@ -33,8 +33,8 @@ std::string ChannelsText(int channels) {
 
 } // namespace
 
-TFileInfoWindow::TFileInfoWindow()
-    : TTextWindow(
+FileInfoWindow::FileInfoWindow()
+    : TextWindow(
           "FileInfoForm", [] { return std::string(Tr("Инфо о файле")); },
           [this] { return DetailRows(); })
     , path_(new ui::TextField(this)) {
@@ -44,7 +44,7 @@ TFileInfoWindow::TFileInfoWindow()
     PlacePathField();
 }
 
-std::vector<TextRow> TFileInfoWindow::DetailRows() const {
+std::vector<TextRow> FileInfoWindow::DetailRows() const {
     const FileDetails& d = details_;
     std::vector<TextRow> rows;
     rows.push_back({Tr("Название композиции"), OrUnknown(d.title)});
@@ -68,14 +68,14 @@ std::vector<TextRow> TFileInfoWindow::DetailRows() const {
     return rows;
 }
 
-void TFileInfoWindow::ShowDetails(FileDetails details) {
+void FileInfoWindow::ShowDetails(FileDetails details) {
     details_ = std::move(details);
     path_->SetText(details_.path);
     Refresh();
     PlacePathField();
 }
 
-void TFileInfoWindow::PlacePathField() {
+void FileInfoWindow::PlacePathField() {
     path_->SetBounds(
         gfx::Rect::FromSize(kMargin, RowsBottom(), Width() - 2 * kMargin, kFieldHeight));
 }

@@ -11,9 +11,9 @@ namespace quib {
 
 // "Инфо о файле": the details of one file as rows, and its path in a field below them where
 // it can be selected and copied.
-class TFileInfoWindow : public TTextWindow {
+class FileInfoWindow : public TextWindow {
 public:
-    TFileInfoWindow();
+    FileInfoWindow();
 
     void ShowDetails(FileDetails details);
     const FileDetails& Details() const { return details_; }

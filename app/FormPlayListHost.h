@@ -9,7 +9,7 @@ namespace quib {
 // bar and its player. Borrows the form, which must outlive it. UI thread only.
 class FormPlayListHost : public PlayListHost {
 public:
-    explicit FormPlayListHost(TQuibForm& form)
+    explicit FormPlayListHost(MainWindow& form)
         : form_(form) {}
 
     gfx::Rect MainWindowBounds() const override;
@@ -23,7 +23,7 @@ public:
     void ShowFileInfo(int) override { form_.ShowFileInfo(); }
 
 private:
-    TQuibForm& form_;
+    MainWindow& form_;
 };
 
 } // namespace quib

@@ -12,7 +12,7 @@ constexpr int kHeight = 60;
 
 } // namespace
 
-TIntakeProgress::TIntakeProgress()
+IntakeProgress::IntakeProgress()
     : ui::Window(ui::WindowStyle::Tool)
     , page_(new ui::PaintBox(this)) {
     SetName("IntakeProgress");
@@ -23,28 +23,28 @@ TIntakeProgress::TIntakeProgress()
     page_->SetBounds({0, 0, kWidth, kHeight});
 }
 
-void TIntakeProgress::Start(int total) {
+void IntakeProgress::Start(int total) {
     total_ = total;
     done_ = 0;
     Draw();
     Show();
 }
 
-void TIntakeProgress::Step(int done) {
+void IntakeProgress::Step(int done) {
     done_ = done;
     Draw();
 }
 
-void TIntakeProgress::Finish() {
+void IntakeProgress::Finish() {
     Hide();
 }
 
-void TIntakeProgress::SetPalette(const SkinPalette& palette) {
+void IntakeProgress::SetPalette(const SkinPalette& palette) {
     palette_ = palette;
     Draw();
 }
 
-void TIntakeProgress::Draw() {
+void IntakeProgress::Draw() {
     ui::TextCanvas& canvas = page_->Canvas();
     canvas.SetBrushColor(palette_.window);
     canvas.FillRect(page_->ClientRect());

@@ -2,7 +2,7 @@
 
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 namespace ui {
 class PaintBox;
@@ -11,9 +11,9 @@ class PaintBox;
 namespace quib {
 
 // The small window that shows how far a long intake of files has come: "k из n" and a bar.
-class TIntakeProgress : public ui::Window {
+class IntakeProgress : public ui::Window {
 public:
-    TIntakeProgress();
+    IntakeProgress();
 
     void Start(int total);
     void Step(int done);

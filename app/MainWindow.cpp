@@ -20,16 +20,16 @@
 #include "playlist/PlayListFile.h"
 #include "playlist/PlayListIntake.h"
 #include "playlist/TrackText.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/QuibBox.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/VolumeBar.h"
-#include "skin/WindowSnap.h"
+#include "playlist/WindowSnap.h"
+#include "skin/controls/SkinBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/BitmapFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +69,7 @@ ui::Application& App() {
 
 } // namespace
 
-TQuibForm::TQuibForm(SharedState& shared)
+MainWindow::MainWindow(SharedState& shared)
     : ui::Window(ui::WindowStyle::Borderless)
     , shared_(shared)
     , model_(shared.model)
@@ -100,13 +100,13 @@ TQuibForm::TQuibForm(SharedState& shared)
         throw;
     }
 
-    Timer1_ = std::make_unique<ui::Timer>(kTimer1Ms, [this](ui::Timer&) { Timer1Timer(); });
-    Timer3_ = std::make_unique<ui::Timer>(kTimer3Ms, [this](ui::Timer&) { Timer3Timer(); });
+    visTimer_ = std::make_unique<ui::Timer>(kTimer1Ms, [this](ui::Timer&) { RunVisTick(); });
+    statusTimer_ = std::make_unique<ui::Timer>(kTimer3Ms, [this](ui::Timer&) { RunStatusTick(); });
 }
 
-TQuibForm::~TQuibForm() {
-    Timer1_.reset();
-    Timer3_.reset();
+MainWindow::~MainWindow() {
+    visTimer_.reset();
+    statusTimer_.reset();
     sleepClock_.reset();
     if (saveConfig_)
         saveConfig_();
@@ -118,13 +118,13 @@ TQuibForm::~TQuibForm() {
     BASS_Free();
 }
 
-void TQuibForm::BuildFace() {
+void MainWindow::BuildFace() {
     menuPicture_ = LoadBitmapOrEmpty(Skin("menu.bmp"));
     BuildMenus();
     BuildControls();
-    BitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
-    TimeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
-    ShowRemaining_ = false;
+    bitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
+    timeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
+    showRemaining_ = false;
     engine_ = std::make_unique<PlayerEngine>(player_, *this, std::make_unique<UiIntervalTimer>());
     ApplySkinRegion();
 
@@ -140,32 +140,32 @@ void TQuibForm::BuildFace() {
     AddVisMenuItems();
     // The boxes show the face and the visualisation background from the first paint on,
     // not black until their first tick.
-    gfx::Canvas(Analyz_->Surface()).Draw(0, 0, vis_->VisBackground());
+    gfx::Canvas(analyser_->Surface()).Draw(0, 0, vis_->VisBackground());
     DrawBitInfo("", "");
     TranslateTexts();
 }
 
-std::string TQuibForm::Skin(std::string_view file) const {
+std::string MainWindow::Skin(std::string_view file) const {
     return shared_.SkinFolder() + std::string(file);
 }
 
-void TQuibForm::SetPlayList(MainPlayListLink& playList) {
+void MainWindow::SetPlayList(MainPlayListLink& playList) {
     playList_ = &playList;
 }
 
-void TQuibForm::SetThanksForm(ui::Window& thanks) {
+void MainWindow::SetThanksForm(ui::Window& thanks) {
     thanks_ = &thanks;
 }
 
-void TQuibForm::SetSaveConfig(std::function<void()> saveConfig) {
+void MainWindow::SetSaveConfig(std::function<void()> saveConfig) {
     saveConfig_ = std::move(saveConfig);
 }
 
-void TQuibForm::BuildMenus() {
-    MainPopup_ = std::make_unique<TQuibPopup>();
-    VisPopup_ = std::make_unique<TQuibPopup>();
+void MainWindow::BuildMenus() {
+    mainPopup_ = std::make_unique<SkinPopupMenu>();
+    visPopup_ = std::make_unique<SkinPopupMenu>();
     for (std::size_t i = 0; i < layout::kMainMenu.size(); ++i) {
-        auto item = std::make_unique<TQuibMenuItem>(std::string(layout::kMainMenu[i]));
+        auto item = std::make_unique<SkinMenuItem>(std::string(layout::kMainMenu[i]));
         if (!item->IsSeparator()) {
             item->SetName(layout::MainMenuItemName(i));
             BindMenuCommand(*item, MainMenuCommand(i));
@@ -178,124 +178,124 @@ void TQuibForm::BuildMenus() {
                         OnMenuCommand(name);
                 });
             }
-        MainPopup_->Add(std::move(item));
+        mainPopup_->Add(std::move(item));
     }
-    auto off = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Выключить"));
+    auto off = std::make_unique<SkinMenuItem>(i18n::TrNoop("Выключить"));
     off->SetName("Analyz1");
     BindMenuCommand(*off, [this] { SwitchVisOff(); });
-    VisMenuItems_.push_back(off.get());
-    VisPopup_->Add(std::move(off));
-    shared_.menuPainter.Attach(MainPopup_.get(), nullptr);
-    shared_.menuPainter.Attach(VisPopup_.get(), nullptr);
+    visMenuItems_.push_back(off.get());
+    visPopup_->Add(std::move(off));
+    shared_.menuPainter.Attach(mainPopup_.get(), nullptr);
+    shared_.menuPainter.Attach(visPopup_.get(), nullptr);
     BuildSubmenus();
     BuildRadio();
 }
 
-void TQuibForm::AddVisMenuItems() {
+void MainWindow::AddVisMenuItems() {
     for (const VisMenuEntry& entry : vis_->VisMenuEntries()) {
-        auto item = std::make_unique<TQuibMenuItem>(entry.Caption);
+        auto item = std::make_unique<SkinMenuItem>(entry.Caption);
         item->SetName(entry.ComponentName);
         item->FPluginNumber = entry.PluginNumber;
         item->OnClick = [this](ui::MenuItem& sender) {
-            if (auto* visItem = dynamic_cast<TQuibMenuItem*>(&sender))
+            if (auto* visItem = dynamic_cast<SkinMenuItem*>(&sender))
                 vis_->VisMenuClick(visItem->FPluginNumber);
         };
         shared_.menuPainter.Attach(nullptr, item.get());
-        VisMenuItems_.push_back(item.get());
-        VisPopup_->Add(std::move(item));
+        visMenuItems_.push_back(item.get());
+        visPopup_->Add(std::move(item));
     }
 }
 
-TQuibButton& TQuibForm::AddButton(const char* name, const char* file, int frames, int left,
+SkinButton& MainWindow::AddButton(const char* name, const char* file, int frames, int left,
                                   int top) {
-    auto* button = new TQuibButton(this, Skin(file));
+    auto* button = new SkinButton(this, Skin(file));
     buttonFiles_.emplace_back(file);
     button->SetName(name);
-    button->SetFRameCount(frames);
+    button->SetFrameCount(frames);
     button->SetPosition(left, top);
     const FaceButtonCommand& command = FaceButtonCommandOf(name);
     BindControlCommand(*button, [this, &command](ui::Control& sender) {
-        RunButtonCommand(command, static_cast<TQuibButton&>(sender));
+        RunButtonCommand(command, static_cast<SkinButton&>(sender));
     });
     buttons_.push_back(button);
     return *button;
 }
 
-void TQuibForm::BuildControls() {
-    MainImg_ = new TQuibPanel(this);
-    MainImg_->SetName("MainImg");
-    MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
-    MainImg_->SetBounds(gfx::Rect::FromSize(0, 0, kWidth, kHeight));
-    MainImg_->SetContextMenu(MainPopup_.get());
-    MainImg_->SetDropTarget(true);
-    MainImg_->OnFilesDropped = OnFilesDropped;
+void MainWindow::BuildControls() {
+    mainImage_ = new SkinPanel(this);
+    mainImage_->SetName("MainImg");
+    mainImage_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
+    mainImage_->SetBounds(gfx::Rect::FromSize(0, 0, kWidth, kHeight));
+    mainImage_->SetContextMenu(mainPopup_.get());
+    mainImage_->SetDropTarget(true);
+    mainImage_->OnFilesDropped = OnFilesDropped;
     AddDragHandlers();
 
-    infoBar_ = new TQuibInfoBar(this);
+    infoBar_ = new SkinInfoBar(this);
     const gfx::Bitmap infoPicture = LoadBitmapFile(Skin("Infobar_skin.bmp"));
     infoBar_->SetBackground(infoPicture);
     infoBar_->SetBounds(gfx::Rect::FromSize(layout::kInfoBar.x, layout::kInfoBar.y,
                                             infoPicture.Width(), infoPicture.Height()));
 
-    TQuibButton& close =
+    SkinButton& close =
         AddButton("CloseBtn", "close.bmp", 4, layout::kCloseLeft, layout::kTitleTop);
-    TQuibButton& stayOnTop = AddButton("StayOnTop", "StayonTop.bmp", 6, 0, layout::kTitleTop);
+    SkinButton& stayOnTop = AddButton("StayOnTop", "StayonTop.bmp", 6, 0, layout::kTitleTop);
     stayOnTop.SetPosition(close.Left() - stayOnTop.FrameWidth(), layout::kTitleTop);
-    TQuibButton& minimize = AddButton("MinBtn", "minimize.bmp", 4, 0, layout::kTitleTop);
+    SkinButton& minimize = AddButton("MinBtn", "minimize.bmp", 4, 0, layout::kTitleTop);
     minimize.SetPosition(stayOnTop.Left() - minimize.FrameWidth(), layout::kTitleTop);
     for (const layout::ButtonPlace& place : layout::kFaceButtons)
         AddButton(place.name, place.file, place.frames, place.left, place.top);
 
     volumeBar_ =
-        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
+        new SkinVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
     volume_.OnUnmutedByLevel = [this] {
-        if (TQuibButton* mute = Button("MuteBtn"))
+        if (SkinButton* mute = Button("MuteBtn"))
             mute->ShowToggled(false);
     };
     volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
-    seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
+    seekBar_ = new SkinSeekBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
     seekBar_->SetPosition(layout::kSeekBar.x, layout::kSeekBar.y);
 
-    Analyz_ = new TQuibBox(this, Skin("Spectrum.bmp"));
-    Analyz_->SetName("Analyz");
-    Analyz_->SetOpaque(true); // each frame covers the box: the face beneath is not repainted
-    Analyz_->SetPosition(layout::kAnalyz.x, layout::kAnalyz.y);
-    Analyz_->SetContextMenu(VisPopup_.get());
+    analyser_ = new SkinBox(this, Skin("Spectrum.bmp"));
+    analyser_->SetName("Analyz");
+    analyser_->SetOpaque(true); // each frame covers the box: the face beneath is not repainted
+    analyser_->SetPosition(layout::kAnalyz.x, layout::kAnalyz.y);
+    analyser_->SetContextMenu(visPopup_.get());
 
     for (const layout::ButtonPlace& place : layout::kLateButtons)
         AddButton(place.name, place.file, place.frames, place.left, place.top);
 
-    TimeBox_ = new TQuibBox(this, Skin("Spectrum.bmp"));
-    TimeBox_->SetName("TimeBox");
-    TimeBox_->SetBounds(layout::kTimeBox);
-    BindControlCommand(*TimeBox_, [this](ui::Control&) { ToggleTimeMode(); });
-    BitInfo_ = new TQuibBox(this, Skin("Spectrum.bmp"));
-    BitInfo_->SetName("BitInfo");
-    BitInfo_->SetBounds(layout::kBitInfo);
+    timeBox_ = new SkinBox(this, Skin("Spectrum.bmp"));
+    timeBox_->SetName("TimeBox");
+    timeBox_->SetBounds(layout::kTimeBox);
+    BindControlCommand(*timeBox_, [this](ui::Control&) { ToggleTimeMode(); });
+    bitInfo_ = new SkinBox(this, Skin("Spectrum.bmp"));
+    bitInfo_->SetName("BitInfo");
+    bitInfo_->SetBounds(layout::kBitInfo);
 }
 
-void TQuibForm::AddDragHandlers() {
-    MainImg_->OnMouseDown = [this](ui::Control& face, const ui::MouseEvent& e) {
+void MainWindow::AddDragHandlers() {
+    mainImage_->OnMouseDown = [this](ui::Control& face, const ui::MouseEvent& e) {
         drag_.Press(face, e);
     };
-    MainImg_->OnMouseMove = [this](ui::Control& face, const ui::MouseEvent& e) {
+    mainImage_->OnMouseMove = [this](ui::Control& face, const ui::MouseEvent& e) {
         drag_.Move(face, e);
     };
-    MainImg_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { drag_.Release(); };
+    mainImage_->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { drag_.Release(); };
 }
 
-void TQuibForm::ApplySkinRegion() {
-    const gfx::Bitmap& face = MainImg_->Picture();
+void MainWindow::ApplySkinRegion() {
+    const gfx::Bitmap& face = mainImage_->Picture();
     SetShape(gfx::KeyShape::Of(face, gfx::ToColor(face.At(0, 0))));
     Repaint();
 }
 
-void TQuibForm::BoundsChanging(gfx::Rect& proposed) {
+void MainWindow::BoundsChanging(gfx::Rect& proposed) {
     proposed = SnapToWorkArea(proposed, ui::WorkArea());
 }
 
-TQuibButton* TQuibForm::Button(std::string_view name) const {
-    for (TQuibButton* button : buttons_)
+SkinButton* MainWindow::Button(std::string_view name) const {
+    for (SkinButton* button : buttons_)
         if (button->Name() == name)
             return button;
     return nullptr;
@@ -305,42 +305,43 @@ TQuibButton* TQuibForm::Button(std::string_view name) const {
 // its first pair before its command runs, so that a command that lets messages run (a volume
 // ramp, a menu) finds the button already settled; switches show their state through the
 // flip after the command.
-std::span<const TQuibForm::FaceButtonCommand> TQuibForm::FaceButtonCommands() {
+std::span<const MainWindow::FaceButtonCommand> MainWindow::FaceButtonCommands() {
     static const FaceButtonCommand commands[] = {
-        {"CloseBtn", false, [](TQuibForm& f, TQuibButton&) { f.Close(); }},
-        {"MinBtn", false, [](TQuibForm&, TQuibButton&) { App().Minimize(); }},
+        {"CloseBtn", false, [](MainWindow& f, SkinButton&) { f.Close(); }},
+        {"MinBtn", false, [](MainWindow&, SkinButton&) { App().Minimize(); }},
         {"StayOnTop", false,
-         [](TQuibForm& f, TQuibButton& b) {
-             f.SetStayOnTop(!b.FToggled);
+         [](MainWindow& f, SkinButton& b) {
+             f.SetStayOnTop(!b.secondPair);
              if (f.OnStayOnTopSwitched)
                  f.OnStayOnTopSwitched(f.StayOnTop());
          }},
-        {"PlayBtn", true, [](TQuibForm& f, TQuibButton&) { f.PlayPauseCommand(); }},
-        {"PrevBtn", true, [](TQuibForm& f, TQuibButton&) { f.PreviousCommand(); }},
-        {"NextBtn", true, [](TQuibForm& f, TQuibButton&) { f.NextCommand(); }},
-        {"StopBtn", true, [](TQuibForm& f, TQuibButton&) { f.StopCommand(); }},
-        {"OpenBtn", true, [](TQuibForm& f, TQuibButton&) { f.OpenFiles(); }},
-        {"EqBtn", true, [](TQuibForm& f, TQuibButton&) { f.TogglePlayList(); }},
-        {"MenuBtn", true, [](TQuibForm& f, TQuibButton&) { f.MainPopup_->Popup(ui::CursorPos()); }},
-        {"RepeatBtn", false, [](TQuibForm& f, TQuibButton& b) { f.model_.RepeatOn = !b.FToggled; }},
+        {"PlayBtn", true, [](MainWindow& f, SkinButton&) { f.PlayPauseCommand(); }},
+        {"PrevBtn", true, [](MainWindow& f, SkinButton&) { f.PreviousCommand(); }},
+        {"NextBtn", true, [](MainWindow& f, SkinButton&) { f.NextCommand(); }},
+        {"StopBtn", true, [](MainWindow& f, SkinButton&) { f.StopCommand(); }},
+        {"OpenBtn", true, [](MainWindow& f, SkinButton&) { f.OpenFiles(); }},
+        {"EqBtn", true, [](MainWindow& f, SkinButton&) { f.TogglePlayList(); }},
+        {"MenuBtn", true, [](MainWindow& f, SkinButton&) { f.mainPopup_->Popup(ui::CursorPos()); }},
+        {"RepeatBtn", false,
+         [](MainWindow& f, SkinButton& b) { f.model_.RepeatOn = !b.secondPair; }},
         {"ShuffleBtn", false,
-         [](TQuibForm& f, TQuibButton& b) { f.model_.ShuffleOn = !b.FToggled; }},
+         [](MainWindow& f, SkinButton& b) { f.model_.ShuffleOn = !b.secondPair; }},
         {"MuteBtn", false,
-         [](TQuibForm& f, TQuibButton& b) {
+         [](MainWindow& f, SkinButton& b) {
              f.ToggleMute();
-             b.FToggled = !f.Muted(); // the flip after the command shows the new state
+             b.secondPair = !f.Muted(); // the flip after the command shows the new state
          }},
         // The sleep button shows whether the timer runs, whatever its strip.
         {"SleepBtn", false,
-         [](TQuibForm& f, TQuibButton& b) {
-             f.ShowSubmenu(*f.SleepPopup_);
-             b.FToggled = !f.sleep_.Running();
+         [](MainWindow& f, SkinButton& b) {
+             f.ShowSubmenu(*f.sleepPopup_);
+             b.secondPair = !f.sleep_.Running();
          }},
         // The radio's menu; the button is lit while a station plays.
         {"CapRadioBtn", false,
-         [](TQuibForm& f, TQuibButton& b) {
+         [](MainWindow& f, SkinButton& b) {
              f.ShowRadioMenu();
-             b.FToggled = !f.PlayingLive();
+             b.secondPair = !f.PlayingLive();
          }},
     };
     return commands;
@@ -348,22 +349,22 @@ std::span<const TQuibForm::FaceButtonCommand> TQuibForm::FaceButtonCommands() {
 
 // Every button the window makes has its command here: a name missing from the table is a
 // fault of the program, found when the window is built.
-const TQuibForm::FaceButtonCommand& TQuibForm::FaceButtonCommandOf(std::string_view name) {
+const MainWindow::FaceButtonCommand& MainWindow::FaceButtonCommandOf(std::string_view name) {
     for (const FaceButtonCommand& command : FaceButtonCommands())
         if (command.name == name)
             return command;
     throw std::logic_error("main window: no command for the button " + std::string(name));
 }
 
-void TQuibForm::RunButtonCommand(const FaceButtonCommand& command, TQuibButton& button) {
-    if (command.push && button.FRameCount() == 4)
-        button.FToggled = true;
+void MainWindow::RunButtonCommand(const FaceButtonCommand& command, SkinButton& button) {
+    if (command.push && button.FrameCount() == 4)
+        button.secondPair = true;
     if (command.run)
         command.run(*this, button);
 }
 
-std::function<void()> TQuibForm::MainMenuCommand(std::size_t entry) {
-    const auto submenu = [this](std::unique_ptr<TQuibPopup> TQuibForm::*menu) {
+std::function<void()> MainWindow::MainMenuCommand(std::size_t entry) {
+    const auto submenu = [this](std::unique_ptr<SkinPopupMenu> MainWindow::*menu) {
         return [this, menu] { ShowSubmenu(*(this->*menu)); };
     };
     switch (entry) {
@@ -383,25 +384,25 @@ std::function<void()> TQuibForm::MainMenuCommand(std::size_t entry) {
     case layout::kFileInfoEntry:
         return [this] { ShowFileInfo(); };
     case layout::kSleepEntry:
-        return submenu(&TQuibForm::SleepPopup_);
+        return submenu(&MainWindow::sleepPopup_);
     case layout::kUtilitiesEntry:
-        return submenu(&TQuibForm::UtilitiesPopup_);
+        return submenu(&MainWindow::utilitiesPopup_);
     case layout::kHotKeysEntry:
         return [this] { ShowHotKeys(); };
     case layout::kLanguageEntry:
-        return submenu(&TQuibForm::LanguagePopup_);
+        return submenu(&MainWindow::languagePopup_);
     default:
         return {}; // the shell's entries get theirs from kShellEntries
     }
 }
 
-void TQuibForm::BindControlCommand(ui::Control& control,
-                                   std::function<void(ui::Control&)> command) {
+void MainWindow::BindControlCommand(ui::Control& control,
+                                    std::function<void(ui::Control&)> command) {
     control.OnClick = command;
     controlCommands_[&control] = std::move(command);
 }
 
-void TQuibForm::BindMenuCommand(ui::MenuItem& item, std::function<void()> command) {
+void MainWindow::BindMenuCommand(ui::MenuItem& item, std::function<void()> command) {
     item.OnClick = [command](ui::MenuItem&) {
         if (command)
             command();
@@ -409,57 +410,57 @@ void TQuibForm::BindMenuCommand(ui::MenuItem& item, std::function<void()> comman
     menuCommands_[&item] = std::move(command);
 }
 
-void TQuibForm::MainControlClick(ui::Control& sender) {
+void MainWindow::MainControlClick(ui::Control& sender) {
     if (const auto found = controlCommands_.find(&sender); found != controlCommands_.end())
         found->second(sender);
 }
 
-void TQuibForm::MainControlClick(ui::MenuItem& sender) {
+void MainWindow::MainControlClick(ui::MenuItem& sender) {
     if (const auto found = menuCommands_.find(&sender);
         found != menuCommands_.end() && found->second)
         found->second();
 }
 
-void TQuibForm::PlayCurrentItem() {
+void MainWindow::PlayCurrentItem() {
     engine_->PlayFile(model_.PlayingItem().FileName);
 }
 
-void TQuibForm::NextCommand() {
+void MainWindow::NextCommand() {
     if (NextTrack(model_))
         PlayCurrentItem();
 }
 
-void TQuibForm::PreviousCommand() {
+void MainWindow::PreviousCommand() {
     if (PreviousTrack(model_))
         PlayCurrentItem();
 }
 
-void TQuibForm::SetRepeat(bool on) {
+void MainWindow::SetRepeat(bool on) {
     SetSwitch("RepeatBtn", on, model_.RepeatOn);
 }
 
-void TQuibForm::SetShuffle(bool on) {
+void MainWindow::SetShuffle(bool on) {
     SetSwitch("ShuffleBtn", on, model_.ShuffleOn);
 }
 
 // The switch is clicked, so its picture and the mode change together as by the mouse.
-void TQuibForm::SetSwitch(const char* name, bool on, bool current) {
+void MainWindow::SetSwitch(const char* name, bool on, bool current) {
     if (on == current)
         return;
-    if (TQuibButton* button = Button(name))
+    if (SkinButton* button = Button(name))
         button->Click();
 }
 
-void TQuibForm::SeekTo(std::uint64_t bytes) {
+void MainWindow::SeekTo(std::uint64_t bytes) {
     if (player_.Channel != 0)
         barAudio_.SetChannelPosition(player_.Channel, bytes);
 }
 
-void TQuibForm::SetMasterVolume(float volume) {
+void MainWindow::SetMasterVolume(float volume) {
     volumeBar_->ShowVolume(volume);
 }
 
-void TQuibForm::StopCommand() {
+void MainWindow::StopCommand() {
     if (player_.Channel == 0)
         return;
     if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
@@ -468,21 +469,21 @@ void TQuibForm::StopCommand() {
     seekBar_->SetPosition(0);
 }
 
-void TQuibForm::ToggleTimeMode() {
-    ShowRemaining_ = !ShowRemaining_;
-    TimeBox_->SetPosition(ShowRemaining_ ? layout::kTimeBoxRemainingLeft
+void MainWindow::ToggleTimeMode() {
+    showRemaining_ = !showRemaining_;
+    timeBox_->SetPosition(showRemaining_ ? layout::kTimeBoxRemainingLeft
                                          : layout::kTimeBoxElapsedLeft,
                           layout::kTimeBox.top);
 }
 
-void TQuibForm::TogglePlayList() {
+void MainWindow::TogglePlayList() {
     if (!playList_)
         return;
-    ui::Window& window = playList_->PlayListWindow();
+    ui::Window& window = playList_->ListWindow();
     window.SetVisible(!window.Visible());
 }
 
-void TQuibForm::WMTrackEnd(QuibHandle channel) {
+void MainWindow::TrackEnded(QuibHandle channel) {
     if (channel == 0 || channel != player_.Channel)
         return;
     if (!quib::TrackEnded(model_)) {
@@ -493,7 +494,7 @@ void TQuibForm::WMTrackEnd(QuibHandle channel) {
     RepaintCurrentList();
 }
 
-void TQuibForm::FilesDropped(const std::vector<std::string>& paths) {
+void MainWindow::FilesDropped(const std::vector<std::string>& paths) {
     if (paths.empty())
         return;
     // The path keeps its letter case: Linux file names are case-sensitive.
@@ -507,7 +508,7 @@ void TQuibForm::FilesDropped(const std::vector<std::string>& paths) {
     RepaintCurrentList();
 }
 
-void TQuibForm::OpenForwardedFile(const std::string& text) {
+void MainWindow::OpenForwardedFile(const std::string& text) {
     if (text.empty())
         return;
     const std::string path = text.substr(1);
@@ -521,7 +522,7 @@ void TQuibForm::OpenForwardedFile(const std::string& text) {
         playList_->SelectRow(0);
 }
 
-void TQuibForm::OpenFiles(const std::vector<std::string>& files) {
+void MainWindow::OpenFiles(const std::vector<std::string>& files) {
     auto first = std::find_if(files.begin(), files.end(), FileExists);
     if (first == files.end())
         return;
@@ -529,7 +530,7 @@ void TQuibForm::OpenFiles(const std::vector<std::string>& files) {
     EnqueueFiles({std::next(first), files.end()});
 }
 
-void TQuibForm::EnqueueFiles(const std::vector<std::string>& files) {
+void MainWindow::EnqueueFiles(const std::vector<std::string>& files) {
     const int before = model_.Count();
     for (const std::string& file : files)
         if (FileExists(file))
@@ -538,7 +539,7 @@ void TQuibForm::EnqueueFiles(const std::vector<std::string>& files) {
         RepaintCurrentList();
 }
 
-void TQuibForm::AppendAndPlay(const std::string& file) {
+void MainWindow::AppendAndPlay(const std::string& file) {
     const int before = model_.Count();
     if (FileExists(file))
         AddTrack(model_, file, before);
@@ -552,10 +553,10 @@ void TQuibForm::AppendAndPlay(const std::string& file) {
 }
 
 // The current playlist becomes the one item path (or nothing, if it cannot be measured).
-void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
+void MainWindow::ReplaceCurrentPlayList(const std::string& path) {
     const int playlist = model_.CurrentPlayList();
     for (int i = 0; i < model_.Count(); ++i)
-        if (TMusicInfo* record = model_.PlayListData.Slot(playlist, i)) {
+        if (MusicInfo* record = model_.PlayListData.Slot(playlist, i)) {
             record->FileName.clear();
             record->Time.clear();
         }
@@ -565,14 +566,14 @@ void TQuibForm::ReplaceCurrentPlayList(const std::string& path) {
 }
 
 // A playlist file brings its entries; any other file is measured as one track.
-void TQuibForm::AddPath(const std::string& path) {
+void MainWindow::AddPath(const std::string& path) {
     if (IsPlayListFile(path))
         AppendPlayListFile(model_, path, [this] { ProcessMessages(); });
     else
         AddTrack(model_, path, model_.Count());
 }
 
-void TQuibForm::FormShow() {
+void MainWindow::FormShow() {
     const std::string first = shared_.arguments.empty() ? std::string() : shared_.arguments[0];
     if (first.empty())
         return;
@@ -594,7 +595,7 @@ void TQuibForm::FormShow() {
         ShowError(this, i18n::Tr(kPlayErrorCaption), i18n::Tr(kPlayErrorText));
 }
 
-void TQuibForm::WindowShown() {
+void MainWindow::WindowShown() {
     ui::Window::WindowShown();
     if (shown_)
         return;
@@ -602,20 +603,20 @@ void TQuibForm::WindowShown() {
     FormShow();
 }
 
-void TQuibForm::MessageReceived(const ui::Message& message) {
+void MainWindow::MessageReceived(const ui::Message& message) {
     if (message.id == WM_TRACKEND)
-        WMTrackEnd(static_cast<QuibHandle>(message.wParam));
+        TrackEnded(static_cast<QuibHandle>(message.wParam));
     else
         ui::Window::MessageReceived(message);
 }
 
-void TQuibForm::Timer1Timer() {
-    if (vis_->Timer1Timer(Analyz_->Surface()) != VisTick::KeptPicture &&
-        shownVis_.Changed(Analyz_->Surface()))
-        Analyz_->Invalidate();
+void MainWindow::RunVisTick() {
+    if (vis_->RunVisTick(analyser_->Surface()) != VisTick::KeptPicture &&
+        shownVis_.Changed(analyser_->Surface()))
+        analyser_->Invalidate();
 }
 
-void TQuibForm::Timer3Timer() {
+void MainWindow::RunStatusTick() {
     const QuibHandle channel = player_.Channel;
     if (BASS_ChannelIsActive(channel) != QUIB_ACTIVE_PLAYING) {
         DrawTimeText("00:00");
@@ -624,7 +625,7 @@ void TQuibForm::Timer3Timer() {
     ShowStationStatus();
     // A station has no length: its time counts up and the seek bar stays put.
     const bool live = PlayingLive();
-    const bool remaining = ShowRemaining_ && !live;
+    const bool remaining = showRemaining_ && !live;
     if (!live)
         seekBar_->SetPosition(
             static_cast<int>(static_cast<std::uint32_t>(BASS_ChannelGetPosition(channel, 0))));
@@ -633,60 +634,60 @@ void TQuibForm::Timer3Timer() {
         TimeDisplayBytes(remaining, BASS_ChannelGetPosition(channel, QUIB_POS_BYTE), length);
     const int seconds = WholeSeconds(static_cast<float>(BASS_ChannelBytes2Seconds(channel, bytes)));
     DrawTimeText(TimeDisplayText(remaining, seconds));
-    const TMusicInfo& record = model_.PlayingItem();
+    const MusicInfo& record = model_.PlayingItem();
     DrawBitInfo(std::to_string(record.BitRate),
                 FormatKHz(static_cast<int>(record.ChannelInfo.freq)));
 }
 
-void TQuibForm::DrawTimeText(std::string_view text) {
-    gfx::Canvas canvas(TimeBox_->Surface());
+void MainWindow::DrawTimeText(std::string_view text) {
+    gfx::Canvas canvas(timeBox_->Surface());
     const gfx::Rect box =
         gfx::Rect::FromSize(0, 0, layout::kTimeBox.Width(), layout::kTimeBox.Height());
-    canvas.CopyRect(box, MainImg_->Picture(), box.Translated(TimeBox_->Left(), TimeBox_->Top()));
-    DrawGlyphText(TimeBox_->Surface(), 0, TimeGlyphs_, kTimeGlyphs, text);
-    TimeBox_->Invalidate();
+    canvas.CopyRect(box, mainImage_->Picture(), box.Translated(timeBox_->Left(), timeBox_->Top()));
+    DrawGlyphText(timeBox_->Surface(), 0, timeGlyphs_, kTimeGlyphs, text);
+    timeBox_->Invalidate();
 }
 
-void TQuibForm::DrawBitInfo(std::string_view rateText, std::string_view khzText) {
-    gfx::Canvas canvas(BitInfo_->Surface());
+void MainWindow::DrawBitInfo(std::string_view rateText, std::string_view khzText) {
+    gfx::Canvas canvas(bitInfo_->Surface());
     // The whole box gets its face back, so no part of it stays black under old digits.
     const gfx::Rect restored =
         gfx::Rect::FromSize(0, 0, layout::kBitInfo.Width(), layout::kBitInfo.Height());
-    canvas.CopyRect(restored, MainImg_->Picture(),
-                    restored.Translated(BitInfo_->Left(), BitInfo_->Top()));
-    DrawGlyphText(BitInfo_->Surface(), 0, BitGlyphs_, kBitGlyphs, rateText);
-    DrawGlyphText(BitInfo_->Surface(), layout::kKHzLeft, BitGlyphs_, kBitGlyphs, khzText);
-    BitInfo_->Invalidate();
+    canvas.CopyRect(restored, mainImage_->Picture(),
+                    restored.Translated(bitInfo_->Left(), bitInfo_->Top()));
+    DrawGlyphText(bitInfo_->Surface(), 0, bitGlyphs_, kBitGlyphs, rateText);
+    DrawGlyphText(bitInfo_->Surface(), layout::kKHzLeft, bitGlyphs_, kBitGlyphs, khzText);
+    bitInfo_->Invalidate();
 }
 
-void TQuibForm::SetSeekBarMax(std::uint32_t max) {
+void MainWindow::SetSeekBarMax(std::uint32_t max) {
     seekBar_->SetMax(static_cast<int>(max));
 }
 
-std::string TQuibForm::CurrentNowPlayingText() {
+std::string MainWindow::CurrentNowPlayingText() {
     return NowPlayingText(model_.PlayingItem());
 }
 
-void TQuibForm::SetInfoBar(int position, const std::string& text, int position2) {
+void MainWindow::SetInfoBar(int position, const std::string& text, int position2) {
     infoBar_->SetPosition(position);
     infoBar_->SetText(text);
     infoBar_->SetPosition2(position2);
 }
 
-void TQuibForm::RepaintCurrentList() {
+void MainWindow::RepaintCurrentList() {
     if (playList_)
         playList_->RepaintCurrentList();
 }
 
-void TQuibForm::ProcessMessages() {
+void MainWindow::ProcessMessages() {
     App().ProcessMessages();
 }
 
-void TQuibForm::PostTrackEnd(QuibHandle channel) {
+void MainWindow::PostTrackEnd(QuibHandle channel) {
     PostMessage(WM_TRACKEND, static_cast<std::intptr_t>(channel));
 }
 
-void TQuibForm::WaitRampStep() {
+void MainWindow::WaitRampStep() {
     std::this_thread::sleep_for(kRampStep);
 }
 

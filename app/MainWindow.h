@@ -17,8 +17,8 @@
 #include "playback/PlayerEngine.h"
 #include "playback/PlayerHost.h"
 #include "playlist/MainPlayListLink.h"
-#include "skin/BarAudio.h"
-#include "skin/SkinPalette.h"
+#include "skin/controls/BarAudio.h"
+#include "skin/files/SkinPalette.h"
 #include "vis/LibraryVisAudio.h"
 #include "vis/ShownFrame.h"
 #include "vis/VisHost.h"
@@ -38,14 +38,14 @@ class MenuItem;
 
 namespace quib {
 
-class TQuibBox;
-class TQuibButton;
-class TQuibInfoBar;
-class TQuibMenuItem;
-class TQuibPanel;
-class TQuibPopup;
-class TQuibPosBar;
-class TQuibVolumeBar;
+class SkinBox;
+class SkinButton;
+class SkinInfoBar;
+class SkinMenuItem;
+class SkinPanel;
+class SkinPopupMenu;
+class SkinSeekBar;
+class SkinVolumeBar;
 
 } // namespace quib
 
@@ -55,17 +55,17 @@ class Logind;
 
 namespace quib {
 
-class TTextWindow;
-class TFileInfoWindow;
-class TRadioMenu;
-class TStationStatus;
-class TIntakeProgress;
-class TSleepNotice;
+class TextWindow;
+class FileInfoWindow;
+class RadioMenu;
+class StationStatus;
+class IntakeProgress;
+class SleepNotice;
 
 // The main window: the skinned face with its buttons, bars, info bar, visualisation box and
 // the time and bit-rate displays, and the player and the visualisation host it owns. It is the
 // application's main window: closing it ends the program. UI thread only, except PostTrackEnd.
-class TQuibForm : public ui::Window, public PlayerHost {
+class MainWindow : public ui::Window, public PlayerHost {
 public:
     static constexpr int kWidth = 291;
     static constexpr int kHeight = 135;
@@ -75,10 +75,10 @@ public:
     // library finds no sound output, the loaders' SkinFileError for a missing "main.bmp",
     // "Infobar_skin.bmp", "Time_skin.bmp", "Spectrum.bmp" or "Analog.bmp", and VisPluginError
     // for a plug-in that does not load: the program then says so and ends.
-    explicit TQuibForm(SharedState& shared);
+    explicit MainWindow(SharedState& shared);
     // Runs the save-config callback, stops and frees the current stream, then releases the
     // audio library (a stream still fading out with it).
-    ~TQuibForm() override;
+    ~MainWindow() override;
 
     // Set right after the playlist window is made; borrowed for the rest of the run. Until it
     // is set, list repaints and selections go nowhere.
@@ -122,12 +122,12 @@ public:
     void MainControlClick(ui::MenuItem& sender);
     // WM_TRACKEND: the stream `channel` has played to its end. Only the end of the current
     // stream advances; a stream that fades out, or was replaced since, ends unheeded.
-    void WMTrackEnd(QuibHandle channel);
+    void TrackEnded(QuibHandle channel);
     // Files dropped on the face: the last one replaces the current playlist and plays.
     void FilesDropped(const std::vector<std::string>& paths);
     // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
-    void Timer1Timer();
-    void Timer3Timer();
+    void RunVisTick();
+    void RunStatusTick();
 
     // The commands of the menu and the keys, for every caller (the keys of both windows, the
     // desktop's media controls).
@@ -166,7 +166,7 @@ public:
     // The folder the open dialogs start in (the configuration keeps it).
     const std::string& LastFolder() const { return lastFolder_; }
     void SetLastFolder(std::string folder) { lastFolder_ = std::move(folder); }
-    TSleepTimer& Sleep() { return sleep_; }
+    SleepTimer& Sleep() { return sleep_; }
     // One tick of the sleep timer's clock (every second while it runs).
     void SleepTick();
     // The sleep timer's power requests go to the login manager on the system bus, or on the
@@ -174,33 +174,33 @@ public:
     void SetLogindBus(std::string address);
     std::function<void(PowerRequest)> RequestPower;
 
-    TTextWindow* HelpWindow() const { return help_.get(); }
-    TTextWindow* HotKeysWindow() const { return hotKeys_.get(); }
-    TFileInfoWindow* FileInfoWindow() const { return fileInfo_.get(); }
-    TSleepNotice* SleepNotice() const { return sleepNotice_.get(); }
-    TIntakeProgress* IntakeProgressWindow() const { return progress_.get(); }
+    TextWindow* HelpWindow() const { return help_.get(); }
+    TextWindow* HotKeysWindow() const { return hotKeys_.get(); }
+    FileInfoWindow* FileInfo() const { return fileInfo_.get(); }
+    SleepNotice* SleepNoticeWindow() const { return sleepNotice_.get(); }
+    IntakeProgress* IntakeProgressWindow() const { return progress_.get(); }
     // The submenus the main menu's entries open.
-    TQuibPopup& UtilitiesPopup() { return *UtilitiesPopup_; }
-    TQuibPopup& LanguagePopup() { return *LanguagePopup_; }
-    TQuibPopup& SleepPopup() { return *SleepPopup_; }
+    SkinPopupMenu& UtilitiesPopup() { return *utilitiesPopup_; }
+    SkinPopupMenu& LanguagePopup() { return *languagePopup_; }
+    SkinPopupMenu& SleepPopup() { return *sleepPopup_; }
 
     void DrawTimeText(std::string_view text);
     void DrawBitInfo(std::string_view rateText, std::string_view khzText);
-    bool ShowRemaining() const { return ShowRemaining_; }
+    bool ShowRemaining() const { return showRemaining_; }
 
     PlayerEngine& Engine() { return *engine_; }
     VisHost& Vis() { return *vis_; }
-    TQuibInfoBar& InfoBar() { return *infoBar_; }
-    TQuibPosBar& SeekBar() { return *seekBar_; }
-    TQuibVolumeBar& VolumeBar() { return *volumeBar_; }
-    TQuibPanel& MainImg() { return *MainImg_; }
-    TQuibBox& TimeBox() { return *TimeBox_; }
-    TQuibBox& BitInfo() { return *BitInfo_; }
-    TQuibBox& Analyz() { return *Analyz_; }
-    TQuibPopup& MainPopup() { return *MainPopup_; }
-    TQuibPopup& VisPopup() { return *VisPopup_; }
+    SkinInfoBar& InfoBar() { return *infoBar_; }
+    SkinSeekBar& SeekBar() { return *seekBar_; }
+    SkinVolumeBar& VolumeBar() { return *volumeBar_; }
+    SkinPanel& MainImg() { return *mainImage_; }
+    SkinBox& TimeBox() { return *timeBox_; }
+    SkinBox& BitInfo() { return *bitInfo_; }
+    SkinBox& Analyz() { return *analyser_; }
+    SkinPopupMenu& MainPopup() { return *mainPopup_; }
+    SkinPopupMenu& VisPopup() { return *visPopup_; }
     // The button of that component name, or nullptr.
-    TQuibButton* Button(std::string_view name) const;
+    SkinButton* Button(std::string_view name) const;
 
     // Draws the face anew from the shared skin folder (after a change of skin, which the
     // caller has checked for the pictures the window needs): pictures, button strips, bars,
@@ -215,7 +215,7 @@ public:
     std::function<void(bool onTop)> OnStayOnTopSwitched;
     // Shows remaining (true) or elapsed time, moving the time box as a click on it does.
     void SetShowRemaining(bool remaining) {
-        if (remaining != ShowRemaining_)
+        if (remaining != showRemaining_)
             ToggleTimeMode();
     }
 
@@ -224,8 +224,8 @@ public:
     // Appends the station to the current playlist as a row and plays it; its address goes
     // first in the recent ones.
     void PlayStation(const RadioStation& station);
-    TRadioMenu& RadioMenu() { return *radio_; }
-    TRadioStations& RadioStations() { return *radioStations_; }
+    RadioMenu& Radio() { return *radio_; }
+    RadioStations& Stations() { return *radioStations_; }
     // The latest title of the station that plays, "" for none.
     const std::string& StationTitle() const;
     // The current stream is a station's: no length, no seeking, time counting up.
@@ -267,11 +267,11 @@ private:
     struct FaceButtonCommand {
         std::string_view name;
         bool push;
-        void (*run)(TQuibForm&, TQuibButton&); // nullptr: the switch has no command yet
+        void (*run)(MainWindow&, SkinButton&); // nullptr: the switch has no command yet
     };
     static std::span<const FaceButtonCommand> FaceButtonCommands();
     static const FaceButtonCommand& FaceButtonCommandOf(std::string_view name);
-    void RunButtonCommand(const FaceButtonCommand& command, TQuibButton& button);
+    void RunButtonCommand(const FaceButtonCommand& command, SkinButton& button);
     std::function<void()> MainMenuCommand(std::size_t entry);
     void BindControlCommand(ui::Control& control, std::function<void(ui::Control&)> command);
     void BindMenuCommand(ui::MenuItem& item, std::function<void()> command);
@@ -279,7 +279,7 @@ private:
     void BuildFace();
     void BuildMenus();
     void BuildControls();
-    TQuibButton& AddButton(const char* name, const char* file, int frames, int left, int top);
+    SkinButton& AddButton(const char* name, const char* file, int frames, int left, int top);
     void ApplySkinRegion();
     void AddDragHandlers();
     void AddVisMenuItems();
@@ -292,7 +292,7 @@ private:
     void BuildRadio();
     void ShowStationStatus();
     void TranslateTexts();
-    void ShowSubmenu(TQuibPopup& menu);
+    void ShowSubmenu(SkinPopupMenu& menu);
     SkinPalette CommandWindowPalette() const;
     void RestyleCommandWindows();
     void BuildLanguagePopup();
@@ -301,7 +301,7 @@ private:
     void SleepChosen(int choice);
     void SleepActionChosen(SleepAction action);
     void SleepFinished();
-    void HandleSleepEvent(TSleepTimer::Event event);
+    void HandleSleepEvent(SleepTimer::Event event);
     void ShowSleepState();
     void RemoveMissingFiles();
     void RemoveRepeatedFiles();
@@ -312,8 +312,8 @@ private:
     std::string Skin(std::string_view file) const;
 
     SharedState& shared_;
-    TPlayListModel& model_;
-    TPlayer& player_;
+    PlayListModel& model_;
+    PlayerChannel& player_;
     MainPlayListLink* playList_ = nullptr;
     ui::Window* thanks_ = nullptr;
     std::function<void()> saveConfig_;
@@ -321,24 +321,24 @@ private:
 
     gfx::Bitmap analog_;
     gfx::Bitmap menuPicture_;
-    std::unique_ptr<TQuibPopup> MainPopup_;
-    std::unique_ptr<TQuibPopup> VisPopup_;
-    std::vector<TQuibMenuItem*> VisMenuItems_; // owned by VisPopup_
+    std::unique_ptr<SkinPopupMenu> mainPopup_;
+    std::unique_ptr<SkinPopupMenu> visPopup_;
+    std::vector<SkinMenuItem*> visMenuItems_; // owned by visPopup_
 
     // Controls belong to the window (their Qt parent); these only borrow.
-    TQuibPanel* MainImg_ = nullptr;
-    TQuibInfoBar* infoBar_ = nullptr;
-    std::vector<TQuibButton*> buttons_;
+    SkinPanel* mainImage_ = nullptr;
+    SkinInfoBar* infoBar_ = nullptr;
+    std::vector<SkinButton*> buttons_;
     std::vector<std::string> buttonFiles_; // each button's strip, parallel to buttons_
-    TQuibVolumeBar* volumeBar_ = nullptr;
-    TQuibPosBar* seekBar_ = nullptr;
-    TQuibBox* Analyz_ = nullptr;
-    TQuibBox* TimeBox_ = nullptr;
-    TQuibBox* BitInfo_ = nullptr;
+    SkinVolumeBar* volumeBar_ = nullptr;
+    SkinSeekBar* seekBar_ = nullptr;
+    SkinBox* analyser_ = nullptr;
+    SkinBox* timeBox_ = nullptr;
+    SkinBox* bitInfo_ = nullptr;
 
-    gfx::Bitmap BitGlyphs_;
-    gfx::Bitmap TimeGlyphs_;
-    bool ShowRemaining_ = false;
+    gfx::Bitmap bitGlyphs_;
+    gfx::Bitmap timeGlyphs_;
+    bool showRemaining_ = false;
 
     ui::WindowDrag drag_{*this};
 
@@ -346,21 +346,21 @@ private:
     MutedVolume volume_{barAudio_};
     std::string lastFolder_;
     bool intakeRunning_ = false;
-    TSleepTimer sleep_;
+    SleepTimer sleep_;
     std::unordered_map<const ui::Control*, std::function<void(ui::Control&)>> controlCommands_;
     std::unordered_map<const ui::MenuItem*, std::function<void()>> menuCommands_;
     std::unique_ptr<ui::Timer> sleepClock_;
-    std::unique_ptr<TQuibPopup> UtilitiesPopup_;
-    std::unique_ptr<TQuibPopup> LanguagePopup_;
-    std::unique_ptr<TQuibPopup> SleepPopup_;
-    std::unique_ptr<TTextWindow> help_;
-    std::unique_ptr<TTextWindow> hotKeys_;
-    std::unique_ptr<TFileInfoWindow> fileInfo_;
-    std::unique_ptr<TIntakeProgress> progress_;
-    std::unique_ptr<TSleepNotice> sleepNotice_;
-    std::unique_ptr<TRadioStations> radioStations_;
-    std::unique_ptr<TRadioMenu> radio_;
-    std::unique_ptr<TStationStatus> stationStatus_;
+    std::unique_ptr<SkinPopupMenu> utilitiesPopup_;
+    std::unique_ptr<SkinPopupMenu> languagePopup_;
+    std::unique_ptr<SkinPopupMenu> sleepPopup_;
+    std::unique_ptr<TextWindow> help_;
+    std::unique_ptr<TextWindow> hotKeys_;
+    std::unique_ptr<FileInfoWindow> fileInfo_;
+    std::unique_ptr<IntakeProgress> progress_;
+    std::unique_ptr<SleepNotice> sleepNotice_;
+    std::unique_ptr<RadioStations> radioStations_;
+    std::unique_ptr<RadioMenu> radio_;
+    std::unique_ptr<StationStatus> stationStatus_;
     std::unique_ptr<session::Logind> logind_;
     std::string logindBus_;
     i18n::LanguageSubscription language_{[this] { TranslateTexts(); }};
@@ -368,8 +368,8 @@ private:
     std::unique_ptr<VisHost> vis_;
     ShownFrame shownVis_;
     std::unique_ptr<PlayerEngine> engine_;
-    std::unique_ptr<ui::Timer> Timer1_;
-    std::unique_ptr<ui::Timer> Timer3_;
+    std::unique_ptr<ui::Timer> visTimer_;
+    std::unique_ptr<ui::Timer> statusTimer_;
 };
 
 } // namespace quib

@@ -18,14 +18,14 @@
 #include "playlist/FolderScan.h"
 #include "playlist/PlayListTools.h"
 #include "playlist/TrackIntake.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/BitmapFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +63,7 @@ std::string FolderOf(const std::string& file) {
 
 // The sleep menu's entries: 0 off, 1 .. 6 the minute choices, 7 the playlist's end; then
 // the actions, from kSleepActionEntry on.
-constexpr int kSleepAtEndEntry = 1 + static_cast<int>(TSleepTimer::kMinuteChoices.size());
+constexpr int kSleepAtEndEntry = 1 + static_cast<int>(SleepTimer::kMinuteChoices.size());
 constexpr int kSleepActionEntry = kSleepAtEndEntry + 2;
 constexpr const char* kSleepActionCaptions[] = {
     TrNoop("Остановить воспроизведение"),
@@ -79,13 +79,13 @@ std::string Marked(bool chosen, std::string caption) {
 
 } // namespace
 
-bool TQuibForm::KeyDown(const ui::KeyEvent& e) {
+bool MainWindow::KeyDown(const ui::KeyEvent& e) {
     if (ui::Window::KeyDown(e))
         return true;
     return PlayerKey(e);
 }
 
-bool TQuibForm::PlayerKey(const ui::KeyEvent& key) {
+bool MainWindow::PlayerKey(const ui::KeyEvent& key) {
     const std::optional<PlayerCommand> command = PlayerCommandFor(key);
     if (!command)
         return false;
@@ -93,7 +93,7 @@ bool TQuibForm::PlayerKey(const ui::KeyEvent& key) {
     return true;
 }
 
-void TQuibForm::RunCommand(PlayerCommand command) {
+void MainWindow::RunCommand(PlayerCommand command) {
     switch (command) {
     case PlayerCommand::PlayPause:
         PlayPauseCommand();
@@ -149,7 +149,7 @@ void TQuibForm::RunCommand(PlayerCommand command) {
 }
 
 // A stream that played to its end counts as none: play starts a row again.
-bool TQuibForm::StreamFinished() const {
+bool MainWindow::StreamFinished() const {
     const QuibHandle channel = player_.Channel;
     if (channel == 0)
         return true;
@@ -159,7 +159,7 @@ bool TQuibForm::StreamFinished() const {
     return length != QUIB_BYTES_ERROR && BASS_ChannelGetPosition(channel, QUIB_POS_BYTE) >= length;
 }
 
-void TQuibForm::PlaySelectedOrCurrent() {
+void MainWindow::PlaySelectedOrCurrent() {
     const int count = model_.Count();
     if (count == 0)
         return;
@@ -175,26 +175,26 @@ void TQuibForm::PlaySelectedOrCurrent() {
     RepaintCurrentList();
 }
 
-void TQuibForm::PlayPauseCommand() {
+void MainWindow::PlayPauseCommand() {
     if (StreamFinished())
         PlaySelectedOrCurrent();
     else
         engine_->PlayPause();
 }
 
-void TQuibForm::Play() {
+void MainWindow::Play() {
     if (StreamFinished())
         PlaySelectedOrCurrent();
     else if (BASS_ChannelIsActive(player_.Channel) != QUIB_ACTIVE_PLAYING)
         engine_->PlayPause();
 }
 
-void TQuibForm::Pause() {
+void MainWindow::Pause() {
     if (BASS_ChannelIsActive(player_.Channel) == QUIB_ACTIVE_PLAYING)
         engine_->PlayPause();
 }
 
-void TQuibForm::SeekBy(int seconds) {
+void MainWindow::SeekBy(int seconds) {
     const QuibHandle channel = player_.Channel;
     if (channel == 0)
         return;
@@ -217,23 +217,23 @@ void TQuibForm::SeekBy(int seconds) {
     seekBar_->SetPosition(static_cast<int>(static_cast<std::uint32_t>(target)));
 }
 
-void TQuibForm::ChangeVolume(int percent) {
+void MainWindow::ChangeVolume(int percent) {
     const int now = static_cast<int>(std::max(0.0f, volume_.MasterVolume()) * 100 + 0.5f);
     const int next = std::clamp(now + percent, 0, 100);
     volumeBar_->ShowVolume(static_cast<float>(next) / 100.0f);
 }
 
-void TQuibForm::SetMuted(bool muted) {
+void MainWindow::SetMuted(bool muted) {
     volume_.SetMuted(muted);
-    if (TQuibButton* button = Button("MuteBtn"))
+    if (SkinButton* button = Button("MuteBtn"))
         button->ShowToggled(muted);
 }
 
-void TQuibForm::ToggleMute() {
+void MainWindow::ToggleMute() {
     SetMuted(!volume_.Muted());
 }
 
-void TQuibForm::OpenFiles() {
+void MainWindow::OpenFiles() {
     if (intakeRunning_)
         return;
     ui::OpenFileOptions options = mainlayout::OpenDialogOptions();
@@ -246,7 +246,7 @@ void TQuibForm::OpenFiles() {
     AddFiles(files);
 }
 
-void TQuibForm::OpenFolder() {
+void MainWindow::OpenFolder() {
     if (intakeRunning_)
         return;
     ui::FolderOptions options;
@@ -270,14 +270,14 @@ void TQuibForm::OpenFolder() {
     AddFiles(listing.get());
 }
 
-int TQuibForm::AddFiles(const std::vector<std::string>& files) {
+int MainWindow::AddFiles(const std::vector<std::string>& files) {
     if (intakeRunning_ || files.empty())
         return 0;
     intakeRunning_ = true;
     const bool showProgress = static_cast<int>(files.size()) >= kProgressFromFiles;
     if (showProgress) {
         if (!progress_) {
-            progress_ = std::make_unique<TIntakeProgress>();
+            progress_ = std::make_unique<IntakeProgress>();
             progress_->SetPalette(CommandWindowPalette());
         }
         progress_->Start(static_cast<int>(files.size()));
@@ -313,13 +313,13 @@ int TQuibForm::AddFiles(const std::vector<std::string>& files) {
 
 // The small windows the commands open take their colours from the skin, as the settings
 // windows do.
-SkinPalette TQuibForm::CommandWindowPalette() const {
-    return PaletteOf(MainImg_->Picture(), LoadBitmapOrEmpty(Skin("SeekBar_sel.bmp")));
+SkinPalette MainWindow::CommandWindowPalette() const {
+    return PaletteOf(mainImage_->Picture(), LoadBitmapOrEmpty(Skin("SeekBar_sel.bmp")));
 }
 
-void TQuibForm::RestyleCommandWindows() {
+void MainWindow::RestyleCommandWindows() {
     const SkinPalette palette = CommandWindowPalette();
-    for (TTextWindow* window : {help_.get(), hotKeys_.get()})
+    for (TextWindow* window : {help_.get(), hotKeys_.get()})
         if (window)
             window->SetPalette(palette);
     if (fileInfo_)
@@ -330,7 +330,7 @@ void TQuibForm::RestyleCommandWindows() {
         sleepNotice_->SetPalette(palette);
 }
 
-void TQuibForm::ShowFileInfo() {
+void MainWindow::ShowFileInfo() {
     const int row = playList_ ? playList_->SelectedRow() : -1;
     std::string file;
     if (row >= 0 && row < model_.Count())
@@ -340,16 +340,16 @@ void TQuibForm::ShowFileInfo() {
     if (file.empty())
         return;
     if (!fileInfo_) {
-        fileInfo_ = std::make_unique<TFileInfoWindow>();
+        fileInfo_ = std::make_unique<FileInfoWindow>();
         fileInfo_->SetPalette(CommandWindowPalette());
     }
     fileInfo_->ShowDetails(ReadFileDetails(file));
     fileInfo_->Show();
 }
 
-void TQuibForm::ShowHelp() {
+void MainWindow::ShowHelp() {
     if (!help_) {
-        help_ = std::make_unique<TTextWindow>(
+        help_ = std::make_unique<TextWindow>(
             "HelpForm", [] { return std::string(Tr("Справка")); }, HelpRows);
         help_->Refresh();
         help_->SetPalette(CommandWindowPalette());
@@ -357,9 +357,9 @@ void TQuibForm::ShowHelp() {
     help_->Show();
 }
 
-void TQuibForm::ShowHotKeys() {
+void MainWindow::ShowHotKeys() {
     if (!hotKeys_) {
-        hotKeys_ = std::make_unique<TTextWindow>(
+        hotKeys_ = std::make_unique<TextWindow>(
             "HotKeysForm", [] { return std::string(Tr("Горячие клавиши")); }, KeyRows);
         hotKeys_->Refresh();
         hotKeys_->SetPalette(CommandWindowPalette());
@@ -367,47 +367,47 @@ void TQuibForm::ShowHotKeys() {
     hotKeys_->Show();
 }
 
-void TQuibForm::Quit() {
+void MainWindow::Quit() {
     Close();
 }
 
-void TQuibForm::SetLogindBus(std::string address) {
+void MainWindow::SetLogindBus(std::string address) {
     logindBus_ = std::move(address);
     logind_.reset();
 }
 
-void TQuibForm::SwitchVisOff() {
+void MainWindow::SwitchVisOff() {
     vis_->SwitchOff();
 }
 
-void TQuibForm::ChooseLanguage(i18n::Language language) {
+void MainWindow::ChooseLanguage(i18n::Language language) {
     i18n::SetLanguage(language);
 }
 
-void TQuibForm::ShowSubmenu(TQuibPopup& menu) {
+void MainWindow::ShowSubmenu(SkinPopupMenu& menu) {
     UpdateSubmenuCaptions();
     menu.Popup(ui::CursorPos());
 }
 
-void TQuibForm::BuildSubmenus() {
-    UtilitiesPopup_ = std::make_unique<TQuibPopup>();
-    const std::pair<const char*, void (TQuibForm::*)()> tools[] = {
-        {TrNoop("Удалить несуществующие файлы"), &TQuibForm::RemoveMissingFiles},
-        {TrNoop("Удалить повторяющиеся файлы"), &TQuibForm::RemoveRepeatedFiles},
-        {TrNoop("Перечитать теги"), &TQuibForm::RereadTags},
+void MainWindow::BuildSubmenus() {
+    utilitiesPopup_ = std::make_unique<SkinPopupMenu>();
+    const std::pair<const char*, void (MainWindow::*)()> tools[] = {
+        {TrNoop("Удалить несуществующие файлы"), &MainWindow::RemoveMissingFiles},
+        {TrNoop("Удалить повторяющиеся файлы"), &MainWindow::RemoveRepeatedFiles},
+        {TrNoop("Перечитать теги"), &MainWindow::RereadTags},
     };
     int index = 0;
     for (const auto& [caption, tool] : tools) {
-        auto item = std::make_unique<TQuibMenuItem>(caption);
+        auto item = std::make_unique<SkinMenuItem>(caption);
         item->SetName("Utility" + std::to_string(index++));
         item->OnClick = [this, tool = tool](ui::MenuItem&) { (this->*tool)(); };
-        UtilitiesPopup_->Add(std::move(item));
+        utilitiesPopup_->Add(std::move(item));
     }
-    LanguagePopup_ = std::make_unique<TQuibPopup>();
+    languagePopup_ = std::make_unique<SkinPopupMenu>();
     BuildLanguagePopup();
-    SleepPopup_ = std::make_unique<TQuibPopup>();
+    sleepPopup_ = std::make_unique<SkinPopupMenu>();
     BuildSleepPopup();
-    for (TQuibPopup* menu : {UtilitiesPopup_.get(), LanguagePopup_.get(), SleepPopup_.get()})
+    for (SkinPopupMenu* menu : {utilitiesPopup_.get(), languagePopup_.get(), sleepPopup_.get()})
         shared_.menuPainter.Attach(menu, nullptr);
 
     sleepClock_ = std::make_unique<ui::Timer>(kSleepClockMs, [this](ui::Timer&) { SleepTick(); });
@@ -425,22 +425,22 @@ void TQuibForm::BuildSubmenus() {
     };
 }
 
-void TQuibForm::BuildLanguagePopup() {
+void MainWindow::BuildLanguagePopup() {
     for (const i18n::Language language : {i18n::Language::Russian, i18n::Language::English}) {
-        auto item = std::make_unique<TQuibMenuItem>();
+        auto item = std::make_unique<SkinMenuItem>();
         item->SetName(std::string("Language-") + std::string(i18n::NameOf(language)));
         item->OnClick = [this, language](ui::MenuItem&) { ChooseLanguage(language); };
-        LanguagePopup_->Add(std::move(item));
+        languagePopup_->Add(std::move(item));
     }
 }
 
-void TQuibForm::BuildSleepPopup() {
+void MainWindow::BuildSleepPopup() {
     const auto add = [this](std::string name, std::function<void()> run) {
-        auto item = std::make_unique<TQuibMenuItem>();
+        auto item = std::make_unique<SkinMenuItem>();
         item->SetName(std::move(name));
         if (run)
             item->OnClick = [run = std::move(run)](ui::MenuItem&) { run(); };
-        SleepPopup_->Add(std::move(item));
+        sleepPopup_->Add(std::move(item));
     };
     for (int i = 0; i <= kSleepAtEndEntry; ++i)
         add("Sleep" + std::to_string(i), [this, i] { SleepChosen(i); });
@@ -451,36 +451,36 @@ void TQuibForm::BuildSleepPopup() {
 
 // The submenus' captions mark the current choices; they are set in place, since a menu's
 // entry may be running its own click when they change.
-void TQuibForm::UpdateSubmenuCaptions() {
+void MainWindow::UpdateSubmenuCaptions() {
     const std::pair<const char*, i18n::Language> languages[] = {
         {TrNoop("Русский"), i18n::Language::Russian}, {"English", i18n::Language::English}};
     for (int i = 0; i < 2; ++i)
-        LanguagePopup_->Item(i).SetCaption(
+        languagePopup_->Item(i).SetCaption(
             Marked(i18n::CurrentLanguage() == languages[i].second, languages[i].first));
 
-    SleepPopup_->Item(0).SetCaption(Marked(!sleep_.Running(), Tr("Выключено")));
-    for (std::size_t i = 0; i < TSleepTimer::kMinuteChoices.size(); ++i) {
-        const int minutes = TSleepTimer::kMinuteChoices[i];
-        SleepPopup_->Item(static_cast<int>(i) + 1)
+    sleepPopup_->Item(0).SetCaption(Marked(!sleep_.Running(), Tr("Выключено")));
+    for (std::size_t i = 0; i < SleepTimer::kMinuteChoices.size(); ++i) {
+        const int minutes = SleepTimer::kMinuteChoices[i];
+        sleepPopup_->Item(static_cast<int>(i) + 1)
             .SetCaption(
                 Marked(sleep_.Minutes() == minutes, std::to_string(minutes) + " " + Tr("минут")));
     }
-    SleepPopup_->Item(kSleepAtEndEntry)
+    sleepPopup_->Item(kSleepAtEndEntry)
         .SetCaption(Marked(sleep_.AtPlaylistEnd(), Tr("В конце плейлиста")));
-    SleepPopup_->Item(kSleepAtEndEntry + 1).SetCaption("-");
+    sleepPopup_->Item(kSleepAtEndEntry + 1).SetCaption("-");
     for (int a = 0; a < 4; ++a)
-        SleepPopup_->Item(kSleepActionEntry + a)
+        sleepPopup_->Item(kSleepActionEntry + a)
             .SetCaption(Marked(sleep_.Action() == SleepActionOf(a), Tr(kSleepActionCaptions[a])));
 }
 
-void TQuibForm::TranslateTexts() {
-    for (TQuibButton* button : buttons_)
+void MainWindow::TranslateTexts() {
+    for (SkinButton* button : buttons_)
         button->SetToolTip(Tr(mainlayout::ToolTipOf(button->Name())));
     UpdateSubmenuCaptions();
     ShowSleepState();
 }
 
-void TQuibForm::SleepChosen(int choice) {
+void MainWindow::SleepChosen(int choice) {
     if (sleepNotice_)
         sleepNotice_->Hide();
     if (choice <= 0)
@@ -488,35 +488,35 @@ void TQuibForm::SleepChosen(int choice) {
     else if (choice == kSleepAtEndEntry)
         sleep_.StartAtPlaylistEnd();
     else
-        sleep_.StartMinutes(TSleepTimer::kMinuteChoices[static_cast<std::size_t>(choice - 1)]);
+        sleep_.StartMinutes(SleepTimer::kMinuteChoices[static_cast<std::size_t>(choice - 1)]);
     sleepClock_->SetEnabled(sleep_.Running());
     UpdateSubmenuCaptions();
     ShowSleepState();
 }
 
-void TQuibForm::SleepActionChosen(SleepAction action) {
+void MainWindow::SleepActionChosen(SleepAction action) {
     sleep_.SetAction(action);
     UpdateSubmenuCaptions();
 }
 
-void TQuibForm::SleepTick() {
+void MainWindow::SleepTick() {
     HandleSleepEvent(sleep_.Tick());
 }
 
-void TQuibForm::HandleSleepEvent(TSleepTimer::Event event) {
-    if (event == TSleepTimer::Event::Act) {
+void MainWindow::HandleSleepEvent(SleepTimer::Event event) {
+    if (event == SleepTimer::Event::Act) {
         SleepFinished();
         return;
     }
-    if (event == TSleepTimer::Event::NoticeStarted) {
+    if (event == SleepTimer::Event::NoticeStarted) {
         if (!sleepNotice_) {
-            sleepNotice_ = std::make_unique<TSleepNotice>();
+            sleepNotice_ = std::make_unique<SleepNotice>();
             sleepNotice_->SetPalette(CommandWindowPalette());
             sleepNotice_->OnCancel = [this] { SleepChosen(0); };
         }
         sleepNotice_->ShowFor(sleep_.Action() == SleepAction::PowerOff ? PowerRequest::PowerOff
                                                                        : PowerRequest::Suspend,
-                              static_cast<int>(TSleepTimer::kNotice.count()));
+                              static_cast<int>(SleepTimer::kNotice.count()));
         sleepClock_->SetEnabled(true);
     } else if (sleep_.InNotice() && sleepNotice_) {
         sleepNotice_->SetSecondsLeft(static_cast<int>(sleep_.Left()->count()));
@@ -525,7 +525,7 @@ void TQuibForm::HandleSleepEvent(TSleepTimer::Event event) {
 }
 
 // The timer ran out (or its notice did): its action now, and the timer is off.
-void TQuibForm::SleepFinished() {
+void MainWindow::SleepFinished() {
     if (sleepNotice_)
         sleepNotice_->Hide();
     sleepClock_->SetEnabled(false);
@@ -550,11 +550,11 @@ void TQuibForm::SleepFinished() {
 }
 
 // SleepBtn is lit while the timer runs; its tooltip says how long is left.
-void TQuibForm::ShowSleepState() {
-    TQuibButton* button = Button("SleepBtn");
+void MainWindow::ShowSleepState() {
+    SkinButton* button = Button("SleepBtn");
     if (!button)
         return;
-    if (button->FToggled != sleep_.Running())
+    if (button->secondPair != sleep_.Running())
         button->ShowToggled(sleep_.Running());
     std::string tip = Tr(mainlayout::ToolTipOf("SleepBtn"));
     if (const std::optional<std::chrono::seconds> left = sleep_.Left()) {
@@ -567,18 +567,18 @@ void TQuibForm::ShowSleepState() {
     button->SetToolTip(tip);
 }
 
-void TQuibForm::RemoveMissingFiles() {
+void MainWindow::RemoveMissingFiles() {
     quib::RemoveMissingFiles(model_);
     RepaintCurrentList();
 }
 
-void TQuibForm::RemoveRepeatedFiles() {
+void MainWindow::RemoveRepeatedFiles() {
     quib::RemoveRepeatedFiles(model_);
     RepaintCurrentList();
 }
 
-void TQuibForm::RereadTags() {
-    RereadRows(model_, [this](const std::string& file) -> std::optional<TMusicInfo> {
+void MainWindow::RereadTags() {
+    RereadRows(model_, [this](const std::string& file) -> std::optional<MusicInfo> {
         TrackMeasurement measured = MeasureTrack(file, model_.NumberFormat);
         if (measured.outcome != TrackMeasurement::Outcome::Measured)
             return std::nullopt;

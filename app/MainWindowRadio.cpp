@@ -28,9 +28,9 @@ ui::InputDialogOptions DialogOptions(ui::Window* owner, const char* title) {
 
 } // namespace
 
-void TQuibForm::BuildRadio() {
-    radioStations_ = std::make_unique<TRadioStations>(shared_.configFolder);
-    stationStatus_ = std::make_unique<TStationStatus>();
+void MainWindow::BuildRadio() {
+    radioStations_ = std::make_unique<RadioStations>(shared_.configFolder);
+    stationStatus_ = std::make_unique<StationStatus>();
     AskStation = [this]() -> std::optional<RadioStation> {
         std::vector<ui::InputField> fields = {{Tr("Название:"), ""}, {Tr("Адрес:"), "http://"}};
         if (!ui::ShowInputDialog(DialogOptions(this, i18n::TrNoop("Добавить станцию")), fields))
@@ -43,7 +43,7 @@ void TQuibForm::BuildRadio() {
             return std::nullopt;
         return fields[0].text;
     };
-    TRadioMenu::Actions actions;
+    RadioMenu::Actions actions;
     actions.play = [this](const RadioStation& station) { PlayStation(station); };
     actions.addStation = [this] {
         const std::optional<RadioStation> station = AskStation ? AskStation() : std::nullopt;
@@ -67,14 +67,14 @@ void TQuibForm::BuildRadio() {
         }
         PlayStation({*url, *url});
     };
-    radio_ = std::make_unique<TRadioMenu>(*radioStations_, shared_.menuPainter, std::move(actions));
+    radio_ = std::make_unique<RadioMenu>(*radioStations_, shared_.menuPainter, std::move(actions));
 }
 
-void TQuibForm::ShowRadioMenu() {
+void MainWindow::ShowRadioMenu() {
     radio_->Popup(ui::CursorPos());
 }
 
-void TQuibForm::PlayStation(const RadioStation& station) {
+void MainWindow::PlayStation(const RadioStation& station) {
     const int row =
         AppendStationRow(model_, station.url, station.name.empty() ? station.url : station.name);
     if (row < 0)
@@ -87,18 +87,18 @@ void TQuibForm::PlayStation(const RadioStation& station) {
         playList_->SelectRow(row);
 }
 
-const std::string& TQuibForm::StationTitle() const {
+const std::string& MainWindow::StationTitle() const {
     static const std::string none;
     return PlayingLive() ? stationStatus_->Title() : none;
 }
 
-bool TQuibForm::PlayingLive() const {
+bool MainWindow::PlayingLive() const {
     QuibChannelInfo info{};
     return player_.Channel != 0 && BASS_ChannelGetInfo(player_.Channel, &info) &&
            (info.flags & QUIB_INFO_LIVE) != 0;
 }
 
-void TQuibForm::ShowStationStatus() {
+void MainWindow::ShowStationStatus() {
     if (const std::optional<std::string> line =
             stationStatus_->Poll(player_.Channel, model_.PlayingItem().Title))
         SetInfoBar(0, *line, -(7 * bytes::CountCodePoints(*line) + 40));

@@ -3,19 +3,19 @@
 
 #include "app/MainWindowLayout.h"
 #include "platform/gfx/Canvas.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/QuibBox.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibPanel.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/BitmapFiles.h"
 
 namespace quib {
 
-void TQuibForm::ReloadSkin() {
+void MainWindow::ReloadSkin() {
     namespace layout = mainlayout;
-    MainImg_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
+    mainImage_->SetPicture(LoadBitmapFile(Skin("main.bmp")));
     const gfx::Bitmap infoPicture = LoadBitmapFile(Skin("Infobar_skin.bmp"));
     infoBar_->SetBackground(infoPicture);
     infoBar_->SetBounds(gfx::Rect::FromSize(layout::kInfoBar.x, layout::kInfoBar.y,
@@ -23,9 +23,9 @@ void TQuibForm::ReloadSkin() {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->SetStrip(Skin(buttonFiles_[i]));
     // The title buttons stand right to left from the close button, as wide as their strips.
-    TQuibButton* close = Button("CloseBtn");
-    TQuibButton* stayOnTop = Button("StayOnTop");
-    TQuibButton* minimize = Button("MinBtn");
+    SkinButton* close = Button("CloseBtn");
+    SkinButton* stayOnTop = Button("StayOnTop");
+    SkinButton* minimize = Button("MinBtn");
     if (close && stayOnTop && minimize) {
         stayOnTop->SetPosition(close->Left() - stayOnTop->FrameWidth(), layout::kTitleTop);
         minimize->SetPosition(stayOnTop->Left() - minimize->FrameWidth(), layout::kTitleTop);
@@ -38,29 +38,29 @@ void TQuibForm::ReloadSkin() {
     delete volumeBar_;
     // Through the mute switch, as the first bar: moving it unmutes.
     volumeBar_ =
-        new TQuibVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
+        new SkinVolumeBar(this, Skin("Volumebar_skin.bmp"), Skin("Volumebar_sel.bmp"), volume_);
     volumeBar_->SetPosition(layout::kVolumeBar.x, layout::kVolumeBar.y);
     delete seekBar_;
-    seekBar_ = new TQuibPosBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
+    seekBar_ = new SkinSeekBar(this, Skin("SeekBar_skin.bmp"), Skin("SeekBar_sel.bmp"), barAudio_);
     seekBar_->SetPosition(layout::kSeekBar.x, layout::kSeekBar.y);
     seekBar_->SetMin(seekMin);
     seekBar_->SetMax(seekMax);
     seekBar_->SetPosition(seekPosition);
 
-    BitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
-    TimeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
+    bitGlyphs_ = LoadBitmapOrEmpty(Skin("BRINFO_skin.bmp"));
+    timeGlyphs_ = LoadBitmapFile(Skin("Time_skin.bmp"));
     menuPicture_ = LoadBitmapOrEmpty(Skin("menu.bmp"));
     shared_.menuPainter.SetMenuFile(Skin("menu.bmp"));
     vis_->LoadVisBackground(Skin("Spectrum.bmp"));
     const gfx::Bitmap& background = vis_->VisBackground();
-    Analyz_->SetSize(background.Width(), background.Height());
-    gfx::Canvas(Analyz_->Surface()).Draw(0, 0, background);
-    Analyz_->Invalidate();
+    analyser_->SetSize(background.Width(), background.Height());
+    gfx::Canvas(analyser_->Surface()).Draw(0, 0, background);
+    analyser_->Invalidate();
     ApplySkinRegion();
     RestyleCommandWindows();
     DrawTimeText("00:00");
     DrawBitInfo("", "");
-    Timer3Timer();
+    RunStatusTick();
 }
 
 } // namespace quib

@@ -68,7 +68,7 @@ std::string SessionBusAddress() {
 
 class MprisService::Impl final : public QDBusVirtualObject {
 public:
-    Impl(TQuibForm& form, SharedState& shared, std::function<void()> raise,
+    Impl(MainWindow& form, SharedState& shared, std::function<void()> raise,
          const std::string& busAddress)
         : form_(form)
         , shared_(shared)
@@ -360,7 +360,7 @@ private:
             tags_ = ReadTrackTags(file);
             tagsFile_ = file;
         }
-        const TMusicInfo& record = shared_.model.CurrentItem(s.row);
+        const MusicInfo& record = shared_.model.CurrentItem(s.row);
         const std::string title = !tags_.title.empty()
                                       ? tags_.title
                                       : (!record.Title.empty() ? record.Title : BareName(file));
@@ -424,7 +424,7 @@ private:
     }
 
     bool HasCurrentItem() const {
-        const TPlayListModel& model = shared_.model;
+        const PlayListModel& model = shared_.model;
         return model.CurrentTrack >= 0 && model.CurrentTrack < model.Count();
     }
 
@@ -443,7 +443,7 @@ private:
     }
 
     MprisSnapshot Take() const {
-        const TPlayListModel& model = shared_.model;
+        const PlayListModel& model = shared_.model;
         const QuibHandle channel = shared_.player.Channel;
         MprisSnapshot s;
         if (channel != 0) {
@@ -470,7 +470,7 @@ private:
         return s;
     }
 
-    TQuibForm& form_;
+    MainWindow& form_;
     SharedState& shared_;
     std::function<void()> raise_;
     QString connectionName_;
@@ -487,7 +487,7 @@ private:
     static inline int connections_ = 0;
 };
 
-MprisService::MprisService(TQuibForm& form, SharedState& shared, std::function<void()> raise,
+MprisService::MprisService(MainWindow& form, SharedState& shared, std::function<void()> raise,
                            const std::string& busAddress)
     : impl_(std::make_unique<Impl>(form, shared, std::move(raise), busAddress)) {}
 

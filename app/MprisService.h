@@ -7,7 +7,7 @@
 
 namespace quib {
 
-class TQuibForm;
+class MainWindow;
 struct SharedState;
 
 class MprisError : public std::runtime_error {
@@ -28,7 +28,7 @@ class MprisService {
 public:
     // Borrows the windows and the shared state for its life; `raise` shows both windows.
     // Throws MprisError with the reason when the bus cannot be reached or the name is taken.
-    MprisService(TQuibForm& form, SharedState& shared, std::function<void()> raise,
+    MprisService(MainWindow& form, SharedState& shared, std::function<void()> raise,
                  const std::string& busAddress);
     ~MprisService();
     MprisService(const MprisService&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/BarAudio.h"
+#include "skin/controls/BarAudio.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/i18n/Tr.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 #include <QWidget>
 

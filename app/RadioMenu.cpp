@@ -1,25 +1,25 @@
 #include "app/RadioMenu.h"
 
 #include "platform/i18n/Tr.h"
-#include "skin/QuibEffectMenu.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPopup.h"
+#include "skin/controls/SkinMenu.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPopupMenu.h"
 
 namespace quib {
 
 using i18n::TrNoop;
 
-TRadioMenu::TRadioMenu(const TRadioStations& stations, TQuibEffectMenu& painter, Actions actions)
+RadioMenu::RadioMenu(const RadioStations& stations, SkinMenu& painter, Actions actions)
     : stations_(stations)
     , painter_(painter)
     , actions_(std::move(actions)) {}
 
-TRadioMenu::~TRadioMenu() = default;
+RadioMenu::~RadioMenu() = default;
 
-TQuibPopup& TRadioMenu::Rebuild() {
-    auto menu = std::make_unique<TQuibPopup>();
+SkinPopupMenu& RadioMenu::Rebuild() {
+    auto menu = std::make_unique<SkinPopupMenu>();
     const auto add = [&menu](std::string name, std::string caption, std::function<void()> run) {
-        auto item = std::make_unique<TQuibMenuItem>(std::move(caption));
+        auto item = std::make_unique<SkinMenuItem>(std::move(caption));
         item->SetName(std::move(name));
         if (run)
             item->OnClick = [run = std::move(run)](ui::MenuItem&) { run(); };
@@ -48,7 +48,7 @@ TQuibPopup& TRadioMenu::Rebuild() {
     return *menu_;
 }
 
-void TRadioMenu::Popup(gfx::Point at) {
+void RadioMenu::Popup(gfx::Point at) {
     Rebuild().Popup(at);
 }
 

@@ -8,13 +8,13 @@
 
 namespace quib {
 
-class TQuibEffectMenu;
-class TQuibPopup;
+class SkinMenu;
+class SkinPopupMenu;
 
 // The menu of the radio button: the stations of the list, "Добавить станцию…",
 // "Открыть адрес…" and the last addresses played. Built anew from the files each time it
 // opens, so that a list edited by hand shows at once. UI thread only.
-class TRadioMenu {
+class RadioMenu {
 public:
     struct Actions {
         std::function<void(const RadioStation&)> play;
@@ -22,20 +22,20 @@ public:
         std::function<void()> openAddress;
     };
 
-    TRadioMenu(const TRadioStations& stations, TQuibEffectMenu& painter, Actions actions);
-    ~TRadioMenu();
+    RadioMenu(const RadioStations& stations, SkinMenu& painter, Actions actions);
+    ~RadioMenu();
 
     // Rebuilds the entries and opens the menu at the screen point; returns when it closed
     // (after the chosen entry ran).
     void Popup(gfx::Point at);
     // The entries as the next Popup would show them (for tests and for Popup).
-    TQuibPopup& Rebuild();
+    SkinPopupMenu& Rebuild();
 
 private:
-    const TRadioStations& stations_;
-    TQuibEffectMenu& painter_;
+    const RadioStations& stations_;
+    SkinMenu& painter_;
     Actions actions_;
-    std::unique_ptr<TQuibPopup> menu_;
+    std::unique_ptr<SkinPopupMenu> menu_;
 };
 
 } // namespace quib

@@ -85,23 +85,23 @@ std::string StationEntry(const RadioStation& station) {
            "\n";
 }
 
-TRadioStations::TRadioStations(std::string configFolder)
+RadioStations::RadioStations(std::string configFolder)
     : folder_(std::move(configFolder)) {}
 
-void TRadioStations::EnsureList() const {
+void RadioStations::EnsureList() const {
     if (folder_.empty() || std::ifstream(ListPath()).good())
         return;
     std::ofstream(ListPath()) << kListHeader;
 }
 
-std::vector<RadioStation> TRadioStations::Stations() const {
+std::vector<RadioStation> RadioStations::Stations() const {
     if (folder_.empty())
         return {};
     EnsureList();
     return ParseStationList(ReadSmallFile(ListPath()));
 }
 
-bool TRadioStations::Add(const RadioStation& station) const {
+bool RadioStations::Add(const RadioStation& station) const {
     const std::string url = WithoutControls(station.url);
     if (folder_.empty() || !IsStationAddress(url))
         return false;
@@ -111,7 +111,7 @@ bool TRadioStations::Add(const RadioStation& station) const {
     return static_cast<bool>(out.flush());
 }
 
-std::vector<std::string> TRadioStations::Recent() const {
+std::vector<std::string> RadioStations::Recent() const {
     std::vector<std::string> urls;
     if (folder_.empty())
         return urls;
@@ -121,7 +121,7 @@ std::vector<std::string> TRadioStations::Recent() const {
     return urls;
 }
 
-void TRadioStations::NotePlayed(const std::string& url) const {
+void RadioStations::NotePlayed(const std::string& url) const {
     if (folder_.empty() || !IsStationAddress(url))
         return;
     std::vector<std::string> urls = Recent();

@@ -29,13 +29,13 @@ bool IsStationAddress(std::string_view url);
 // but for a comment showing the format, when missing) and the last ten addresses played
 // (radio-recent.m3u8, newest first). Read when asked, written at once. Without a
 // configuration folder (an empty name) there are neither.
-class TRadioStations {
+class RadioStations {
 public:
     static constexpr std::size_t kRecentCount = 10;
     static constexpr const char* kListName = "radio.m3u8";
     static constexpr const char* kRecentName = "radio-recent.m3u8";
 
-    explicit TRadioStations(std::string configFolder);
+    explicit RadioStations(std::string configFolder);
 
     std::vector<RadioStation> Stations() const;
     // Appends a station to the list; false (nothing written) for an address that is not a

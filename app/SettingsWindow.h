@@ -2,7 +2,7 @@
 
 #include "app/PlayerSettings.h"
 #include "platform/i18n/Tr.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 #include <QWidget>
 

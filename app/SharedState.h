@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/Player.h"
+#include "playback/PlayerChannel.h"
 #include "playlist/PlayListState.h"
 
 #include <string>
@@ -15,7 +15,7 @@ struct SharedState : PlayListState {
     std::string configFolder;           // config.ini and the saved playlists; ends in '/'
     std::string userDataFolder;         // the user's own skins and plug-ins; ends in '/'
     std::vector<std::string> arguments; // the command line's arguments 1 .. n
-    TPlayer player;
+    PlayerChannel player;
 };
 
 } // namespace quib

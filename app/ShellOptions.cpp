@@ -10,14 +10,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "playlist/PlayListWindow.h"
-#include "skin/BitmapFiles.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPopup.h"
-#include "skin/SkinFileError.h"
-#include "skin/SkinFolders.h"
-#include "skin/SkinInstaller.h"
-#include "skin/WindowSnap.h"
+#include "playlist/WindowSnap.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/SkinFileError.h"
+#include "skin/files/SkinFolders.h"
+#include "skin/files/SkinInstaller.h"
 
 #include <QFileDialog>
 #include <QString>
@@ -90,7 +90,7 @@ bool ShellOptions::RemembersPlayLists(const std::string& configPath) {
     return ReadPlayerSettings(ReadOrEmpty(configPath)).rememberPlayLists;
 }
 
-ShellOptions::ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& playList,
+ShellOptions::ShellOptions(SharedState& shared, MainWindow& main, PlayListWindow& playList,
                            std::string configPath)
     : shared_(shared)
     , main_(main)
@@ -195,24 +195,24 @@ void ShellOptions::ShowSkinsMenu() {
     BuildSkinsMenu().Popup(ui::CursorPos());
 }
 
-TQuibPopup& ShellOptions::BuildSkinsMenu() {
-    skinsMenu_ = std::make_unique<TQuibPopup>();
+SkinPopupMenu& ShellOptions::BuildSkinsMenu() {
+    skinsMenu_ = std::make_unique<SkinPopupMenu>();
     for (const SkinEntry& skin : FindSkins(shared_.programFolder, UserSkinsFolder())) {
         const bool current = skin.name == player_.skin;
-        auto item = std::make_unique<TQuibMenuItem>((current ? "• " : "") + skin.name);
+        auto item = std::make_unique<SkinMenuItem>((current ? "• " : "") + skin.name);
         item->SetName("Skin:" + skin.name);
         item->OnClick = [this, name = skin.name](ui::MenuItem&) { ChangeSkin(name); };
         skinsMenu_->Add(std::move(item));
     }
-    skinsMenu_->Add(std::make_unique<TQuibMenuItem>("-"));
-    auto fromArchive = std::make_unique<TQuibMenuItem>(i18n::Tr("Установить скин…"));
+    skinsMenu_->Add(std::make_unique<SkinMenuItem>("-"));
+    auto fromArchive = std::make_unique<SkinMenuItem>(i18n::Tr("Установить скин…"));
     fromArchive->SetName("InstallSkin");
     fromArchive->OnClick = [this](ui::MenuItem&) {
         if (const auto path = ChooseSkinArchive())
             InstallSkin(*path);
     };
     skinsMenu_->Add(std::move(fromArchive));
-    auto fromFolder = std::make_unique<TQuibMenuItem>(i18n::Tr("Установить скин из папки…"));
+    auto fromFolder = std::make_unique<SkinMenuItem>(i18n::Tr("Установить скин из папки…"));
     fromFolder->SetName("InstallSkinFolder");
     fromFolder->OnClick = [this](ui::MenuItem&) {
         if (const auto path = ChooseSkinFolder())
@@ -331,7 +331,7 @@ void ShellOptions::ApplyPlayer(bool starting) {
     SetSnapDistance(player_.snapDistance);
     if (main_.StayOnTop() != player_.alwaysOnTop) {
         main_.SetStayOnTop(player_.alwaysOnTop);
-        if (TQuibButton* button = main_.Button("StayOnTop"))
+        if (SkinButton* button = main_.Button("StayOnTop"))
             button->ShowToggled(player_.alwaysOnTop);
     }
     // The time display follows the setting when it changes; a click on the display in

@@ -5,7 +5,7 @@
 #include "app/SharedState.h"
 #include "app/SleepTimer.h"
 #include "platform/i18n/Tr.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 #include <QObject>
 #include <QTimer>
@@ -21,9 +21,9 @@ namespace quib {
 class EffectsWindow;
 class PluginsWindow;
 class SettingsWindow;
-class TQuibForm;
-class TQuibPlayList;
-class TQuibPopup;
+class MainWindow;
+class PlayListWindow;
+class SkinPopupMenu;
 
 // The main menu's "Менеджер эффектов", "Настройки", "Плагины" and "Скины": the settings they
 // change, kept in the configuration file (sections Effects and Settings, Main/Skin), applied
@@ -33,7 +33,7 @@ class TQuibPopup;
 class ShellOptions {
 public:
     // Reads the settings from configPath and applies them; both windows must stand.
-    ShellOptions(SharedState& shared, TQuibForm& main, TQuibPlayList& playList,
+    ShellOptions(SharedState& shared, MainWindow& main, PlayListWindow& playList,
                  std::string configPath);
     ~ShellOptions();
 
@@ -54,7 +54,7 @@ public:
     // The skins found, the current one marked, and "Установить скин…", at the cursor.
     void ShowSkinsMenu();
     // That menu, made anew and not shown.
-    TQuibPopup& BuildSkinsMenu();
+    SkinPopupMenu& BuildSkinsMenu();
 
     // Draws both windows from the skin of that name and keeps the choice; false, with a
     // message naming the file at fault, when the skin is missing or lacks a picture (the
@@ -88,7 +88,7 @@ public:
     EffectsWindow* EffectsForm() const { return effectsWindow_.get(); }
     SettingsWindow* SettingsForm() const { return settingsWindow_.get(); }
     PluginsWindow* PluginsForm() const { return pluginsWindow_.get(); }
-    TQuibPopup* SkinsMenu() const { return skinsMenu_.get(); }
+    SkinPopupMenu* SkinsMenu() const { return skinsMenu_.get(); }
 
     // The dialogs, replaceable so that a test can answer them.
     std::function<std::optional<std::string>()> ChooseSkinArchive;
@@ -105,8 +105,8 @@ private:
     void LanguageChanged();
 
     SharedState& shared_;
-    TQuibForm& main_;
-    TQuibPlayList& playList_;
+    MainWindow& main_;
+    PlayListWindow& playList_;
     std::string configPath_;
     PlayerSettings player_;
     EffectsSettings effects_;
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<EffectsWindow> effectsWindow_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<PluginsWindow> pluginsWindow_;
-    std::unique_ptr<TQuibPopup> skinsMenu_;
+    std::unique_ptr<SkinPopupMenu> skinsMenu_;
     // A language chosen elsewhere (the main menu's "Язык") is kept as well.
     i18n::LanguageSubscription language_{[this] { LanguageChanged(); }};
 };

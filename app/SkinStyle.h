@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 class QWidget;
 

@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-TSleepNotice::TSleepNotice()
+SleepNotice::SleepNotice()
     : ui::Window(ui::WindowStyle::Tool)
     , page_(new ui::PaintBox(this))
     , cancel_(new FlatButton(this, palette_)) {
@@ -58,24 +58,24 @@ TSleepNotice::TSleepNotice()
     SetStayOnTop(true);
 }
 
-void TSleepNotice::ShowFor(PowerRequest request, int secondsLeft) {
+void SleepNotice::ShowFor(PowerRequest request, int secondsLeft) {
     request_ = request;
     secondsLeft_ = secondsLeft;
     Draw();
     Show();
 }
 
-void TSleepNotice::SetSecondsLeft(int secondsLeft) {
+void SleepNotice::SetSecondsLeft(int secondsLeft) {
     secondsLeft_ = secondsLeft;
     Draw();
 }
 
-void TSleepNotice::SetPalette(const SkinPalette& palette) {
+void SleepNotice::SetPalette(const SkinPalette& palette) {
     palette_ = palette;
     Draw();
 }
 
-void TSleepNotice::Draw() {
+void SleepNotice::Draw() {
     SetCaption(Tr("Автовыключение компьютера"));
     text_ = std::string(request_ == PowerRequest::PowerOff
                             ? Tr("Компьютер будет выключен через")

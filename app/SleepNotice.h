@@ -3,7 +3,7 @@
 #include "app/SleepTimer.h"
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 #include <functional>
 
@@ -16,9 +16,9 @@ namespace quib {
 
 // The notice before the sleep timer suspends or powers off the computer: what will happen,
 // the seconds left, and "Отмена", which calls OnCancel and hides the notice.
-class TSleepNotice : public ui::Window {
+class SleepNotice : public ui::Window {
 public:
-    TSleepNotice();
+    SleepNotice();
 
     void ShowFor(PowerRequest request, int secondsLeft);
     void SetSecondsLeft(int secondsLeft);

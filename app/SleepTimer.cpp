@@ -27,10 +27,10 @@ SleepAction SleepActionOf(int number) {
     }
 }
 
-TSleepTimer::TSleepTimer()
+SleepTimer::SleepTimer()
     : clock_([] { return std::chrono::steady_clock::now(); }) {}
 
-void TSleepTimer::StartMinutes(int minutes) {
+void SleepTimer::StartMinutes(int minutes) {
     if (minutes <= 0) {
         Cancel();
         return;
@@ -40,24 +40,24 @@ void TSleepTimer::StartMinutes(int minutes) {
     deadline_ = clock_() + std::chrono::minutes(minutes);
 }
 
-void TSleepTimer::StartAtPlaylistEnd() {
+void SleepTimer::StartAtPlaylistEnd() {
     state_ = State::AtPlaylistEnd;
     minutes_ = 0;
 }
 
-void TSleepTimer::Cancel() {
+void SleepTimer::Cancel() {
     state_ = State::Off;
     minutes_ = 0;
 }
 
-std::optional<std::chrono::seconds> TSleepTimer::Left() const {
+std::optional<std::chrono::seconds> SleepTimer::Left() const {
     if (state_ != State::Minutes && state_ != State::Notice)
         return std::nullopt;
     const auto left = std::chrono::ceil<std::chrono::seconds>(deadline_ - clock_());
     return left.count() > 0 ? left : std::chrono::seconds(0);
 }
 
-TSleepTimer::Event TSleepTimer::RunOut() {
+SleepTimer::Event SleepTimer::RunOut() {
     if (GivesNotice(action_)) {
         state_ = State::Notice;
         deadline_ = clock_() + kNotice;
@@ -67,7 +67,7 @@ TSleepTimer::Event TSleepTimer::RunOut() {
     return Event::Act;
 }
 
-TSleepTimer::Event TSleepTimer::Tick() {
+SleepTimer::Event SleepTimer::Tick() {
     if (state_ != State::Minutes && state_ != State::Notice)
         return Event::None;
     if (clock_() < deadline_)
@@ -79,7 +79,7 @@ TSleepTimer::Event TSleepTimer::Tick() {
     return RunOut();
 }
 
-TSleepTimer::Event TSleepTimer::PlaylistEnded() {
+SleepTimer::Event SleepTimer::PlaylistEnded() {
     return state_ == State::AtPlaylistEnd ? RunOut() : Event::None;
 }
 

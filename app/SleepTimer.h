@@ -25,7 +25,7 @@ SleepAction SleepActionOf(int number);
 // The sleep timer: off, running down a number of minutes, or waiting for the end of the
 // playlist. The two computer actions give a notice first, which the user can cancel before
 // it runs out. The clock is replaceable so that tests run it by hand. No window, no Qt.
-class TSleepTimer {
+class SleepTimer {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::array<int, 6> kMinuteChoices{15, 30, 45, 60, 90, 120};
@@ -37,7 +37,7 @@ public:
         Act,           // do the action now; the timer is off again
     };
 
-    TSleepTimer();
+    SleepTimer();
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     SleepAction Action() const { return action_; }

@@ -3,7 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
-#include "skin/LoadFromArchive.h"
+#include "skin/files/LoadFromArchive.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,7 @@ gfx::Point SplashPosition(int screenWidth, int screenHeight, int pictureWidth, i
     return {screenWidth / 2 - pictureWidth / 2, screenHeight / 2 - pictureHeight / 2};
 }
 
-TSplashForm::TSplashForm(const std::string& programFolder)
+SplashWindow::SplashWindow(const std::string& programFolder)
     : ui::Window(ui::WindowStyle::Borderless) {
     SetName("SplashForm");
     const std::string archive = programFolder + "QuibShell.qmsh";
@@ -37,7 +37,7 @@ TSplashForm::TSplashForm(const std::string& programFolder)
                                   splashImage_.Height()));
 }
 
-void TSplashForm::Paint(ui::TextCanvas& canvas) {
+void SplashWindow::Paint(ui::TextCanvas& canvas) {
     ui::Window::Paint(canvas);
     canvas.Draw(0, 0, splashImage_);
 }

@@ -17,9 +17,9 @@ gfx::Point SplashPosition(int screenWidth, int screenHeight, int pictureWidth, i
 // the program with exit code 1 once the box is closed. Otherwise it takes "splash.bmp" from
 // the archive (letting pending messages run between entries) and sizes and centres itself on
 // the primary screen. A damaged archive raises the loader's SkinFileError. Created hidden.
-class TSplashForm : public ui::Window {
+class SplashWindow : public ui::Window {
 public:
-    explicit TSplashForm(const std::string& programFolder);
+    explicit SplashWindow(const std::string& programFolder);
 
     const gfx::Bitmap& SplashImage() const { return splashImage_; }
 

@@ -52,7 +52,7 @@ std::string DecodeStationTitle(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
 }
 
-std::optional<std::string> TStationStatus::Poll(QuibHandle channel, std::string_view stationName) {
+std::optional<std::string> StationStatus::Poll(QuibHandle channel, std::string_view stationName) {
     std::array<char, 512> reason{};
     const std::uint32_t status =
         channel ? QuibAudio_StreamGetStatus(channel, reason.data(), reason.size()) : 0;

@@ -21,7 +21,7 @@ std::string DecodeStationTitle(std::string_view bytes);
 
 // Follows the reports of the current stream for the 100 ms status tick: a look that finds
 // nothing new allocates nothing.
-class TStationStatus {
+class StationStatus {
 public:
     // A new info-bar line when the status or the title of `channel` changed since the last
     // look (or the channel is another one); nothing for a stream that is not a station.

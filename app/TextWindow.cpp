@@ -21,8 +21,8 @@ ui::Font RowFont(bool heading) {
 
 } // namespace
 
-TTextWindow::TTextWindow(std::string name, std::function<std::string()> caption,
-                         std::function<std::vector<TextRow>()> rows)
+TextWindow::TextWindow(std::string name, std::function<std::string()> caption,
+                       std::function<std::vector<TextRow>()> rows)
     : ui::Window(ui::WindowStyle::Tool)
     , caption_(std::move(caption))
     , rowSource_(std::move(rows))
@@ -31,9 +31,9 @@ TTextWindow::TTextWindow(std::string name, std::function<std::string()> caption,
     page_->SetName("Page");
 }
 
-TTextWindow::~TTextWindow() = default;
+TextWindow::~TextWindow() = default;
 
-void TTextWindow::Refresh() {
+void TextWindow::Refresh() {
     SetCaption(caption_());
     rows_ = rowSource_();
     gfx::Bitmap scratch(1, 1);
@@ -66,12 +66,12 @@ void TTextWindow::Refresh() {
     Draw();
 }
 
-void TTextWindow::SetPalette(const SkinPalette& palette) {
+void TextWindow::SetPalette(const SkinPalette& palette) {
     palette_ = palette;
     Draw();
 }
 
-void TTextWindow::Draw() {
+void TextWindow::Draw() {
     ui::TextCanvas& canvas = page_->Canvas();
     canvas.SetBrushColor(palette_.window);
     canvas.FillRect(page_->ClientRect());

@@ -2,7 +2,7 @@
 
 #include "platform/i18n/Tr.h"
 #include "platform/ui/Window.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinPalette.h"
 
 #include <functional>
 #include <string>
@@ -27,11 +27,11 @@ struct TextRow {
 // caption and rows come from functions, asked again whenever the language changes, so the
 // window always speaks the current language. The close box hides it. The maker calls
 // Refresh once everything the functions read stands.
-class TTextWindow : public ui::Window {
+class TextWindow : public ui::Window {
 public:
-    TTextWindow(std::string name, std::function<std::string()> caption,
-                std::function<std::vector<TextRow>()> rows);
-    ~TTextWindow() override;
+    TextWindow(std::string name, std::function<std::string()> caption,
+               std::function<std::vector<TextRow>()> rows);
+    ~TextWindow() override;
 
     // Asks for the caption and rows again and redraws.
     void Refresh();

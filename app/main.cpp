@@ -8,6 +8,7 @@
 #include "app/Config.h"
 #include "app/ConfigChoices.h"
 #include "app/ConfigFolder.h"
+#include "app/CreditsWindow.h"
 #include "app/FormPlayListHost.h"
 #include "app/InstanceMessage.h"
 #include "app/KeptModes.h"
@@ -18,7 +19,6 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/StartupFailure.h"
-#include "app/ThanksWindow.h"
 #include "app/WindowPlacement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/Timer.h"
 #include "playlist/PlayListWindow.h"
 #include "playlist/TrackText.h"
-#include "skin/ProgramFolder.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <algorithm>
 #include <csignal>
@@ -73,30 +73,30 @@ std::unique_ptr<quib::InstanceServer> ServeOtherInstances(quib::InstanceProbe* p
 // A fresh configuration starts with the first plug-in drawing, so that the box shows life.
 constexpr int kFreshModeVis = 1;
 
-quib::ConfigValues CurrentConfig(quib::TQuibForm& main, quib::TQuibPlayList& playList) {
+quib::ConfigValues CurrentConfig(quib::MainWindow& main, quib::PlayListWindow& playList) {
     return {{main.Left(), main.Top()}, playList.Bounds(), main.Vis().SaveModeVis()};
 }
 
-quib::KeptModes CurrentModes(quib::TQuibForm& main, const quib::TPlayListModel& model) {
+quib::KeptModes CurrentModes(quib::MainWindow& main, const quib::PlayListModel& model) {
     return {model.RepeatOn, model.ShuffleOn,
             static_cast<int>(std::max(0.0f, main.MasterVolume()) * 100 + 0.5f), main.Muted()};
 }
 
-void ApplyModes(quib::TQuibForm& main, const quib::KeptModes& modes) {
+void ApplyModes(quib::MainWindow& main, const quib::KeptModes& modes) {
     main.SetRepeat(modes.repeat);
     main.SetShuffle(modes.shuffle);
     main.SetMasterVolume(static_cast<float>(modes.volume) / 100.0f);
     main.SetMuted(modes.muted);
 }
 
-quib::ConfigChoices CurrentChoices(quib::TQuibForm& main) {
+quib::ConfigChoices CurrentChoices(quib::MainWindow& main) {
     quib::ConfigChoices choices;
     choices.lastFolder = main.LastFolder();
     choices.sleepAction = quib::SleepActionNumber(main.Sleep().Action());
     return choices;
 }
 
-void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlayList& playList,
+void ApplyConfig(const std::string& path, quib::MainWindow& main, quib::PlayListWindow& playList,
                  bool fresh) {
     const gfx::Rect screen = ui::PrimaryScreenRect();
     std::string problem;
@@ -104,7 +104,7 @@ void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlay
     defaults.modeVis = kFreshModeVis;
     const quib::ConfigValues values = quib::PlaceOnScreens(
         quib::LoadConfig(path, defaults, screen.Width(), screen.Height(), &problem),
-        quib::TQuibForm::kWidth, quib::TQuibForm::kHeight, {ui::WorkArea(), ui::ScreenRects()});
+        quib::MainWindow::kWidth, quib::MainWindow::kHeight, {ui::WorkArea(), ui::ScreenRects()});
     if (!problem.empty())
         std::fprintf(stderr, "Quib: %s; using the default positions\n", problem.c_str());
     main.SetPosition(values.main.x, values.main.y);
@@ -125,7 +125,7 @@ void ApplyConfig(const std::string& path, quib::TQuibForm& main, quib::TQuibPlay
 }
 
 // A text a second instance handed over, run as the command it carries.
-void RunInstanceMessage(quib::TQuibForm& main, const std::string& text) {
+void RunInstanceMessage(quib::MainWindow& main, const std::string& text) {
     using Kind = quib::InstanceMessage::Kind;
     const quib::InstanceMessage message = quib::ParseInstanceMessage(text);
     switch (message.kind) {
@@ -166,8 +166,8 @@ quib::UserFolders UserFolders(const std::string& programFolder) {
 }
 
 // The desktop's media controls, when there is a session bus to offer them on.
-std::unique_ptr<quib::MprisService> StartMpris(ui::Application& app, quib::TQuibForm& main,
-                                               quib::TQuibPlayList& playList,
+std::unique_ptr<quib::MprisService> StartMpris(ui::Application& app, quib::MainWindow& main,
+                                               quib::PlayListWindow& playList,
                                                quib::SharedState& shared) {
     const std::string address = quib::SessionBusAddress();
     if (address.empty()) {
@@ -213,18 +213,18 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     shared.dataFolder = shared.configFolder;
     shared.fresh = line.fresh || !quib::ShellOptions::RemembersPlayLists(configPath);
 
-    auto splash = std::make_unique<quib::TSplashForm>(shared.programFolder);
+    auto splash = std::make_unique<quib::SplashWindow>(shared.programFolder);
     splash->Show();
     splash->Repaint();
     // The window system maps the window and asks for its picture through events.
     app.ProcessMessages();
 
-    auto mainWindow = std::make_unique<quib::TQuibForm>(shared);
+    auto mainWindow = std::make_unique<quib::MainWindow>(shared);
     quib::FormPlayListHost playListHost(*mainWindow);
-    auto playList = std::make_unique<quib::TQuibPlayList>(shared, playListHost);
+    auto playList = std::make_unique<quib::PlayListWindow>(shared, playListHost);
     mainWindow->SetPlayList(*playList);
-    auto about = std::make_unique<quib::TAboutForm>();
-    auto thanks = std::make_unique<quib::TThanksForm>(shared.SkinFolder() + "about.bmp");
+    auto about = std::make_unique<quib::AboutWindow>();
+    auto thanks = std::make_unique<quib::CreditsWindow>(shared.SkinFolder() + "about.bmp");
     mainWindow->SetThanksForm(*thanks);
 
     ApplyConfig(configPath, *mainWindow, *playList, shared.fresh);

@@ -29,7 +29,7 @@ void SetVolume(QuibHandle channel, int percent) {
 
 } // namespace
 
-PlayerEngine::PlayerEngine(TPlayer& player, PlayerHost& host,
+PlayerEngine::PlayerEngine(PlayerChannel& player, PlayerHost& host,
                            std::unique_ptr<IntervalTimer> fadeTimer)
     : FadeTimer(std::move(fadeTimer), [this] { FadeStep(); })
     , player_(player)

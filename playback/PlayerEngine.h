@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/FadeTimer.h"
-#include "playback/Player.h"
+#include "playback/FadeStepTimer.h"
+#include "playback/PlayerChannel.h"
 #include "playback/PlayerHost.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace quib {
 // RampVolume on purpose.
 class PlayerEngine {
 public:
-    PlayerEngine(TPlayer& player, PlayerHost& host, std::unique_ptr<IntervalTimer> fadeTimer);
+    PlayerEngine(PlayerChannel& player, PlayerHost& host, std::unique_ptr<IntervalTimer> fadeTimer);
     ~PlayerEngine();
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
@@ -29,7 +29,7 @@ public:
     // What the settings choose; each applies from the next PlayFile on.
     struct Options {
         // How long the previous stream takes to fade out (50 steps of 2 %); 0 cuts over.
-        int crossFadeMs = 50 * TFadeTimer::kIntervalMs;
+        int crossFadeMs = 50 * FadeStepTimer::kIntervalMs;
         // WMA, AAC and MP4 files fade like the rest instead of cutting over.
         bool fadeAllFormats = false;
         // The new stream's own gain factor (ReplayGain), under its volume; none: 1.
@@ -61,7 +61,7 @@ public:
     QuibHandle FadeChannel = 0; // the previous stream while it fades out
     std::int32_t FadeLevel = 0; // volume in percent, shared by the fade and the ramps
     float RampVolume = 0;       // the volume read at the start of a fade or a ramp
-    TFadeTimer FadeTimer;
+    FadeStepTimer FadeTimer;
 
 private:
     enum class Opener { Core, Aac, Mp4, Wma, Net, Cd };
@@ -72,7 +72,7 @@ private:
     void ShowNowPlaying();
     void RampStep(int percent);
 
-    TPlayer& player_;
+    PlayerChannel& player_;
     PlayerHost& host_;
     Options options_;
 };

@@ -14,16 +14,16 @@ namespace quib {
 namespace {
 
 // A measuring stream of the audio library, freed on every path.
-class TMeasureStream {
+class MeasureStream {
 public:
-    explicit TMeasureStream(QuibHandle handle)
+    explicit MeasureStream(QuibHandle handle)
         : handle_(handle) {}
-    ~TMeasureStream() {
+    ~MeasureStream() {
         if (handle_ != 0)
             BASS_StreamFree(handle_);
     }
-    TMeasureStream(const TMeasureStream&) = delete;
-    TMeasureStream& operator=(const TMeasureStream&) = delete;
+    MeasureStream(const MeasureStream&) = delete;
+    MeasureStream& operator=(const MeasureStream&) = delete;
 
     QuibHandle Handle() const { return handle_; }
 
@@ -82,7 +82,7 @@ std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight) {
     return count - listHeight / itemHeight;
 }
 
-bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMusicInfo& r) {
+bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicInfo& r) {
     struct stat st {};
     if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -96,7 +96,7 @@ bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMus
     QuibBytes fileBytes = 0;
     std::string codec;
     {
-        TMeasureStream stream(OpenStream(FileName, extension));
+        MeasureStream stream(OpenStream(FileName, extension));
         if (stream.Handle() == 0)
             return false;
         BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
@@ -106,7 +106,7 @@ bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMus
         if (fileBytes == QUIB_BYTES_ERROR)
             fileBytes = 0;
     }
-    TLazyTagFields tags(FileName);
+    LazyTagFields tags(FileName);
     r.FileName = FileName;
     r.Title = GetTrackTitle(FileName, tags);
     r.Format = GetFormatName(extension, codec);
@@ -119,10 +119,10 @@ bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMus
     return true;
 }
 
-void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
+void AddTrack(PlayListModel& model, const std::string& FileName, int Index) {
     if (!FileExists(FileName))
         return;
-    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
+    MusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
     if (!r || !MeasureTrack(FileName, model.NumberFormat, *r))
         return;
     model.AppendLine();
@@ -130,7 +130,7 @@ void AddTrack(TPlayListModel& model, const std::string& FileName, int Index) {
         model.OnTrackAdded(model.Count());
 }
 
-TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& format) {
+TrackMeasurement MeasureTrack(const std::string& FileName, const NumberStyle& format) {
     TrackMeasurement m;
     if (!FileExists(FileName))
         return m;
@@ -139,11 +139,10 @@ TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& 
     return m;
 }
 
-bool StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index,
-                TrackHook hook) {
+bool StoreTrack(PlayListModel& model, const TrackMeasurement& measured, int Index, TrackHook hook) {
     if (measured.outcome == TrackMeasurement::Outcome::NoFile)
         return false;
-    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
+    MusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), Index);
     if (!r)
         return false;
     if (measured.outcome == TrackMeasurement::Outcome::Unopenable) {

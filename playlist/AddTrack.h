@@ -13,12 +13,12 @@ namespace quib {
 // playlist and appends its line. A missing file changes nothing; a file the
 // library cannot open only leaves the record's new Size. Every caller passes
 // Index = the current count; an Index beyond the table's end adds nothing.
-void AddTrack(TPlayListModel& model, const std::string& FileName, int Index);
+void AddTrack(PlayListModel& model, const std::string& FileName, int Index);
 
 // The measuring step of AddTrack on its own: fills r from the file and the audio library,
 // touching no model, so that it may run on a worker thread. False for a missing file or one
 // the library cannot open (r may then hold the new Size only).
-bool MeasureTrack(const std::string& FileName, const TNumberFormat& format, TMusicInfo& r);
+bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicInfo& r);
 
 // What AddTrack learns of one file, before anything of the model changes.
 struct TrackMeasurement {
@@ -28,12 +28,12 @@ struct TrackMeasurement {
         Measured,   // every field of `record` is set
     };
     Outcome outcome = Outcome::NoFile;
-    TMusicInfo record;
+    MusicInfo record;
 };
 
 // MeasureTrack with its outcome told apart, for a measurement made on one
 // thread and stored on another (see TrackIntake.h).
-TrackMeasurement MeasureTrack(const std::string& FileName, const TNumberFormat& format);
+TrackMeasurement MeasureTrack(const std::string& FileName, const NumberStyle& format);
 
 enum class TrackHook { Call, Leave };
 
@@ -42,7 +42,7 @@ enum class TrackHook { Call, Leave };
 // calls the model's OnTrackAdded, exactly as AddTrack would have; true when a
 // line was appended. With TrackHook::Leave the caller calls OnTrackAdded
 // itself (once for a batch, with the count after it).
-bool StoreTrack(TPlayListModel& model, const TrackMeasurement& measured, int Index,
+bool StoreTrack(PlayListModel& model, const TrackMeasurement& measured, int Index,
                 TrackHook hook = TrackHook::Call);
 
 // The whole seconds of a duration, halves away from zero.

@@ -14,21 +14,21 @@ namespace {
 
 // A removed playing row left CurrentTrack on the row that followed it: the forward steps
 // start from just before that row, so that they take it.
-void StepBackOverGoneRow(TPlayListModel& model) {
+void StepBackOverGoneRow(PlayListModel& model) {
     if (!model.CurrentTrackGone)
         return;
     model.CurrentTrackGone = false;
     --model.CurrentTrack;
 }
 
-bool Playable(const TPlayListModel& model, int item) {
+bool Playable(const PlayListModel& model, int item) {
     return !model.PlayListData[model.PlayingPlayList][item].Missing;
 }
 
 // Moves from a row of the playing playlist that cannot be played (listed from a playlist
 // file but absent) to the next one in the direction, wrapping; nothing when no row of the
 // list can be played.
-std::optional<int> SkipUnplayable(TPlayListModel& model, int step) {
+std::optional<int> SkipUnplayable(PlayListModel& model, int step) {
     const int n = model.Count(model.PlayingPlayList);
     for (int tries = 0; tries < n; ++tries) {
         if (Playable(model, model.CurrentTrack))
@@ -40,7 +40,7 @@ std::optional<int> SkipUnplayable(TPlayListModel& model, int step) {
 
 } // namespace
 
-std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed) {
+std::optional<int> TrackEnded(PlayListModel& model, std::uint64_t seed) {
     const int n = model.Count(model.PlayingPlayList);
     if (n == 0)
         return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed) {
     return SkipUnplayable(model, 1);
 }
 
-std::optional<int> NextTrack(TPlayListModel& model) {
+std::optional<int> NextTrack(PlayListModel& model) {
     const int n = model.Count();
     if (n == 0)
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<int> NextTrack(TPlayListModel& model) {
     return SkipUnplayable(model, 1);
 }
 
-std::optional<int> PreviousTrack(TPlayListModel& model) {
+std::optional<int> PreviousTrack(PlayListModel& model) {
     const int n = model.Count();
     if (n == 0)
         return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<int> PreviousTrack(TPlayListModel& model) {
     return SkipUnplayable(model, -1);
 }
 
-void SelectTrack(TPlayListModel& model, int row) {
+void SelectTrack(PlayListModel& model, int row) {
     model.CurrentTrack = row;
     model.CurrentTrackGone = false;
     model.PlayingPlayList = model.CurrentPlayList();

@@ -20,12 +20,12 @@ std::uint64_t ClockSeed();
 // may come again), else the next item; past the end it wraps to 0 only in
 // repeat mode, and otherwise nothing plays and CurrentTrack keeps its new
 // value (N after the last item).
-std::optional<int> TrackEnded(TPlayListModel& model, std::uint64_t seed = ClockSeed());
+std::optional<int> TrackEnded(PlayListModel& model, std::uint64_t seed = ClockSeed());
 // The next item, wrapping to 0 whatever the modes.
-std::optional<int> NextTrack(TPlayListModel& model);
+std::optional<int> NextTrack(PlayListModel& model);
 // The previous item, wrapping to N - 1.
-std::optional<int> PreviousTrack(TPlayListModel& model);
+std::optional<int> PreviousTrack(PlayListModel& model);
 // A double-click on a row.
-void SelectTrack(TPlayListModel& model, int row);
+void SelectTrack(PlayListModel& model, int row);
 
 } // namespace quib

@@ -39,7 +39,7 @@ std::vector<std::string> CdDrives() {
     return drives;
 }
 
-DiscRows ReadDiscRows(const std::string& device, const TNumberFormat& format) {
+DiscRows ReadDiscRows(const std::string& device, const NumberStyle& format) {
     DiscRows result;
     result.device = device.empty() ? FirstDrive() : device;
     if (result.device.empty()) {
@@ -56,7 +56,7 @@ DiscRows ReadDiscRows(const std::string& device, const TNumberFormat& format) {
     }
     tracks.resize(std::min<std::size_t>(count, tracks.size()));
     for (const QuibCdTrack& track : tracks) {
-        TMusicInfo r;
+        MusicInfo r;
         r.FileName = CdAddressOf(result.device, static_cast<int>(track.number));
         r.Title = TrackTitle(track);
         r.Time =

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist/MusicInfo.h"
-#include "playlist/NumberFormat.h"
+#include "playlist/NumberStyle.h"
 
 #include <string>
 #include <vector>
@@ -13,13 +13,13 @@ namespace quib {
 // "Дорожка N", with its length. No rows and a message for the user (Russian, to be shown
 // through Tr) when there is no drive, no disc or no audio on it.
 struct DiscRows {
-    std::vector<TMusicInfo> rows;
+    std::vector<MusicInfo> rows;
     std::string device;            // the drive read
     const char* message = nullptr; // a TrNoop text when there are no rows
     std::string detail;            // the audio library's reason, English
 };
 
-DiscRows ReadDiscRows(const std::string& device, const TNumberFormat& format);
+DiscRows ReadDiscRows(const std::string& device, const NumberStyle& format);
 
 // The CD drives of this machine, as the audio library lists them.
 std::vector<std::string> CdDrives();

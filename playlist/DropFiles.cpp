@@ -11,8 +11,8 @@ std::string DroppedFile(const std::string& name) {
     return AsciiUpper(FileExtension(name)) == ".LNK" ? ResolveShortcut(name) : name;
 }
 
-void WMDropFiles(TPlayListModel& model, const std::vector<std::string>& names,
-                 const std::function<void()>& processMessages) {
+void AddDroppedFiles(PlayListModel& model, const std::vector<std::string>& names,
+                     const std::function<void()>& processMessages) {
     AddTracks(model, names, processMessages, DroppedFile);
 }
 

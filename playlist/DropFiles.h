@@ -19,7 +19,7 @@ std::string DroppedFile(const std::string& name);
 // (AddTracks); processMessages runs at most every 50 ms meanwhile so the
 // window stays responsive and repaints during long drops. It may run other
 // handlers, so the count is read afresh for every file.
-void WMDropFiles(TPlayListModel& model, const std::vector<std::string>& names,
-                 const std::function<void()>& processMessages);
+void AddDroppedFiles(PlayListModel& model, const std::vector<std::string>& names,
+                     const std::function<void()>& processMessages);
 
 } // namespace quib

@@ -3,11 +3,11 @@
 #include "platform/audio/quibaudio.h"
 #include "playlist/AddTrack.h"
 #include "playlist/TrackText.h"
-#include "tags/ID3v1.h"
-#include "tags/OggVorbis.h"
+#include "tags/Id3v1TagReader.h"
+#include "tags/OggVorbisTagReader.h"
 #include "tags/TagLibReader.h"
 #include "tags/TextCodec.h"
-#include "tags/WMAfile.h"
+#include "tags/WmaTagReader.h"
 
 #include <cctype>
 #include <cmath>
@@ -66,9 +66,9 @@ const char* CodecName(std::uint32_t ctype) {
 // TagLib first, for every field; the player's own readers fill a title and artist it left
 // empty (the Windows-1251 and broken tags they know).
 void ReadTags(FileDetails& d, const std::string& extension) {
-    TTagLibReader tags;
+    TagLibReader tags;
     if (tags.ReadFromFile(d.path)) {
-        const TTagFields& f = tags.Fields;
+        const TagFields& f = tags.Fields;
         d.title = f.Title;
         d.artist = f.Artist;
         d.album = f.Album;
@@ -82,19 +82,19 @@ void ReadTags(FileDetails& d, const std::string& extension) {
         return;
     try {
         if (extension == ".mp3") {
-            TID3v1 tag;
+            Id3v1TagReader tag;
             if (tag.ReadFromFile(d.path) && tag.Exists) {
                 d.title = tag.Title;
                 d.artist = tag.Artist;
             }
         } else if (extension == ".ogg") {
-            TOggVorbis ogg;
+            OggVorbisTagReader ogg;
             if (ogg.ReadFromFile(d.path) && ogg.Valid()) {
                 d.title = ogg.Title;
                 d.artist = ogg.Artist;
             }
         } else if (extension == ".wma") {
-            TWMAfile wma;
+            WmaTagReader wma;
             if (wma.ReadFromFile(d.path) && wma.Valid) {
                 d.title = Utf16ToUtf8(wma.Title);
                 d.artist = Utf16ToUtf8(wma.Artist);

@@ -8,7 +8,7 @@
 namespace quib {
 
 // One playlist item, measured once when it was added.
-struct TMusicInfo {
+struct MusicInfo {
     std::string FileName;
     std::string Title;
     std::string Time;

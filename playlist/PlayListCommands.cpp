@@ -39,8 +39,8 @@ std::optional<SortKey> SortKeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::vector<TMusicInfo> CurrentRecords(const TPlayListModel& model) {
-    std::vector<TMusicInfo> records;
+std::vector<MusicInfo> CurrentRecords(const PlayListModel& model) {
+    std::vector<MusicInfo> records;
     records.reserve(static_cast<std::size_t>(model.Count()));
     for (int i = 0; i < model.Count(); ++i)
         records.push_back(model.CurrentItem(i));
@@ -49,7 +49,7 @@ std::vector<TMusicInfo> CurrentRecords(const TPlayListModel& model) {
 
 } // namespace
 
-PlayListCommands::PlayListCommands(TQuibPlayList& window)
+PlayListCommands::PlayListCommands(PlayListWindow& window)
     : window_(window) {
     ChooseFileToSave = [](const ui::OpenFileOptions& o) { return ui::ShowSaveFileDialog(o); };
     Ask = [this](const std::string& caption, const std::string& text) {
@@ -157,7 +157,7 @@ void PlayListCommands::KeepSelected() {
 }
 
 void PlayListCommands::RemoveMissing() {
-    const TPlayListModel& model = window_.State().model;
+    const PlayListModel& model = window_.State().model;
     std::vector<int> rows;
     for (int i = 0; i < model.Count(); ++i) {
         const std::string& file = model.CurrentItem(i).FileName;
@@ -168,7 +168,7 @@ void PlayListCommands::RemoveMissing() {
 }
 
 void PlayListCommands::RemoveRepeats() {
-    const TPlayListModel& model = window_.State().model;
+    const PlayListModel& model = window_.State().model;
     std::set<std::string> seen;
     std::vector<int> rows;
     for (int i = 0; i < model.Count(); ++i)
@@ -185,7 +185,7 @@ void PlayListCommands::Clear() {
 }
 
 void PlayListCommands::Sort(const std::string& name) {
-    TPlayListModel& model = window_.State().model;
+    PlayListModel& model = window_.State().model;
     std::vector<int> order;
     if (const std::optional<SortKey> key = SortKeyNamed(name))
         order = SortedOrder(CurrentRecords(model), *key);
@@ -233,7 +233,7 @@ void PlayListCommands::SaveAs(PlayListFormat format) {
     const std::optional<std::string> path = ChooseFileToSave(options);
     if (!path)
         return;
-    const TPlayListModel& model = window_.State().model;
+    const PlayListModel& model = window_.State().model;
     PlayListEntries entries;
     for (int i = 0; i < model.Count(); ++i)
         entries.push_back(EntryOfRecord(model.CurrentItem(i), false));

@@ -10,7 +10,7 @@
 
 namespace quib {
 
-class TQuibPlayList;
+class PlayListWindow;
 
 // The playlist window's commands behind its buttons, menus and keys, by the component name
 // of the menu entry or key that asks for them ("DelSelected", "SortTitle", "SaveXspf"...).
@@ -18,7 +18,7 @@ class TQuibPlayList;
 // UI thread only.
 class PlayListCommands {
 public:
-    explicit PlayListCommands(TQuibPlayList& window);
+    explicit PlayListCommands(PlayListWindow& window);
 
     // Runs the command of that name; false for a name that is none.
     bool Run(const std::string& name);
@@ -55,7 +55,7 @@ private:
     std::vector<std::string> SelectedFiles();
     void RemoveRows(const std::vector<int>& rows);
 
-    TQuibPlayList& window_;
+    PlayListWindow& window_;
 };
 
 } // namespace quib

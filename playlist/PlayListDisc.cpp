@@ -5,9 +5,9 @@
 #include "playlist/DiscRows.h"
 #include "playlist/PlayListWindow.h"
 #include "playlist/StationRows.h"
-#include "skin/QuibEffectMenu.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPopup.h"
+#include "skin/controls/SkinMenu.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPopupMenu.h"
 
 #include <cstdio>
 
@@ -17,11 +17,11 @@ namespace {
 
 // A menu of the drives at the pointer; the chosen one, or nothing when it was closed.
 std::optional<std::string> ChooseDriveFromMenu(const std::vector<std::string>& drives,
-                                               TQuibEffectMenu& painter) {
-    TQuibPopup menu;
+                                               SkinMenu& painter) {
+    SkinPopupMenu menu;
     std::optional<std::string> chosen;
     for (const std::string& drive : drives) {
-        auto item = std::make_unique<TQuibMenuItem>(drive);
+        auto item = std::make_unique<SkinMenuItem>(drive);
         item->SetName("CdDrive");
         item->OnClick = [&chosen, drive](ui::MenuItem&) { chosen = drive; };
         menu.Add(std::move(item));
@@ -33,7 +33,7 @@ std::optional<std::string> ChooseDriveFromMenu(const std::vector<std::string>& d
 
 } // namespace
 
-void TQuibPlayList::AddDisc() {
+void PlayListWindow::AddDisc() {
     std::string device = cdDevice_;
     if (device.empty()) {
         const std::vector<std::string> drives = ListCdDrives ? ListCdDrives() : CdDrives();
@@ -58,13 +58,13 @@ void TQuibPlayList::AddDisc() {
         TellAboutDisc(disc.message);
         return;
     }
-    for (const TMusicInfo& row : disc.rows)
+    for (const MusicInfo& row : disc.rows)
         if (AppendRecord(state_.model, row) < 0)
             break;
     RepaintCurrentList();
 }
 
-void TQuibPlayList::TellAboutDisc(const char* message) {
+void PlayListWindow::TellAboutDisc(const char* message) {
     const std::string text = i18n::Tr(message);
     if (ShowMessage)
         ShowMessage(i18n::Tr("Диск"), text);

@@ -7,7 +7,7 @@
 
 namespace quib {
 
-int AppendPlayListFile(TPlayListModel& model, const std::string& path,
+int AppendPlayListFile(PlayListModel& model, const std::string& path,
                        const std::function<void()>& processMessages) {
     const std::optional<PlayListEntries> entries = ReadPlayListFile(path);
     if (!entries)
@@ -18,7 +18,7 @@ int AppendPlayListFile(TPlayListModel& model, const std::string& path,
         if (!IsUrl(e.location) && FileExists(e.location))
             AddTrack(model, e.location, before);
         if (model.Count() == before) {
-            TMusicInfo r = RecordOfEntry(e, model.NumberFormat, false);
+            MusicInfo r = RecordOfEntry(e, model.NumberFormat, false);
             r.Missing = true;
             model.AppendItem(std::move(r));
         }

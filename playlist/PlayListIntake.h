@@ -12,7 +12,7 @@ namespace quib {
 // a file the library cannot open) is listed greyed from the file's title and length.
 // processMessages runs after each entry. Returns the number of rows appended, or -1 when the
 // file cannot be read as a playlist.
-int AppendPlayListFile(TPlayListModel& model, const std::string& path,
+int AppendPlayListFile(PlayListModel& model, const std::string& path,
                        const std::function<void()>& processMessages);
 
 } // namespace quib

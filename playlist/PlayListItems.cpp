@@ -30,7 +30,7 @@ std::int64_t Number(std::string_view text, std::int64_t fallback) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() ? value : fallback;
 }
 
-void ApplyExtra(std::string_view extra, TMusicInfo& r, const TNumberFormat& format) {
+void ApplyExtra(std::string_view extra, MusicInfo& r, const NumberStyle& format) {
     while (!extra.empty()) {
         const std::size_t end = extra.find(';');
         const std::string_view pair = extra.substr(0, end);
@@ -62,8 +62,8 @@ void ApplyExtra(std::string_view extra, TMusicInfo& r, const TNumberFormat& form
 
 } // namespace
 
-TMusicInfo RecordOfEntry(const PlayListEntry& entry, const TNumberFormat& format, bool checkFile) {
-    TMusicInfo r;
+MusicInfo RecordOfEntry(const PlayListEntry& entry, const NumberStyle& format, bool checkFile) {
+    MusicInfo r;
     r.FileName = entry.location;
     const bool url = IsUrl(entry.location);
     r.Title = !entry.title.empty() ? entry.title : url ? entry.location : BareName(entry.location);
@@ -77,7 +77,7 @@ TMusicInfo RecordOfEntry(const PlayListEntry& entry, const TNumberFormat& format
     return r;
 }
 
-PlayListEntry EntryOfRecord(const TMusicInfo& record, bool withExtra) {
+PlayListEntry EntryOfRecord(const MusicInfo& record, bool withExtra) {
     PlayListEntry e;
     e.location = record.FileName;
     e.title = record.Title;

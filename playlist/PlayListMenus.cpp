@@ -1,7 +1,7 @@
 #include "playlist/PlayListMenus.h"
 
 #include "platform/i18n/Tr.h"
-#include "skin/QuibMenuItem.h"
+#include "skin/controls/SkinMenuItem.h"
 
 #include <array>
 #include <cstring>
@@ -87,10 +87,10 @@ const std::span<const PlayListMenuEntry> kListsMenuEntries = kLists;
 const std::span<const PlayListMenuEntry> kMiscMenuEntries = kMisc;
 const std::span<const PlayListMenuEntry> kOptMenuEntries = kOpt;
 
-void FillPlayListMenu(TQuibPopup& popup, std::span<const PlayListMenuEntry> entries,
+void FillPlayListMenu(SkinPopupMenu& popup, std::span<const PlayListMenuEntry> entries,
                       const std::function<void(ui::MenuItem&)>& onClick) {
     for (const PlayListMenuEntry& e : entries) {
-        auto item = std::make_unique<TQuibMenuItem>(
+        auto item = std::make_unique<SkinMenuItem>(
             std::strcmp(e.caption, "-") == 0 ? std::string("-") : std::string(i18n::Tr(e.caption)));
         item->SetName(e.name);
         item->OnClick = onClick;
@@ -98,7 +98,7 @@ void FillPlayListMenu(TQuibPopup& popup, std::span<const PlayListMenuEntry> entr
     }
 }
 
-void FillMainPlayListMenu(TQuibPopup& popup, const std::function<void(ui::MenuItem&)>& onClick) {
+void FillMainPlayListMenu(SkinPopupMenu& popup, const std::function<void(ui::MenuItem&)>& onClick) {
     bool first = true;
     for (std::span<const PlayListMenuEntry> menu : kAllMenus) {
         if (!first)
@@ -108,7 +108,7 @@ void FillMainPlayListMenu(TQuibPopup& popup, const std::function<void(ui::MenuIt
     }
 }
 
-void RefreshPlayListMenu(TQuibPopup& popup, const PlayListOptions& options) {
+void RefreshPlayListMenu(SkinPopupMenu& popup, const PlayListOptions& options) {
     for (const auto& item : popup.Items()) {
         const PlayListMenuEntry* e = EntryNamed(item->Name());
         if (!e || item->IsSeparator())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist/PlayListOptions.h"
-#include "skin/QuibPopup.h"
+#include "skin/controls/SkinPopupMenu.h"
 
 #include <functional>
 #include <span>
@@ -25,13 +25,13 @@ extern const std::span<const PlayListMenuEntry> kMiscMenuEntries;  // MiscBtn
 extern const std::span<const PlayListMenuEntry> kOptMenuEntries;   // PlsOptBtn
 
 // Appends the entries to popup, each calling onClick with itself.
-void FillPlayListMenu(TQuibPopup& popup, std::span<const PlayListMenuEntry> entries,
+void FillPlayListMenu(SkinPopupMenu& popup, std::span<const PlayListMenuEntry> entries,
                       const std::function<void(ui::MenuItem&)>& onClick);
 // MenuBtn's menu: every entry of the menus above and the window's own commands (search,
 // next and previous playlist), groups apart by separators.
-void FillMainPlayListMenu(TQuibPopup& popup, const std::function<void(ui::MenuItem&)>& onClick);
+void FillMainPlayListMenu(SkinPopupMenu& popup, const std::function<void(ui::MenuItem&)>& onClick);
 
 // Captions in the current language, with a check mark before the options that are on.
-void RefreshPlayListMenu(TQuibPopup& popup, const PlayListOptions& options);
+void RefreshPlayListMenu(SkinPopupMenu& popup, const PlayListOptions& options);
 
 } // namespace quib

@@ -4,78 +4,78 @@
 
 namespace quib {
 
-TPlayListModel::TPlayListModel() {
+PlayListModel::PlayListModel() {
     AddPlayList();
 }
 
-int TPlayListModel::AddPlayList() {
+int PlayListModel::AddPlayList() {
     PlayListData.AddPlayList();
     lines_.emplace_back();
     return PlayListCount() - 1;
 }
 
-void TPlayListModel::SetCurrentPlayList(int playlist) {
+void PlayListModel::SetCurrentPlayList(int playlist) {
     if (playlist >= 0 && playlist < PlayListCount())
         current_ = playlist;
 }
 
-int TPlayListModel::Count(int playlist) const {
+int PlayListModel::Count(int playlist) const {
     return static_cast<int>(Lines(playlist).size());
 }
 
-const std::vector<std::string>& TPlayListModel::Lines(int playlist) const {
+const std::vector<std::string>& PlayListModel::Lines(int playlist) const {
     static const std::vector<std::string> kNoLines;
     if (playlist < 0 || playlist >= PlayListCount())
         return kNoLines;
     return lines_[static_cast<std::size_t>(playlist)];
 }
 
-void TPlayListModel::AppendLine() {
+void PlayListModel::AppendLine() {
     auto& lines = lines_[static_cast<std::size_t>(current_)];
     // Lines only grow here, so the row holds at least as many records as
     // there are lines and record N is either there or the next one.
-    const TMusicInfo* record = PlayListData.Slot(current_, static_cast<int>(lines.size()));
+    const MusicInfo* record = PlayListData.Slot(current_, static_cast<int>(lines.size()));
     lines.push_back(record->Title);
 }
 
-void TPlayListModel::ClearLines() {
+void PlayListModel::ClearLines() {
     lines_[static_cast<std::size_t>(current_)].clear();
 }
 
-void TPlayListModel::MoveItem(int from, int to) {
+void PlayListModel::MoveItem(int from, int to) {
     if (MoveElement(lines_[static_cast<std::size_t>(current_)], from, to))
         PlayListData.Move(current_, from, to);
 }
 
-std::vector<TMusicInfo>& TPlayListModel::LiveRecords(int playlist) {
-    std::vector<TMusicInfo>& records = *PlayListData.Records(playlist);
+std::vector<MusicInfo>& PlayListModel::LiveRecords(int playlist) {
+    std::vector<MusicInfo>& records = *PlayListData.Records(playlist);
     const std::size_t count = lines_[static_cast<std::size_t>(playlist)].size();
     if (records.size() > count)
         records.resize(count);
     return records;
 }
 
-void TPlayListModel::AppendItem(TMusicInfo record) {
-    std::vector<TMusicInfo>& records = LiveRecords(current_);
+void PlayListModel::AppendItem(MusicInfo record) {
+    std::vector<MusicInfo>& records = LiveRecords(current_);
     lines_[static_cast<std::size_t>(current_)].push_back(record.Title);
     records.push_back(std::move(record));
 }
 
-void TPlayListModel::ReplaceItem(int playlist, int item, TMusicInfo record) {
+void PlayListModel::ReplaceItem(int playlist, int item, MusicInfo record) {
     if (item < 0 || item >= Count(playlist))
         return;
     lines_[static_cast<std::size_t>(playlist)][static_cast<std::size_t>(item)] = record.Title;
     LiveRecords(playlist)[static_cast<std::size_t>(item)] = std::move(record);
 }
 
-void TPlayListModel::RemoveItems(std::vector<int> rows) {
+void PlayListModel::RemoveItems(std::vector<int> rows) {
     const int count = Count();
     std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty())
         return;
-    std::vector<TMusicInfo>& records = LiveRecords(current_);
+    std::vector<MusicInfo>& records = LiveRecords(current_);
     std::vector<std::string>& lines = lines_[static_cast<std::size_t>(current_)];
     std::vector<bool> removed(static_cast<std::size_t>(count), false);
     for (int row : rows)
@@ -101,7 +101,7 @@ void TPlayListModel::RemoveItems(std::vector<int> rows) {
     CurrentTrack -= static_cast<std::int32_t>(below - rows.begin());
 }
 
-int TPlayListModel::MoveItems(std::vector<int> rows, int to) {
+int PlayListModel::MoveItems(std::vector<int> rows, int to) {
     const int count = Count();
     std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
     std::sort(rows.begin(), rows.end());
@@ -130,7 +130,7 @@ int TPlayListModel::MoveItems(std::vector<int> rows, int to) {
     return at;
 }
 
-void TPlayListModel::Reorder(const std::vector<int>& order) {
+void PlayListModel::Reorder(const std::vector<int>& order) {
     const int count = Count();
     if (static_cast<int>(order.size()) != count)
         return;
@@ -140,9 +140,9 @@ void TPlayListModel::Reorder(const std::vector<int>& order) {
             return;
         seen[static_cast<std::size_t>(from)] = true;
     }
-    std::vector<TMusicInfo>& records = LiveRecords(current_);
+    std::vector<MusicInfo>& records = LiveRecords(current_);
     std::vector<std::string>& lines = lines_[static_cast<std::size_t>(current_)];
-    std::vector<TMusicInfo> newRecords;
+    std::vector<MusicInfo> newRecords;
     std::vector<std::string> newLines;
     newRecords.reserve(records.size());
     newLines.reserve(lines.size());
@@ -160,7 +160,7 @@ void TPlayListModel::Reorder(const std::vector<int>& order) {
         CurrentTrack = newTrack;
 }
 
-void TPlayListModel::RemovePlayList(int playlist) {
+void PlayListModel::RemovePlayList(int playlist) {
     if (PlayListCount() <= 1 || playlist < 0 || playlist >= PlayListCount())
         return;
     PlayListData.RemovePlayList(playlist);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playlist/NumberFormat.h"
-#include "playlist/PlayListData.h"
+#include "playlist/NumberStyle.h"
+#include "playlist/PlayListTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,15 +18,15 @@ namespace quib {
 // added; the line count is the playlist's item count N, and records at N and
 // above are stale. The operations here keep line i and record i describing
 // the same file.
-class TPlayListModel {
+class PlayListModel {
 public:
-    TPlayListModel(); // one empty playlist
+    PlayListModel(); // one empty playlist
 
-    TPlayListData PlayListData;
+    PlayListTable PlayListData;
     std::int32_t CurrentTrack = 0;
     bool RepeatOn = false;
     bool ShuffleOn = false;
-    TNumberFormat NumberFormat = TNumberFormat::FromUserLocale();
+    NumberStyle NumberFormat = NumberStyle::FromUserLocale();
     // The playlist whose row CurrentTrack is: the one it was played from.
     int PlayingPlayList = 0;
     // The playing row was removed: the sound goes on, CurrentTrack names the row that followed
@@ -45,10 +45,10 @@ public:
     int Count() const { return Count(current_); }
     int Count(int playlist) const;
     const std::vector<std::string>& Lines(int playlist) const;
-    const TMusicInfo& CurrentItem(int item) const { return PlayListData[current_][item]; }
+    const MusicInfo& CurrentItem(int item) const { return PlayListData[current_][item]; }
 
     // Item CurrentTrack of the playing playlist (a zeroed record past its end).
-    const TMusicInfo& PlayingItem() const { return PlayListData[PlayingPlayList][CurrentTrack]; }
+    const MusicInfo& PlayingItem() const { return PlayListData[PlayingPlayList][CurrentTrack]; }
 
     // Appends to the current list the Title of record N of the current
     // playlist, N being the count before the call.
@@ -59,9 +59,9 @@ public:
     void MoveItem(int from, int to);
 
     // Appends record as the current playlist's last item, its Title as the line.
-    void AppendItem(TMusicInfo record);
+    void AppendItem(MusicInfo record);
     // Replaces record `item` of `playlist` and its line with record (a file measured again).
-    void ReplaceItem(int playlist, int item, TMusicInfo record);
+    void ReplaceItem(int playlist, int item, MusicInfo record);
     // Removes the given rows of the current playlist (any order; duplicates and rows outside
     // the list are ignored). On the playing playlist CurrentTrack keeps naming its row; when
     // that row goes, it names the row that followed and CurrentTrackGone is set.
@@ -80,7 +80,7 @@ public:
 
 private:
     // Cuts the stale records past the lines, so that edits keep record i beside line i.
-    std::vector<TMusicInfo>& LiveRecords(int playlist);
+    std::vector<MusicInfo>& LiveRecords(int playlist);
 
     std::vector<std::vector<std::string>> lines_;
     int current_ = 0;

@@ -34,7 +34,7 @@ private:
 
 } // namespace
 
-PlayListPersistence::PlayListPersistence(TQuibPlayList& window, std::string folder)
+PlayListPersistence::PlayListPersistence(PlayListWindow& window, std::string folder)
     : window_(window)
     , folder_(std::move(folder)) {
     saveTimer_.SetHandler([this](ui::Timer&) { SaveTick(); });
@@ -51,7 +51,7 @@ PlayListPersistence::~PlayListPersistence() {
 }
 
 bool PlayListPersistence::Restore() {
-    TPlayListModel& model = window_.State().model;
+    PlayListModel& model = window_.State().model;
     std::optional<SavedSession> session = LoadSession(folder_, model.NumberFormat);
     if (!session)
         return false;
@@ -83,16 +83,16 @@ bool PlayListPersistence::Restore() {
 }
 
 void PlayListPersistence::StartRemeasure() {
-    const TPlayListModel& model = window_.State().model;
+    const PlayListModel& model = window_.State().model;
     std::vector<RemeasureJob::Row> rows;
     for (int p = 0; p < model.PlayListCount(); ++p)
         for (int i = 0; i < model.Count(p); ++i)
             rows.push_back({p, i, model.PlayListData[p][i]});
     if (rows.empty())
         return;
-    const TNumberFormat format = model.NumberFormat;
+    const NumberStyle format = model.NumberFormat;
     job_ = std::make_unique<RemeasureJob>(std::move(rows),
-                                          [format](const std::string& file, TMusicInfo& into) {
+                                          [format](const std::string& file, MusicInfo& into) {
                                               return MeasureTrack(file, format, into);
                                           });
     measureTimer_.SetEnabled(true);
@@ -104,7 +104,7 @@ void PlayListPersistence::ApplyMeasured() {
         return;
     }
     const bool done = job_->Done();
-    TPlayListModel& model = window_.State().model;
+    PlayListModel& model = window_.State().model;
     bool changed = false;
     for (RemeasureJob::Result& r : job_->TakeResults()) {
         // The row may have moved since; only a row still holding that file is replaced.
@@ -130,13 +130,13 @@ void PlayListPersistence::ApplyMeasured() {
 
 std::uint64_t PlayListPersistence::Fingerprint() const {
     Hash h;
-    const TPlayListModel& model = window_.State().model;
+    const PlayListModel& model = window_.State().model;
     for (const std::string& name : window_.TabNames())
         h.Add(name);
     for (int p = 0; p < model.PlayListCount(); ++p) {
         h.Add(model.Count(p));
         for (int i = 0; i < model.Count(p); ++i) {
-            const TMusicInfo& r = model.PlayListData[p][i];
+            const MusicInfo& r = model.PlayListData[p][i];
             h.Add(r.FileName);
             h.Add(r.Title);
             h.Add(r.Time);

@@ -10,7 +10,7 @@
 
 namespace quib {
 
-class TQuibPlayList;
+class PlayListWindow;
 
 // Keeps the playlist window's lists between runs in one folder (see PlayListStore): restores
 // them at start from the saved titles and times, has the files that changed since measured
@@ -20,7 +20,7 @@ class PlayListPersistence {
 public:
     static constexpr int kSaveIntervalMs = 30000;
 
-    PlayListPersistence(TQuibPlayList& window, std::string folder);
+    PlayListPersistence(PlayListWindow& window, std::string folder);
     ~PlayListPersistence();
     PlayListPersistence(const PlayListPersistence&) = delete;
     PlayListPersistence& operator=(const PlayListPersistence&) = delete;
@@ -43,7 +43,7 @@ private:
     void StartRemeasure();
     void WaitForWriter();
 
-    TQuibPlayList& window_;
+    PlayListWindow& window_;
     std::string folder_;
     std::uint64_t saved_ = 0;
     std::thread writer_;

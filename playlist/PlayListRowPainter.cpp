@@ -62,7 +62,7 @@ std::string PlayListRowPainter::FitTitle(ui::TextCanvas& canvas, const std::stri
 }
 
 void PlayListRowPainter::Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int index,
-                              const std::string& line, const TMusicInfo& record, RowLook look) {
+                              const std::string& line, const MusicInfo& record, RowLook look) {
     const RowColors colors = ColorsOf(look);
     const std::string prefix = std::to_string(index + 1) + ". ";
     const RowGeometry g = LayOutRow(row, icon_.Width(), icon_.Height(),

@@ -48,7 +48,7 @@ public:
 
     // canvas is the list's, in the list's font; line is the list's text of the row.
     void Draw(ui::TextCanvas& canvas, const gfx::Rect& row, int index, const std::string& line,
-              const TMusicInfo& record, RowLook look);
+              const MusicInfo& record, RowLook look);
 
     // FitText measured in the default drawing font made bold and in the list's font
     // (`canvas`), the wider of the two counting, so the title never runs into the duration.

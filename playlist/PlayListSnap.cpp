@@ -1,6 +1,6 @@
 #include "playlist/PlayListSnap.h"
 
-#include "skin/WindowSnap.h"
+#include "playlist/WindowSnap.h"
 
 namespace quib {
 

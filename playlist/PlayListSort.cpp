@@ -21,7 +21,7 @@ std::string LastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string TextKey(const TMusicInfo& r, SortKey key) {
+std::string TextKey(const MusicInfo& r, SortKey key) {
     switch (key) {
     case SortKey::Artist:
         return ArtistOf(r.Title);
@@ -65,17 +65,17 @@ int SecondsOfTime(const std::string& time) {
     return parts >= 2 && total <= INT32_MAX ? static_cast<int>(total) : -1;
 }
 
-std::vector<int> SortedOrder(const std::vector<TMusicInfo>& records, SortKey key) {
+std::vector<int> SortedOrder(const std::vector<MusicInfo>& records, SortKey key) {
     if (key == SortKey::Duration || key == SortKey::Modified) {
         std::vector<std::int64_t> numbers;
         numbers.reserve(records.size());
-        for (const TMusicInfo& r : records)
+        for (const MusicInfo& r : records)
             numbers.push_back(key == SortKey::Duration ? SecondsOfTime(r.Time) : r.ModifiedNs);
         return StableOrderBy(numbers);
     }
     std::vector<CollationKey> texts;
     texts.reserve(records.size());
-    for (const TMusicInfo& r : records)
+    for (const MusicInfo& r : records)
         texts.push_back(CollationKeyOf(TextKey(r, key)));
     return StableOrderBy(texts);
 }

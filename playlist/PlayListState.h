@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist/PlayListModel.h"
-#include "skin/QuibEffectMenu.h"
+#include "skin/controls/SkinMenu.h"
 
 #include <string>
 
@@ -21,8 +21,8 @@ struct PlayListState {
     std::string dataFolder;
     // Started with --fresh: no saved playlists are read, and none are written.
     bool fresh = false;
-    TPlayListModel model;
-    TQuibEffectMenu menuPainter;
+    PlayListModel model;
+    SkinMenu menuPainter;
 };
 
 } // namespace quib

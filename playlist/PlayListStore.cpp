@@ -83,7 +83,7 @@ std::string SaveSession(const std::string& folder, const SavedSession& session) 
     for (std::size_t i = 0; i < session.lists.size(); ++i) {
         PlayListEntries entries;
         entries.reserve(session.lists[i].records.size());
-        for (const TMusicInfo& r : session.lists[i].records)
+        for (const MusicInfo& r : session.lists[i].records)
             entries.push_back(EntryOfRecord(r, true));
         const std::string path = (base / ListFileName(static_cast<int>(i))).string();
         const std::string problem =
@@ -99,7 +99,7 @@ std::string SaveSession(const std::string& folder, const SavedSession& session) 
     return {};
 }
 
-std::optional<SavedSession> LoadSession(const std::string& folder, const TNumberFormat& format) {
+std::optional<SavedSession> LoadSession(const std::string& folder, const NumberStyle& format) {
     const fs::path base(folder);
     std::string index;
     if (!ReadWholeFile((base / kSessionIndexFile).string(), 1 << 20, index))
@@ -141,7 +141,7 @@ std::optional<SavedSession> LoadSession(const std::string& folder, const TNumber
     return session;
 }
 
-SavedSession SessionOfModel(const TPlayListModel& model, const std::vector<std::string>& names) {
+SavedSession SessionOfModel(const PlayListModel& model, const std::vector<std::string>& names) {
     SavedSession session;
     for (int p = 0; p < model.PlayListCount(); ++p) {
         SavedPlayList& list = session.lists.emplace_back();
@@ -157,7 +157,7 @@ SavedSession SessionOfModel(const TPlayListModel& model, const std::vector<std::
     return session;
 }
 
-void RestoreSession(TPlayListModel& model, SavedSession session) {
+void RestoreSession(PlayListModel& model, SavedSession session) {
     if (session.lists.empty())
         return;
     while (model.PlayListCount() < static_cast<int>(session.lists.size()))
@@ -167,7 +167,7 @@ void RestoreSession(TPlayListModel& model, SavedSession session) {
     for (std::size_t p = 0; p < session.lists.size(); ++p) {
         model.SetCurrentPlayList(static_cast<int>(p));
         model.ClearLines();
-        for (TMusicInfo& r : session.lists[p].records)
+        for (MusicInfo& r : session.lists[p].records)
             model.AppendItem(std::move(r));
     }
     model.SetCurrentPlayList(session.currentList);

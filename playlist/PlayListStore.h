@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist/MusicInfo.h"
-#include "playlist/NumberFormat.h"
+#include "playlist/NumberStyle.h"
 #include "playlist/PlayListModel.h"
 #include "playlist/PlayListOptions.h"
 
@@ -17,7 +17,7 @@ namespace quib {
 // tab, CurrentTrack and its playlist.
 struct SavedPlayList {
     std::string name;
-    std::vector<TMusicInfo> records;
+    std::vector<MusicInfo> records;
 };
 struct SavedSession {
     std::vector<SavedPlayList> lists;
@@ -37,12 +37,12 @@ std::string SaveSession(const std::string& folder, const SavedSession& session);
 // The saved session, or nothing when the folder holds none or its index cannot be read.
 // A list file that is missing or damaged gives an empty tab; indices out of range are
 // brought into range.
-std::optional<SavedSession> LoadSession(const std::string& folder, const TNumberFormat& format);
+std::optional<SavedSession> LoadSession(const std::string& folder, const NumberStyle& format);
 
 // The model's playlists under the tabs' names (names[i] for playlist i, "" past the end).
-SavedSession SessionOfModel(const TPlayListModel& model, const std::vector<std::string>& names);
+SavedSession SessionOfModel(const PlayListModel& model, const std::vector<std::string>& names);
 // Replaces every playlist of the model with the session's, in order, and sets the current
 // playlist, the playing one and CurrentTrack. The names are the caller's (the tabs').
-void RestoreSession(TPlayListModel& model, SavedSession session);
+void RestoreSession(PlayListModel& model, SavedSession session);
 
 } // namespace quib

@@ -10,7 +10,7 @@ namespace quib {
 
 namespace {
 
-int RemoveWhere(TPlayListModel& model, const std::function<bool(const TMusicInfo&)>& goes) {
+int RemoveWhere(PlayListModel& model, const std::function<bool(const MusicInfo&)>& goes) {
     std::vector<int> rows;
     for (int i = 0; i < model.Count(); ++i)
         if (goes(model.CurrentItem(i)))
@@ -22,25 +22,25 @@ int RemoveWhere(TPlayListModel& model, const std::function<bool(const TMusicInfo
 
 } // namespace
 
-int RemoveMissingFiles(TPlayListModel& model) {
+int RemoveMissingFiles(PlayListModel& model) {
     // Stations and CD tracks are no files: they stay.
-    return RemoveWhere(model, [](const TMusicInfo& r) {
+    return RemoveWhere(model, [](const MusicInfo& r) {
         return !IsStreamAddress(r.FileName) && !FileExists(r.FileName);
     });
 }
 
-int RemoveRepeatedFiles(TPlayListModel& model) {
+int RemoveRepeatedFiles(PlayListModel& model) {
     std::set<std::string> seen;
     return RemoveWhere(model,
-                       [&seen](const TMusicInfo& r) { return !seen.insert(r.FileName).second; });
+                       [&seen](const MusicInfo& r) { return !seen.insert(r.FileName).second; });
 }
 
-int RereadRows(TPlayListModel& model,
-               const std::function<std::optional<TMusicInfo>(const std::string&)>& measure) {
+int RereadRows(PlayListModel& model,
+               const std::function<std::optional<MusicInfo>(const std::string&)>& measure) {
     const int playlist = model.CurrentPlayList();
     int reread = 0;
     for (int i = 0; i < model.Count(); ++i)
-        if (std::optional<TMusicInfo> record = measure(model.CurrentItem(i).FileName)) {
+        if (std::optional<MusicInfo> record = measure(model.CurrentItem(i).FileName)) {
             model.ReplaceItem(playlist, i, std::move(*record));
             ++reread;
         }

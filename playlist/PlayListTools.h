@@ -13,12 +13,12 @@ namespace quib {
 // Each returns how many rows went (or were read again).
 
 // Removes the rows whose file no longer exists.
-int RemoveMissingFiles(TPlayListModel& model);
+int RemoveMissingFiles(PlayListModel& model);
 // Removes every row whose file an earlier row already names.
-int RemoveRepeatedFiles(TPlayListModel& model);
+int RemoveRepeatedFiles(PlayListModel& model);
 // Measures every row's file again through measure (the intake's measuring step in the
 // program) and replaces its record; a row that no longer measures keeps its old record.
-int RereadRows(TPlayListModel& model,
-               const std::function<std::optional<TMusicInfo>(const std::string&)>& measure);
+int RereadRows(PlayListModel& model,
+               const std::function<std::optional<MusicInfo>(const std::string&)>& measure);
 
 } // namespace quib

@@ -17,8 +17,8 @@
 #include "playlist/PlayListSort.h"
 #include "playlist/ResizeGrip.h"
 #include "playlist/TrackText.h"
-#include "skin/InfoBarState.h"
-#include "skin/QuibMenuItem.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/logic/InfoBarState.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,14 +35,14 @@ constexpr int kDragScrollEdge = 4;
 constexpr const char* kCaption = i18n::TrNoop("Quib - Плейлист");
 
 // The tab strip tells the window when a click has changed the current tab.
-class PlayListTabs : public TQuibTabbed {
+class PlayListTabs : public SkinTabs {
 public:
     PlayListTabs(ui::Control& owner, TabbedHost& host, std::function<void()> changed)
-        : TQuibTabbed(owner, host)
+        : SkinTabs(owner, host)
         , changed_(std::move(changed)) {}
 
     void Click() override {
-        TQuibTabbed::Click();
+        SkinTabs::Click();
         changed_();
     }
 
@@ -92,7 +92,7 @@ void ProcessPendingMessages() {
 
 } // namespace
 
-TQuibPlayList::TQuibPlayList(PlayListState& state, PlayListHost& mainWindow)
+PlayListWindow::PlayListWindow(PlayListState& state, PlayListHost& mainWindow)
     : state_(state)
     , mainWindow_(mainWindow)
     , skinFolder_(state.SkinFolder())
@@ -100,7 +100,7 @@ TQuibPlayList::TQuibPlayList(PlayListState& state, PlayListHost& mainWindow)
     Build();
 }
 
-void TQuibPlayList::Build() {
+void PlayListWindow::Build() {
     SetName("QuibPlayList");
     SetCaption(i18n::Tr(kCaption));
     SetBounds(gfx::Rect::FromSize(kPlayListLeft, kPlayListTop, kPlayListWidth, kPlayListHeight));
@@ -118,7 +118,7 @@ void TQuibPlayList::Build() {
             PlayRow(shown_.front());
     };
     searchField_.OnRowKey = [this](ui::LineEdit&, int rows) {
-        TQuibListBox& list = *CurrentList();
+        SkinListBox& list = *CurrentList();
         if (list.Count() > 0)
             list.SetItemIndex(std::clamp(list.ItemIndex() + rows, 0, list.Count() - 1));
     };
@@ -131,19 +131,19 @@ void TQuibPlayList::Build() {
         persistence_->Restore();
     }
     state_.model.OnTrackAdded = [this](int count) {
-        TQuibListBox& list = *CurrentList();
+        SkinListBox& list = *CurrentList();
         SyncLines(list, CurrentPlayList());
         if (const std::optional<int> max = ScrollBarMax(count, list.ItemHeight(), list.Height())) {
             scrollBar_->SetMax(*max);
             scrollBar_->SetShowSlider(true);
         }
     };
-    timer1_.SetHandler([this](ui::Timer&) { Timer1Timer(); });
+    timer1_.SetHandler([this](ui::Timer&) { StartupScrollTick(); });
     timer1_.SetInterval(kTimer1IntervalMs);
     timer1_.SetEnabled(true);
 }
 
-void TQuibPlayList::KeepPlayLists(bool keep) {
+void PlayListWindow::KeepPlayLists(bool keep) {
     if (state_.dataFolder.empty() || keep == (persistence_ != nullptr))
         return;
     if (keep)
@@ -153,13 +153,13 @@ void TQuibPlayList::KeepPlayLists(bool keep) {
         persistence_.reset();
 }
 
-TQuibPlayList::~TQuibPlayList() {
+PlayListWindow::~PlayListWindow() {
     if (persistence_)
         persistence_->SaveAtExit();
     state_.model.OnTrackAdded = nullptr;
 }
 
-PieceSizes TQuibPlayList::MeasuredPieces() const {
+PieceSizes PlayListWindow::MeasuredPieces() const {
     PieceSizes p;
     p.dockHeight = topDockPicture_.Height();
     p.topPanelHeight = topPanelPicture_.Height();
@@ -172,15 +172,15 @@ PieceSizes TQuibPlayList::MeasuredPieces() const {
     return p;
 }
 
-void TQuibPlayList::BuildControls() {
+void PlayListWindow::BuildControls() {
     auto panel = [this](const char* name) {
-        auto* p = new TQuibPanel(this);
+        auto* p = new SkinPanel(this);
         p->SetName(name);
         return p;
     };
     auto button = [this](const char* name, const char* file) {
-        auto* b = new TQuibButton(this, skinFolder_ + file);
-        b->SetFRameCount(kButtonFrames);
+        auto* b = new SkinButton(this, skinFolder_ + file);
+        b->SetFrameCount(kButtonFrames);
         b->SetName(name);
         b->OnClick = [this](ui::Control& sender) { ControlClick(sender); };
         return b;
@@ -203,7 +203,7 @@ void TQuibPlayList::BuildControls() {
     bottomPanel_ = panel("BottomPanel");
     LayOutPieces();
 
-    auto* first = new TQuibListBox(this);
+    auto* first = new SkinListBox(this);
     first->SetName("Plist");
     lists_.push_back(first);
     SetUpList(*first);
@@ -216,7 +216,7 @@ void TQuibPlayList::BuildControls() {
     // Tabs may fill the whole tab bar; a new playlist can always be added from them as well.
     tabs_->SetContextMenu(&tabPopup_);
 
-    scrollBar_ = new TQuibScrollBar(this, *this, scroll_);
+    scrollBar_ = new SkinScrollBar(this, *this, scroll_);
     scrollBar_->SetName("PlsScrollBar");
     LoadControlPictures();
 
@@ -227,19 +227,19 @@ void TQuibPlayList::BuildControls() {
     LayOutPieces();
 }
 
-void TQuibPlayList::BuildMenus() {
+void PlayListWindow::BuildMenus() {
     static constexpr const char* kAddCaptions[] = {i18n::TrNoop("Файлы"), i18n::TrNoop("Папку"),
                                                    i18n::TrNoop("Плейлист"), i18n::TrNoop("Диск")};
     for (int i = 0; i < 4; ++i) {
-        auto item = std::make_unique<TQuibMenuItem>(kAddCaptions[i]);
+        auto item = std::make_unique<SkinMenuItem>(kAddCaptions[i]);
         item->SetName("AddMenu" + std::to_string(i));
         addPopup_.Add(std::move(item));
     }
     state_.menuPainter.Attach(&addPopup_, nullptr);
 
-    auto rename = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Переименовать"));
+    auto rename = std::make_unique<SkinMenuItem>(i18n::TrNoop("Переименовать"));
     rename->SetName("RenamePls");
-    auto add = std::make_unique<TQuibMenuItem>(i18n::TrNoop("Новый плейлист"));
+    auto add = std::make_unique<SkinMenuItem>(i18n::TrNoop("Новый плейлист"));
     add->SetName("NewPls");
     for (auto* item : {rename.get(), add.get()})
         item->OnClick = [this](ui::MenuItem& sender) { ControlClick(sender); };
@@ -251,7 +251,7 @@ void TQuibPlayList::BuildMenus() {
 
 // Places every control that exists so far for the window's current size and stretches the
 // pieces' pictures to their places.
-void TQuibPlayList::LayOutPieces() {
+void PlayListWindow::LayOutPieces() {
     const PlayListLayout l = LayOutPlayList(Width(), Height(), MeasuredPieces());
     auto place = [](ui::Control* c, const gfx::Rect& r) {
         if (c)
@@ -274,22 +274,22 @@ void TQuibPlayList::LayOutPieces() {
         tabs_->SetRoom(TabStripRoom(l));
     place(bottomBar_, l.bottomBar);
     place(bottomPanel_, l.bottomPanel);
-    for (TQuibListBox* list : lists_)
+    for (SkinListBox* list : lists_)
         list->SetBounds(l.list);
     place(scrollBar_, l.scrollBar);
     place(leftBorder_, l.leftBorder);
     place(rightBorder_, l.rightBorder);
     for (std::size_t i = 0; i < bottomButtons_.size(); ++i) {
         put(bottomButtons_[i], l.bottomButtons[i]);
-        bottomButtons_[i]->SetFRameCount(kButtonFrames);
+        bottomButtons_[i]->SetFrameCount(kButtonFrames);
         bottomButtons_[i]->SetName(kBottomButtons[i].name);
     }
     StretchPieces();
 }
 
-void TQuibPlayList::StretchPieces() {
+void PlayListWindow::StretchPieces() {
     const int sideHeight = Height() - topDockPicture_.Height();
-    auto show = [](TQuibPanel* p, gfx::Bitmap picture) {
+    auto show = [](SkinPanel* p, gfx::Bitmap picture) {
         if (p)
             p->SetPicture(std::move(picture));
     };
@@ -304,7 +304,7 @@ void TQuibPlayList::StretchPieces() {
     show(rightBorder_, Stretched(rightBorderPicture_, kSideBarWidth, sideHeight));
 }
 
-void TQuibPlayList::SetUpList(TQuibListBox& list) {
+void PlayListWindow::SetUpList(SkinListBox& list) {
     const PlayListLayout l = LayOutPlayList(Width(), Height(), MeasuredPieces());
     list.SetBounds(l.list);
     const RowMetrics metrics = RowMetricsOf(options_);
@@ -342,16 +342,16 @@ void TQuibPlayList::SetUpList(TQuibListBox& list) {
                 files.push_back(path);
                 continue;
             }
-            WMDropFiles(state_.model, files, ProcessPendingMessages);
+            AddDroppedFiles(state_.model, files, ProcessPendingMessages);
             files.clear();
             commands_->AppendEntriesOf(path);
         }
-        WMDropFiles(state_.model, files, ProcessPendingMessages);
+        AddDroppedFiles(state_.model, files, ProcessPendingMessages);
         ListChanged({});
     };
 }
 
-TQuibListBox* TQuibPlayList::CurrentList() {
+SkinListBox* PlayListWindow::CurrentList() {
     if (lists_.empty())
         return nullptr;
     const int index = CurrentPlayList();
@@ -360,23 +360,23 @@ TQuibListBox* TQuibPlayList::CurrentList() {
     return lists_[static_cast<std::size_t>(index)];
 }
 
-int TQuibPlayList::CurrentPlayList() const {
+int PlayListWindow::CurrentPlayList() const {
     return tabs_ ? tabs_->ItemIndex() : 0;
 }
 
-ui::Control* TQuibPlayList::FindControl(const std::string& name) const {
+ui::Control* PlayListWindow::FindControl(const std::string& name) const {
     for (ui::Control* child : Children())
         if (child->Name() == name)
             return child;
     return nullptr;
 }
 
-void TQuibPlayList::UpdateLayout() {
+void PlayListWindow::UpdateLayout() {
     LayOutPieces();
     BuildWindowRegion();
     if (!totalText_.empty())
         UpdateTotalTime();
-    if (TQuibListBox* list = CurrentList()) {
+    if (SkinListBox* list = CurrentList()) {
         const ScrollRange range =
             ListScrollRange(list->Count(), list->ItemHeight(), list->Height());
         scrollBar_->SetMax(range.max);
@@ -384,7 +384,7 @@ void TQuibPlayList::UpdateLayout() {
     }
 }
 
-void TQuibPlayList::BuildWindowRegion() {
+void PlayListWindow::BuildWindowRegion() {
     if (topDockPicture_.Empty() || !topDock_ || !bottomBar_) {
         ClearShape();
         return;
@@ -399,19 +399,19 @@ void TQuibPlayList::BuildWindowRegion() {
     SetShape(gfx::KeyShape::Of(composed, key));
 }
 
-void TQuibPlayList::BoundsChanging(gfx::Rect& proposed) {
+void PlayListWindow::BoundsChanging(gfx::Rect& proposed) {
     const gfx::Point at =
         SnapPlayList(proposed, ui::WorkArea(), mainWindow_.MainWindowBounds(), Width());
     proposed = gfx::Rect::FromSize(at.x, at.y, proposed.Width(), proposed.Height());
 }
 
-void TQuibPlayList::HookWindowDrag(ui::Control& handle) {
+void PlayListWindow::HookWindowDrag(ui::Control& handle) {
     handle.OnMouseDown = [this](ui::Control& c, const ui::MouseEvent& e) { drag_.Press(c, e); };
     handle.OnMouseMove = [this](ui::Control& c, const ui::MouseEvent& e) { drag_.Move(c, e); };
     handle.OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { drag_.Release(); };
 }
 
-void TQuibPlayList::HookResizeGrip(ui::Control& grip) {
+void PlayListWindow::HookResizeGrip(ui::Control& grip) {
     grip.OnMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
         resizing_ = true;
         resizeFrom_ = e.screenPos;
@@ -431,7 +431,7 @@ void TQuibPlayList::HookResizeGrip(ui::Control& grip) {
         if (resizing_) {
             rubberBand_.Hide();
             SetBounds(resizeRect_);
-            if (TQuibListBox* list = CurrentList())
+            if (SkinListBox* list = CurrentList())
                 list->Invalidate();
         }
         resizing_ = false;
@@ -439,18 +439,18 @@ void TQuibPlayList::HookResizeGrip(ui::Control& grip) {
     };
 }
 
-void TQuibPlayList::ControlClick(ui::Control& sender) {
-    if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "CloseBtn")
+void PlayListWindow::ControlClick(ui::Control& sender) {
+    if (dynamic_cast<SkinButton*>(&sender) && sender.Name() == "CloseBtn")
         Close();
-    else if (dynamic_cast<TQuibListBox*>(&sender))
+    else if (dynamic_cast<SkinListBox*>(&sender))
         PlaySelectedRow();
-    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "AddBtn")
+    else if (dynamic_cast<SkinButton*>(&sender) && sender.Name() == "AddBtn")
         addPopup_.Popup(ui::CursorPos());
-    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "TCPBtn")
+    else if (dynamic_cast<SkinButton*>(&sender) && sender.Name() == "TCPBtn")
         tabs_->ScrollTabs(-1);
-    else if (dynamic_cast<TQuibButton*>(&sender) && sender.Name() == "TCNBtn")
+    else if (dynamic_cast<SkinButton*>(&sender) && sender.Name() == "TCNBtn")
         tabs_->ScrollTabs(1);
-    else if (dynamic_cast<TQuibButton*>(&sender) && MenuOfButton(sender.Name()))
+    else if (dynamic_cast<SkinButton*>(&sender) && MenuOfButton(sender.Name()))
         PopupMenuOf(sender.Name());
     else if (sender.Name() == "NextPlsBtn")
         commands_->StepPlayList(1);
@@ -460,43 +460,43 @@ void TQuibPlayList::ControlClick(ui::Control& sender) {
         OpenQuickSearch();
 }
 
-void TQuibPlayList::ControlClick(ui::MenuItem& sender) {
+void PlayListWindow::ControlClick(ui::MenuItem& sender) {
     commands_->Run(sender.Name());
 }
 
-void TQuibPlayList::PlaySelectedRow() {
-    TQuibListBox* list = CurrentList();
+void PlayListWindow::PlaySelectedRow() {
+    SkinListBox* list = CurrentList();
     if (!list || list->ItemIndex() < 0)
         return;
     PlayRow(ModelRow(list->ItemIndex()));
 }
 
-void TQuibPlayList::PlayRow(int row) {
-    TQuibListBox* list = CurrentList();
-    TPlayListModel& model = state_.model;
+void PlayListWindow::PlayRow(int row) {
+    SkinListBox* list = CurrentList();
+    PlayListModel& model = state_.model;
     if (!list || row < 0 || row >= model.Count())
         return;
     SelectTrack(model, row);
-    const TMusicInfo& record = model.CurrentItem(model.CurrentTrack);
+    const MusicInfo& record = model.CurrentItem(model.CurrentTrack);
     const std::string text = NowPlayingText(record);
     mainWindow_.SetInfoBar(0, text, -(7 * CountCodePoints(text) + 40));
     mainWindow_.PlayFile(record.FileName);
     list->Invalidate();
 }
 
-void TQuibPlayList::TabChanged() {
+void PlayListWindow::TabChanged() {
     if (searching_)
         CloseQuickSearch();
     FinishRename(true);
     state_.model.SetCurrentPlayList(CurrentPlayList());
     UpdateTotalTime();
-    if (TQuibListBox* list = CurrentList()) {
+    if (SkinListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
         SyncScrollBar(*list);
     }
 }
 
-void TQuibPlayList::SyncLines(TQuibListBox& list, int playlist) {
+void PlayListWindow::SyncLines(SkinListBox& list, int playlist) {
     // Only a search's matches are copied; the whole list is read where it lies, as this runs
     // after every added file.
     std::vector<std::string> matches;
@@ -520,8 +520,8 @@ void TQuibPlayList::SyncLines(TQuibListBox& list, int playlist) {
     list.SetTopIndex(top);
 }
 
-void TQuibPlayList::SelectRow(int row) {
-    if (TQuibListBox* list = CurrentList()) {
+void PlayListWindow::SelectRow(int row) {
+    if (SkinListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
         list->SetItemIndex(row);
         SyncScrollBar(*list);
@@ -529,8 +529,8 @@ void TQuibPlayList::SelectRow(int row) {
     }
 }
 
-void TQuibPlayList::RepaintCurrentList() {
-    if (TQuibListBox* list = CurrentList()) {
+void PlayListWindow::RepaintCurrentList() {
+    if (SkinListBox* list = CurrentList()) {
         SyncLines(*list, CurrentPlayList());
         SyncScrollBar(*list);
         list->Repaint();
@@ -540,7 +540,7 @@ void TQuibPlayList::RepaintCurrentList() {
 
 // The bar follows the list's own scroll position, and shows its thumb only while the rows
 // overflow the list; it repaints only when that has changed.
-void TQuibPlayList::SyncScrollBar(ui::ListBox& list) {
+void PlayListWindow::SyncScrollBar(ui::ListBox& list) {
     if (!scrollBar_)
         return;
     const bool overflow =
@@ -556,7 +556,7 @@ void TQuibPlayList::SyncScrollBar(ui::ListBox& list) {
     scroll_.ScrollPos = info.pos;
 }
 
-void TQuibPlayList::ListDragOver(ui::ListBox& list, gfx::Point pos) {
+void PlayListWindow::ListDragOver(ui::ListBox& list, gfx::Point pos) {
     if (pos.y <= kDragScrollEdge)
         list.SetTopIndex(list.TopIndex() - 1);
     if (pos.y >= list.Height() - kDragScrollEdge)
@@ -576,7 +576,7 @@ void TQuibPlayList::ListDragOver(ui::ListBox& list, gfx::Point pos) {
     });
 }
 
-void TQuibPlayList::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
+void PlayListWindow::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
     const int count = list.Count();
     int target = list.ItemAtPos(pos, false);
     if (target >= count)
@@ -603,8 +603,8 @@ void TQuibPlayList::ListDragDrop(ui::ListBox& list, gfx::Point pos) {
 
 // Scrolls down a row per tick and stops itself once the list can go no further: at its last
 // row, or when every row from the top one on is already in view.
-void TQuibPlayList::Timer1Timer() {
-    TQuibListBox* list = CurrentList();
+void PlayListWindow::StartupScrollTick() {
+    SkinListBox* list = CurrentList();
     const int top = list ? list->TopIndex() : 0;
     if (list && top < list->Count() - 1)
         list->ScrollLineDown();
@@ -612,8 +612,8 @@ void TQuibPlayList::Timer1Timer() {
         timer1_.SetEnabled(false);
 }
 
-bool TQuibPlayList::MouseWheel(const ui::WheelEvent& e) {
-    if (TQuibListBox* list = CurrentList()) {
+bool PlayListWindow::MouseWheel(const ui::WheelEvent& e) {
+    if (SkinListBox* list = CurrentList()) {
         for (int i = 0; i < std::abs(e.steps); ++i) {
             if (e.steps > 0)
                 list->ScrollLineUp();

@@ -14,12 +14,12 @@
 #include "playlist/PlayListOptions.h"
 #include "playlist/PlayListState.h"
 #include "playlist/QuickSearch.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibListBox.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/QuibTabbed.h"
-#include "skin/ScrollBar.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListBox.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinTabs.h"
 
 #include <functional>
 #include <memory>
@@ -43,17 +43,17 @@ class PlayListRowPainter;
 // playlist's lines, or while the quick search is open the lines that match it (list row i
 // is then model row ModelRow(i)). The bottom panel's buttons open menus of the commands of
 // PlayListCommands; MenuBtn opens one menu of all of them. UI thread only.
-class TQuibPlayList : public ui::Window,
-                      public MainPlayListLink,
-                      public TabbedHost,
-                      public ScrollBarHost {
+class PlayListWindow : public ui::Window,
+                       public MainPlayListLink,
+                       public TabbedHost,
+                       public ScrollBarHost {
 public:
     // Reads every skin picture from state.programFolder + "Skins/MainSkin/". A missing
     // strictly loaded picture (the side bars and borders) ends the program at once; a missing
     // picture of the other required loads throws the loader's SkinFileError. state and
     // mainWindow are borrowed and must outlive the window.
-    TQuibPlayList(PlayListState& state, PlayListHost& mainWindow);
-    ~TQuibPlayList() override;
+    PlayListWindow(PlayListState& state, PlayListHost& mainWindow);
+    ~PlayListWindow() override;
 
     // Lays the controls out again for the window's current size; the configuration calls it
     // after setting the saved bounds, the resize grip after every resize.
@@ -66,7 +66,7 @@ public:
     void ReloadSkin();
 
     // MainPlayListLink
-    ui::Window& PlayListWindow() override { return *this; }
+    ui::Window& ListWindow() override { return *this; }
     // Brings the current list's lines in step with the model's current playlist and paints
     // it at once (the current row's look follows CurrentTrack).
     void RepaintCurrentList() override;
@@ -74,7 +74,7 @@ public:
     // The focused row of the current list as a model row, or -1.
     int SelectedRow() override;
     // The list of the current tab; never nullptr once the window stands.
-    TQuibListBox* CurrentList() override;
+    SkinListBox* CurrentList() override;
     int CurrentPlayList() const;
 
     PlayListState& State() { return state_; }
@@ -114,7 +114,7 @@ public:
     ui::LineEdit& SearchField() { return searchField_; }
     // The popup a bottom-panel button or MenuBtn opens, by the button's name; nullptr for
     // another name.
-    TQuibPopup* MenuOfButton(const std::string& buttonName);
+    SkinPopupMenu* MenuOfButton(const std::string& buttonName);
     // The remaining and total time of the list, as the bottom panel shows it ("" when off).
     const std::string& TotalTimeText() const { return totalText_; }
     // Lets pending events run (long intakes).
@@ -145,18 +145,18 @@ public:
     std::function<void(const std::string& caption, const std::string& text)> ShowMessage;
 
     // One tick of Timer1: scrolls the current list down a row while it can go on.
-    void Timer1Timer();
+    void StartupScrollTick();
 
     // TabbedHost
-    std::vector<TQuibListBox*>& Lists() override { return lists_; }
+    std::vector<SkinListBox*>& Lists() override { return lists_; }
     ui::Control& ListParent() override { return *this; }
-    void SetUpList(TQuibListBox& list) override;
+    void SetUpList(SkinListBox& list) override;
 
-    TQuibTabbed& Tabs() { return *tabs_; }
-    TQuibScrollBar& PlsScrollBar() { return *scrollBar_; }
+    SkinTabs& Tabs() { return *tabs_; }
+    SkinScrollBar& PlsScrollBar() { return *scrollBar_; }
     ScrollShare& Scroll() { return scroll_; }
-    TQuibPopup& AddPopup() { return addPopup_; }
-    TQuibPopup& TabPopup() { return tabPopup_; }
+    SkinPopupMenu& AddPopup() { return addPopup_; }
+    SkinPopupMenu& TabPopup() { return tabPopup_; }
     ui::Timer& Timer1() { return timer1_; }
     const gfx::Bitmap& ItemIcon() const { return itemIcon_; }
     // A control of the window by its name ("TopDock", "AddBtn", "Plist"...), or nullptr.
@@ -181,7 +181,7 @@ private:
     void LoadControlPictures();
     void StretchPieces();
     void SyncScrollBar(ui::ListBox& list);
-    void SyncLines(TQuibListBox& list, int playlist);
+    void SyncLines(SkinListBox& list, int playlist);
     std::vector<std::string> ShownLines(int playlist) const;
     void BuildCommandMenus();
     void RetranslateMenus();
@@ -217,36 +217,36 @@ private:
     std::unique_ptr<PlayListRowPainter> rowPainter_;
 
     // Children, owned by the window.
-    TQuibPanel* topDock_ = nullptr;
-    TQuibPanel* leftBar_ = nullptr;
-    TQuibPanel* rightBar_ = nullptr;
-    TQuibPanel* tabBar_ = nullptr;
-    TQuibPanel* topPanel_ = nullptr;
-    TQuibPanel* bottomBar_ = nullptr;
-    TQuibPanel* bottomPanel_ = nullptr;
-    TQuibPanel* leftBorder_ = nullptr;
-    TQuibPanel* rightBorder_ = nullptr;
-    TQuibButton* closeBtn_ = nullptr;
-    TQuibButton* menuBtn_ = nullptr;
-    TQuibButton* tcnBtn_ = nullptr;
-    TQuibButton* tcpBtn_ = nullptr;
-    std::vector<TQuibButton*> bottomButtons_; // in the order of kBottomButtons
-    std::vector<TQuibListBox*> lists_;
-    TQuibTabbed* tabs_ = nullptr;
-    TQuibScrollBar* scrollBar_ = nullptr;
+    SkinPanel* topDock_ = nullptr;
+    SkinPanel* leftBar_ = nullptr;
+    SkinPanel* rightBar_ = nullptr;
+    SkinPanel* tabBar_ = nullptr;
+    SkinPanel* topPanel_ = nullptr;
+    SkinPanel* bottomBar_ = nullptr;
+    SkinPanel* bottomPanel_ = nullptr;
+    SkinPanel* leftBorder_ = nullptr;
+    SkinPanel* rightBorder_ = nullptr;
+    SkinButton* closeBtn_ = nullptr;
+    SkinButton* menuBtn_ = nullptr;
+    SkinButton* tcnBtn_ = nullptr;
+    SkinButton* tcpBtn_ = nullptr;
+    std::vector<SkinButton*> bottomButtons_; // in the order of kBottomButtons
+    std::vector<SkinListBox*> lists_;
+    SkinTabs* tabs_ = nullptr;
+    SkinScrollBar* scrollBar_ = nullptr;
 
-    TQuibPopup addPopup_;
+    SkinPopupMenu addPopup_;
     std::string cdDevice_;
-    TQuibPopup tabPopup_;
-    TQuibPopup delPopup_;
-    TQuibPopup sortPopup_;
-    TQuibPopup listsPopup_;
-    TQuibPopup miscPopup_;
-    TQuibPopup optPopup_;
-    TQuibPopup mainPopup_;
+    SkinPopupMenu tabPopup_;
+    SkinPopupMenu delPopup_;
+    SkinPopupMenu sortPopup_;
+    SkinPopupMenu listsPopup_;
+    SkinPopupMenu miscPopup_;
+    SkinPopupMenu optPopup_;
+    SkinPopupMenu mainPopup_;
     std::unique_ptr<PlayListCommands> commands_;
     PlayListOptions options_;
-    TQuibPanel* totalTime_ = nullptr;
+    SkinPanel* totalTime_ = nullptr;
     std::string totalText_;
 
     // The quick search: while it is open the current list shows only shown_.

@@ -28,7 +28,7 @@ std::string HoursText(long long seconds) {
 
 } // namespace
 
-void TQuibPlayList::BuildCommandMenus() {
+void PlayListWindow::BuildCommandMenus() {
     auto click = [this](ui::MenuItem& item) { ControlClick(item); };
     for (auto& item : addPopup_.Items())
         item->OnClick = click;
@@ -38,24 +38,24 @@ void TQuibPlayList::BuildCommandMenus() {
     FillPlayListMenu(miscPopup_, kMiscMenuEntries, click);
     FillPlayListMenu(optPopup_, kOptMenuEntries, click);
     FillMainPlayListMenu(mainPopup_, click);
-    for (TQuibPopup* popup :
+    for (SkinPopupMenu* popup :
          {&delPopup_, &sortPopup_, &listsPopup_, &miscPopup_, &optPopup_, &mainPopup_})
         state_.menuPainter.Attach(popup, nullptr);
 
-    totalTime_ = new TQuibPanel(this);
+    totalTime_ = new SkinPanel(this);
     totalTime_->SetName("TotalTime");
     totalTime_->Hide();
     RetranslateMenus();
 }
 
-void TQuibPlayList::RetranslateMenus() {
-    for (TQuibPopup* popup : {&addPopup_, &tabPopup_, &delPopup_, &sortPopup_, &listsPopup_,
-                              &miscPopup_, &optPopup_, &mainPopup_})
+void PlayListWindow::RetranslateMenus() {
+    for (SkinPopupMenu* popup : {&addPopup_, &tabPopup_, &delPopup_, &sortPopup_, &listsPopup_,
+                                 &miscPopup_, &optPopup_, &mainPopup_})
         RefreshPlayListMenu(*popup, options_);
     UpdateTotalTime();
 }
 
-TQuibPopup* TQuibPlayList::MenuOfButton(const std::string& name) {
+SkinPopupMenu* PlayListWindow::MenuOfButton(const std::string& name) {
     if (name == "MenuBtn")
         return &mainPopup_;
     if (name == "DelBtn")
@@ -73,13 +73,13 @@ TQuibPopup* TQuibPlayList::MenuOfButton(const std::string& name) {
     return nullptr;
 }
 
-void TQuibPlayList::PopupMenuOf(const std::string& name) {
-    TQuibPopup* popup = MenuOfButton(name);
+void PlayListWindow::PopupMenuOf(const std::string& name) {
+    SkinPopupMenu* popup = MenuOfButton(name);
     RefreshPlayListMenu(*popup, options_);
     popup->Popup(ui::CursorPos());
 }
 
-int TQuibPlayList::ModelRow(int listRow) const {
+int PlayListWindow::ModelRow(int listRow) const {
     if (!searching_)
         return listRow;
     return listRow >= 0 && listRow < static_cast<int>(shown_.size())
@@ -87,19 +87,19 @@ int TQuibPlayList::ModelRow(int listRow) const {
                : -1;
 }
 
-std::vector<int> TQuibPlayList::SelectedModelRows() {
+std::vector<int> PlayListWindow::SelectedModelRows() {
     std::vector<int> rows = CurrentList()->SelectedRows();
     for (int& row : rows)
         row = ModelRow(row);
     return rows;
 }
 
-int TQuibPlayList::FocusedModelRow() {
-    TQuibListBox* list = CurrentList();
+int PlayListWindow::FocusedModelRow() {
+    SkinListBox* list = CurrentList();
     return list && list->Selected(list->ItemIndex()) ? ModelRow(list->ItemIndex()) : -1;
 }
 
-void TQuibPlayList::SelectModelRows(const std::vector<int>& rows, int focus) {
+void PlayListWindow::SelectModelRows(const std::vector<int>& rows, int focus) {
     auto listRow = [this](int row) {
         if (!searching_)
             return row;
@@ -113,7 +113,7 @@ void TQuibPlayList::SelectModelRows(const std::vector<int>& rows, int focus) {
     CurrentList()->SetSelectedRows(listRows, listRow(focus));
 }
 
-std::vector<std::string> TQuibPlayList::ShownLines(int playlist) const {
+std::vector<std::string> PlayListWindow::ShownLines(int playlist) const {
     const std::vector<std::string>& lines = state_.model.Lines(playlist);
     if (!searching_ || playlist != CurrentPlayList())
         return lines;
@@ -124,12 +124,12 @@ std::vector<std::string> TQuibPlayList::ShownLines(int playlist) const {
     return shown;
 }
 
-void TQuibPlayList::ListChanged(const std::vector<int>& select) {
+void PlayListWindow::ListChanged(const std::vector<int>& select) {
     if (searching_) {
         search_.Forget();
         RunSearch();
     }
-    TQuibListBox& list = *CurrentList();
+    SkinListBox& list = *CurrentList();
     SyncLines(list, CurrentPlayList());
     if (!select.empty())
         SelectModelRows(select, select.front());
@@ -140,7 +140,7 @@ void TQuibPlayList::ListChanged(const std::vector<int>& select) {
     UpdateTotalTime();
 }
 
-int TQuibPlayList::AddPlayListTab(const std::string& caption) {
+int PlayListWindow::AddPlayListTab(const std::string& caption) {
     const int index = state_.model.AddPlayList();
     tabs_->AddTab(caption);
     tabs_->ShowTab(tabs_->CountItem() - 1);
@@ -148,7 +148,7 @@ int TQuibPlayList::AddPlayListTab(const std::string& caption) {
     return index;
 }
 
-void TQuibPlayList::RemovePlayListTab(int index) {
+void PlayListWindow::RemovePlayListTab(int index) {
     if (state_.model.PlayListCount() <= 1)
         return;
     if (searching_)
@@ -161,7 +161,7 @@ void TQuibPlayList::RemovePlayListTab(int index) {
     tabs_->Repaint();
 }
 
-void TQuibPlayList::SwitchToTab(int index) {
+void PlayListWindow::SwitchToTab(int index) {
     if (index < 0 || index >= tabs_->CountItem() || index == CurrentPlayList())
         return;
     tabs_->SetItemIndex(index);
@@ -170,14 +170,14 @@ void TQuibPlayList::SwitchToTab(int index) {
     tabs_->Repaint();
 }
 
-std::vector<std::string> TQuibPlayList::TabNames() const {
+std::vector<std::string> PlayListWindow::TabNames() const {
     std::vector<std::string> names;
-    for (const TQuibTab& tab : tabs_->Tabs())
+    for (const SkinTab& tab : tabs_->Tabs())
         names.push_back(tab.Caption());
     return names;
 }
 
-void TQuibPlayList::StartRename() {
+void PlayListWindow::StartRename() {
     const int index = CurrentPlayList();
     const int tabWidth = tabs_->ActiveTab().Width();
     renaming_ = index;
@@ -189,7 +189,7 @@ void TQuibPlayList::StartRename() {
     renameField_.SetFocus();
 }
 
-void TQuibPlayList::FinishRename(bool keep) {
+void PlayListWindow::FinishRename(bool keep) {
     if (renaming_ < 0)
         return;
     const int index = renaming_;
@@ -199,11 +199,11 @@ void TQuibPlayList::FinishRename(bool keep) {
     if (keep && index < tabs_->CountItem())
         tabs_->RenameTab(index, name);
     tabs_->Repaint();
-    if (TQuibListBox* list = CurrentList())
+    if (SkinListBox* list = CurrentList())
         list->SetFocus();
 }
 
-void TQuibPlayList::OpenQuickSearch() {
+void PlayListWindow::OpenQuickSearch() {
     PlaceFields();
     searchField_.Show();
     searchField_.SetFocus();
@@ -211,8 +211,8 @@ void TQuibPlayList::OpenQuickSearch() {
     RunSearch();
 }
 
-void TQuibPlayList::RunSearch() {
-    const TPlayListModel& model = state_.model;
+void PlayListWindow::RunSearch() {
+    const PlayListModel& model = state_.model;
     if (!search_.Indexed()) {
         std::vector<std::string> paths;
         paths.reserve(static_cast<std::size_t>(model.Count()));
@@ -235,7 +235,7 @@ void TQuibPlayList::RunSearch() {
         if (!std::binary_search(shown_.begin(), shown_.end(), row))
             hiddenSelection_.push_back(row);
     hiddenFocus_ = std::binary_search(shown_.begin(), shown_.end(), focus) ? -1 : focus;
-    TQuibListBox& list = *CurrentList();
+    SkinListBox& list = *CurrentList();
     SyncLines(list, CurrentPlayList());
     SelectModelRows(selected, focus);
     list.SetTopIndex(0);
@@ -243,7 +243,7 @@ void TQuibPlayList::RunSearch() {
     list.Repaint();
 }
 
-void TQuibPlayList::CloseQuickSearch() {
+void PlayListWindow::CloseQuickSearch() {
     if (!searching_)
         return;
     std::vector<int> selected = SelectedModelRows();
@@ -257,7 +257,7 @@ void TQuibPlayList::CloseQuickSearch() {
     search_.Forget();
     searchField_.Hide();
     searchField_.SetText("");
-    TQuibListBox& list = *CurrentList();
+    SkinListBox& list = *CurrentList();
     SyncLines(list, CurrentPlayList());
     SelectModelRows(selected, focus);
     SyncScrollBar(list);
@@ -265,7 +265,7 @@ void TQuibPlayList::CloseQuickSearch() {
     list.SetFocus();
 }
 
-void TQuibPlayList::PlaceFields() {
+void PlayListWindow::PlaceFields() {
     if (bottomPanel_)
         searchField_.SetBounds(gfx::Rect::FromSize(bottomPanel_->Left() + 4,
                                                    bottomPanel_->Top() + 1,
@@ -284,10 +284,10 @@ void TQuibPlayList::PlaceFields() {
     totalTime_->SetBounds({left, top, std::max(left, right), top + kTotalTimeHeight});
 }
 
-void TQuibPlayList::ApplyOptions() {
+void PlayListWindow::ApplyOptions() {
     const RowMetrics metrics = RowMetricsOf(options_);
     rowPainter_->SetShowInfoLine(options_.secondLine);
-    for (TQuibListBox* list : lists_) {
+    for (SkinListBox* list : lists_) {
         list->SetItemHeight(metrics.rowHeight);
         list->SetFont(ui::Font::Points("Tahoma", metrics.fontPoints));
         list->Invalidate();
@@ -297,7 +297,7 @@ void TQuibPlayList::ApplyOptions() {
 }
 
 // "Осталось 12:30 из 1:02:03": the rows from the current one to the end, and the whole list.
-void TQuibPlayList::UpdateTotalTime() {
+void PlayListWindow::UpdateTotalTime() {
     if (!totalTime_)
         return;
     if (!options_.showTotal) {
@@ -305,7 +305,7 @@ void TQuibPlayList::UpdateTotalTime() {
         totalTime_->Hide();
         return;
     }
-    const TPlayListModel& model = state_.model;
+    const PlayListModel& model = state_.model;
     long long total = 0, left = 0;
     const bool playingHere = model.PlayingPlayList == model.CurrentPlayList();
     for (int i = 0; i < model.Count(); ++i) {
@@ -328,12 +328,12 @@ void TQuibPlayList::UpdateTotalTime() {
     totalTime_->Show();
 }
 
-void TQuibPlayList::PumpMessages() {
+void PlayListWindow::PumpMessages() {
     if (ui::Application* app = ui::Application::Current())
         app->ProcessMessages();
 }
 
-bool TQuibPlayList::PlayListKey(const ui::KeyEvent& e) {
+bool PlayListWindow::PlayListKey(const ui::KeyEvent& e) {
     const ui::ShiftState& m = e.shift;
     if (e.key == ui::Key::Tab && m.control) {
         commands_->StepPlayList(m.shift ? -1 : 1);

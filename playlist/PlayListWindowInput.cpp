@@ -31,17 +31,17 @@ constexpr ButtonToolTip kToolTips[] = {
 
 } // namespace
 
-void TQuibPlayList::ApplyToolTips() {
+void PlayListWindow::ApplyToolTips() {
     for (const ButtonToolTip& tip : kToolTips)
         if (ui::Control* button = FindControl(tip.button))
             button->SetToolTip(i18n::Tr(tip.text));
 }
 
-int TQuibPlayList::SelectedRow() {
+int PlayListWindow::SelectedRow() {
     return FocusedModelRow();
 }
 
-bool TQuibPlayList::KeyDown(const ui::KeyEvent& e) {
+bool PlayListWindow::KeyDown(const ui::KeyEvent& e) {
     if (PlayListKey(e) || ui::Window::KeyDown(e))
         return true;
     return mainWindow_.PlayerKey(e);

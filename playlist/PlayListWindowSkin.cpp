@@ -3,9 +3,9 @@
 #include "playlist/PlayListWindow.h"
 
 #include "playlist/PlayListRowPainter.h"
-#include "skin/BandedBitmapLoader.h"
-#include "skin/BitmapFiles.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/SkinFileError.h"
 
 namespace quib {
 
@@ -44,23 +44,23 @@ gfx::Bitmap Load(LoadRule rule, const std::string& path) {
 
 // The window's own pieces, each with the loader its role asks for; the construction and a
 // change of skin load them alike.
-void TQuibPlayList::LoadPiecePictures() {
+void PlayListWindow::LoadPiecePictures() {
     struct Piece {
         const char* file;
         LoadRule rule;
-        gfx::Bitmap TQuibPlayList::*picture;
+        gfx::Bitmap PlayListWindow::*picture;
     };
     static constexpr Piece kPieces[] = {
-        {"PlsTopDock_skin.bmp", LoadRule::Whole, &TQuibPlayList::topDockPicture_},
-        {"PlsLeftBar_skin.bmp", LoadRule::Strict, &TQuibPlayList::leftBarPicture_},
-        {"PlsRightBar_skin.bmp", LoadRule::Strict, &TQuibPlayList::rightBarPicture_},
-        {"TabCtrl_skin.bmp", LoadRule::Lenient, &TQuibPlayList::tabBarPicture_},
-        {"TopPanel_skin.bmp", LoadRule::Lenient, &TQuibPlayList::topPanelPicture_},
-        {"PlsBottomBar_skin.bmp", LoadRule::Banded, &TQuibPlayList::bottomBarPicture_},
-        {"BottomPanel_skin.bmp", LoadRule::Lenient, &TQuibPlayList::bottomPanelPicture_},
-        {"switch_on.bmp", LoadRule::Banded, &TQuibPlayList::itemIcon_},
-        {"PlsLBrdr_skin.bmp", LoadRule::Strict, &TQuibPlayList::leftBorderPicture_},
-        {"PlsRBrdr_skin.bmp", LoadRule::Strict, &TQuibPlayList::rightBorderPicture_},
+        {"PlsTopDock_skin.bmp", LoadRule::Whole, &PlayListWindow::topDockPicture_},
+        {"PlsLeftBar_skin.bmp", LoadRule::Strict, &PlayListWindow::leftBarPicture_},
+        {"PlsRightBar_skin.bmp", LoadRule::Strict, &PlayListWindow::rightBarPicture_},
+        {"TabCtrl_skin.bmp", LoadRule::Lenient, &PlayListWindow::tabBarPicture_},
+        {"TopPanel_skin.bmp", LoadRule::Lenient, &PlayListWindow::topPanelPicture_},
+        {"PlsBottomBar_skin.bmp", LoadRule::Banded, &PlayListWindow::bottomBarPicture_},
+        {"BottomPanel_skin.bmp", LoadRule::Lenient, &PlayListWindow::bottomPanelPicture_},
+        {"switch_on.bmp", LoadRule::Banded, &PlayListWindow::itemIcon_},
+        {"PlsLBrdr_skin.bmp", LoadRule::Strict, &PlayListWindow::leftBorderPicture_},
+        {"PlsRBrdr_skin.bmp", LoadRule::Strict, &PlayListWindow::rightBorderPicture_},
     };
     for (const Piece& piece : kPieces)
         this->*piece.picture = Load(piece.rule, skinFolder_ + piece.file);
@@ -68,7 +68,7 @@ void TQuibPlayList::LoadPiecePictures() {
 }
 
 // The tabs' and the scroll bar's pictures.
-void TQuibPlayList::LoadControlPictures() {
+void PlayListWindow::LoadControlPictures() {
     const std::string& f = skinFolder_;
     tabs_->SetActiveTab(LoadBitmapFile(f + "ActiveTab_skin.bmp"));
     tabs_->SetCustomTab(LoadBitmapFile(f + "CustomTab_skin.bmp"));
@@ -78,7 +78,7 @@ void TQuibPlayList::LoadControlPictures() {
     scrollBar_->SetSlider(LoadBitmapFile(f + "PlaylistScroll_thumb.bmp"));
 }
 
-void TQuibPlayList::ReloadSkin() {
+void PlayListWindow::ReloadSkin() {
     skinFolder_ = state_.SkinFolder();
     const std::string& f = skinFolder_;
     LoadPiecePictures();
@@ -92,7 +92,7 @@ void TQuibPlayList::ReloadSkin() {
 
     SetClientSize(topDockPicture_.Width(), Height());
     UpdateLayout();
-    for (TQuibListBox* list : lists_)
+    for (SkinListBox* list : lists_)
         list->Invalidate();
 }
 

@@ -25,7 +25,7 @@ void RemeasureJob::Run() {
     for (const Row& row : rows_) {
         if (stop_)
             break;
-        const TMusicInfo& saved = row.record;
+        const MusicInfo& saved = row.record;
         if (saved.FileName.empty() || saved.FileName.find("://") != std::string::npos)
             continue;
         struct stat st {};
@@ -42,7 +42,7 @@ void RemeasureJob::Run() {
                 continue;
             result.record.Missing = true;
         } else {
-            TMusicInfo measured;
+            MusicInfo measured;
             if (!measure_(saved.FileName, measured))
                 continue;
             result.record = std::move(measured);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist/MusicInfo.h"
-#include "playlist/NumberFormat.h"
+#include "playlist/NumberStyle.h"
 
 #include <atomic>
 #include <functional>
@@ -21,17 +21,17 @@ public:
     struct Row {
         int playlist = 0;
         int item = 0;
-        TMusicInfo record; // as restored
+        MusicInfo record; // as restored
     };
     struct Result {
         int playlist = 0;
         int item = 0;
         std::string fileName; // the row's file, to recognise it after edits
-        TMusicInfo record;    // measured again, or the restored one marked Missing
+        MusicInfo record;     // measured again, or the restored one marked Missing
     };
     // measure fills a record from a file, false when it cannot (AddTrack's measuring step);
     // called on the worker thread.
-    using Measure = std::function<bool(const std::string& file, TMusicInfo& into)>;
+    using Measure = std::function<bool(const std::string& file, MusicInfo& into)>;
 
     RemeasureJob(std::vector<Row> rows, Measure measure);
     // Stops the worker after the row it is on.

@@ -32,9 +32,9 @@ constexpr std::uint32_t kLinkInfoUnicodeHeader = 0x24;
 constexpr std::size_t kMaxShortcutBytes = 1 << 20;
 
 // A bounds-checked view of a byte range.
-class TReader {
+class ShortcutReader {
 public:
-    explicit TReader(std::span<const std::uint8_t> bytes)
+    explicit ShortcutReader(std::span<const std::uint8_t> bytes)
         : bytes_(bytes) {}
 
     bool Has(std::size_t offset, std::size_t count) const {
@@ -76,15 +76,15 @@ public:
             text[k] = static_cast<char16_t>(bytes::Le16(bytes_, offset + 2 * k));
         return Utf16ToUtf8(text);
     }
-    TReader Sub(std::size_t offset, std::size_t count) const {
-        return TReader(bytes_.subspan(offset, count));
+    ShortcutReader Sub(std::size_t offset, std::size_t count) const {
+        return ShortcutReader(bytes_.subspan(offset, count));
     }
 
 private:
     std::span<const std::uint8_t> bytes_;
 };
 
-std::optional<std::string> LinkInfoPath(const TReader& info, std::uint32_t size) {
+std::optional<std::string> LinkInfoPath(const ShortcutReader& info, std::uint32_t size) {
     auto headerSize = info.U32(4);
     auto flags = info.U32(8);
     auto baseOffset = info.U32(16);
@@ -113,7 +113,8 @@ std::optional<std::string> LinkInfoPath(const TReader& info, std::uint32_t size)
 
 // Reads one StringData entry at offset, advancing it; nothing when it runs
 // past the end.
-std::optional<std::string> StringData(const TReader& reader, std::size_t& offset, bool unicode) {
+std::optional<std::string> StringData(const ShortcutReader& reader, std::size_t& offset,
+                                      bool unicode) {
     auto count = reader.U16(offset);
     if (!count)
         return std::nullopt;
@@ -161,8 +162,8 @@ std::string Resolved(const std::string& relative, const std::string& linkFile) {
 
 } // namespace
 
-std::optional<TShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes) {
-    TReader reader(bytes);
+std::optional<ShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes) {
+    ShortcutReader reader(bytes);
     auto headerSize = reader.U32(0);
     if (!headerSize || *headerSize != kHeaderSize || !reader.Has(0, kHeaderSize) ||
         !std::equal(kShellLinkClsid.begin(), kShellLinkClsid.end(), bytes.begin() + 4))
@@ -177,7 +178,7 @@ std::optional<TShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes)
         offset += 2 + *idListSize;
     }
 
-    TShortcutPaths paths;
+    ShortcutPaths paths;
     if (flags & kHasLinkInfo) {
         auto size = reader.U32(offset);
         if (!size || *size < kLinkInfoMinimumHeader || !reader.Has(offset, *size))
@@ -206,7 +207,7 @@ std::optional<TShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes)
 }
 
 std::string ResolveShortcut(const std::string& LinkFile) {
-    TFileSource file;
+    FileSource file;
     if (!file.Open(LinkFile))
         return {};
     std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(file.Size(), kMaxShortcutBytes));

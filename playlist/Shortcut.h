@@ -10,14 +10,14 @@ namespace quib {
 // The target paths a Windows shell link (.lnk) stores, as UTF-8 with '/' for
 // '\': LinkInfo's local base path joined with its common path suffix, and the
 // relative path of the string data. Either may be empty.
-struct TShortcutPaths {
+struct ShortcutPaths {
     std::string LocalPath;
     std::string RelativePath;
 };
 
 // Parses the bytes of a shell link; nothing when they are not one or any
 // offset, size or count points outside them.
-std::optional<TShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes);
+std::optional<ShortcutPaths> ParseShortcut(std::span<const std::uint8_t> bytes);
 
 // The file a shortcut points to, or "" for a missing, damaged or non-shortcut
 // file. Only extracts a path: follows one level, opens nothing but LinkFile.

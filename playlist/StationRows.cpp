@@ -2,9 +2,9 @@
 
 namespace quib {
 
-int AppendRecord(TPlayListModel& model, const TMusicInfo& record) {
+int AppendRecord(PlayListModel& model, const MusicInfo& record) {
     const int index = model.Count();
-    TMusicInfo* slot = model.PlayListData.Slot(model.CurrentPlayList(), index);
+    MusicInfo* slot = model.PlayListData.Slot(model.CurrentPlayList(), index);
     if (!slot)
         return -1;
     *slot = record;
@@ -14,8 +14,8 @@ int AppendRecord(TPlayListModel& model, const TMusicInfo& record) {
     return index;
 }
 
-TMusicInfo StationRecord(const std::string& url, const std::string& name) {
-    TMusicInfo r;
+MusicInfo StationRecord(const std::string& url, const std::string& name) {
+    MusicInfo r;
     r.FileName = url;
     r.Title = name.empty() ? url : name;
     r.Format = "URL";
@@ -25,7 +25,7 @@ TMusicInfo StationRecord(const std::string& url, const std::string& name) {
     return r;
 }
 
-int AppendStationRow(TPlayListModel& model, const std::string& url, const std::string& name) {
+int AppendStationRow(PlayListModel& model, const std::string& url, const std::string& name) {
     return AppendRecord(model, StationRecord(url, name));
 }
 

@@ -9,12 +9,12 @@ namespace quib {
 
 // Appends a row that was not measured from a file (a station, a CD track) to the current
 // playlist, as AddTrack appends a measured one; its index, or -1 when the table is full.
-int AppendRecord(TPlayListModel& model, const TMusicInfo& record);
+int AppendRecord(PlayListModel& model, const MusicInfo& record);
 
 // A station's row: its address, its name as the title, no time (it is live).
-TMusicInfo StationRecord(const std::string& url, const std::string& name);
+MusicInfo StationRecord(const std::string& url, const std::string& name);
 
 // AppendRecord of StationRecord.
-int AppendStationRow(TPlayListModel& model, const std::string& url, const std::string& name);
+int AppendStationRow(PlayListModel& model, const std::string& url, const std::string& name);
 
 } // namespace quib

@@ -121,10 +121,10 @@ void MeasureInOrder(std::size_t count, const std::function<void(std::size_t)>& m
     stopPool();
 }
 
-void AddTracks(TPlayListModel& model, const std::vector<std::string>& files,
+void AddTracks(PlayListModel& model, const std::vector<std::string>& files,
                const std::function<void()>& processMessages,
                const std::function<std::string(const std::string&)>& resolve) {
-    const TNumberFormat numberFormat = model.NumberFormat;
+    const NumberStyle numberFormat = model.NumberFormat;
     std::vector<TrackMeasurement> measured(files.size());
     // The model's hook (the playlist window's lines and scroll bar, which
     // paints at once) runs once for each batch stored between two pumps, with

@@ -36,7 +36,7 @@ void MeasureInOrder(std::size_t count, const std::function<void(std::size_t)>& m
 // every file, since processMessages may change the model. The model's
 // OnTrackAdded runs once for the files stored between two pumps (and once at
 // the end), with the count after them.
-void AddTracks(TPlayListModel& model, const std::vector<std::string>& files,
+void AddTracks(PlayListModel& model, const std::vector<std::string>& files,
                const std::function<void()>& processMessages,
                const std::function<std::string(const std::string&)>& resolve = nullptr);
 

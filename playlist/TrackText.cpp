@@ -1,11 +1,11 @@
 #include "playlist/TrackText.h"
 
-#include "tags/ID3v1.h"
-#include "tags/OggVorbis.h"
+#include "tags/Id3v1TagReader.h"
+#include "tags/OggVorbisTagReader.h"
 #include "tags/Rounding.h"
 #include "tags/TagLibReader.h"
 #include "tags/TextCodec.h"
-#include "tags/WMAfile.h"
+#include "tags/WmaTagReader.h"
 
 #include <algorithm>
 #include <array>
@@ -53,20 +53,20 @@ const std::string& Uncut(const std::string& id3v1Text, const std::string& longer
     return cutFromLonger ? longer : id3v1Text;
 }
 
-std::optional<std::string> Mp3Title(const std::string& fileName, TLazyTagFields& tags) {
-    TID3v1 tag;
+std::optional<std::string> Mp3Title(const std::string& fileName, LazyTagFields& tags) {
+    Id3v1TagReader tag;
     if (!tag.ReadFromFile(fileName) || !tag.Exists)
         return std::nullopt;
     if (!MayBeCut(tag.Artist) && !MayBeCut(tag.Title))
         return Joined(tag.Artist, tag.Title);
-    const TTagFields* other = tags.Get();
+    const TagFields* other = tags.Get();
     if (!other)
         return Joined(tag.Artist, tag.Title);
     return Joined(Uncut(tag.Artist, other->Artist), Uncut(tag.Title, other->Title));
 }
 
 std::optional<std::string> OggTitle(const std::string& fileName) {
-    TOggVorbis ogg;
+    OggVorbisTagReader ogg;
     try {
         if (!ogg.ReadFromFile(fileName) || !ogg.Valid())
             return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<std::string> OggTitle(const std::string& fileName) {
 }
 
 std::optional<std::string> WmaTitle(const std::string& fileName) {
-    TWMAfile wma;
+    WmaTagReader wma;
     if (!wma.ReadFromFile(fileName) || !wma.Valid)
         return std::nullopt;
     if (wma.Artist.empty() && wma.Title.empty())
@@ -90,7 +90,7 @@ std::optional<std::string> WmaTitle(const std::string& fileName) {
 // The title from the player's own readers of .mp3, .ogg and .wma files;
 // nothing where they find no tag (or for any other extension).
 std::optional<std::string> OwnReaderTitle(const std::string& fileName, const std::string& extension,
-                                          TLazyTagFields& tags) {
+                                          LazyTagFields& tags) {
     if (extension == ".mp3")
         return Mp3Title(fileName, tags);
     if (extension == ".ogg")
@@ -125,16 +125,16 @@ int RoundedKHz(std::int64_t hz) {
 } // namespace
 
 std::string GetTrackTitle(const std::string& fileName) {
-    TLazyTagFields tags(fileName);
+    LazyTagFields tags(fileName);
     return GetTrackTitle(fileName, tags);
 }
 
-std::string GetTrackTitle(const std::string& fileName, TLazyTagFields& tags) {
+std::string GetTrackTitle(const std::string& fileName, LazyTagFields& tags) {
     if (!FileExists(fileName))
         return {};
     if (auto own = OwnReaderTitle(fileName, FileExtension(fileName), tags))
         return *own;
-    if (const TTagFields* fields = tags.Get())
+    if (const TagFields* fields = tags.Get())
         if (auto joined = Joined(fields->Artist, fields->Title))
             return *joined;
     return ShownName(fileName);
@@ -165,7 +165,7 @@ std::string FormatTime(int seconds) {
     return text.data();
 }
 
-std::string FormatSize(std::int64_t bytes, const TNumberFormat& format) {
+std::string FormatSize(std::int64_t bytes, const NumberStyle& format) {
     // Hundredths of a megabyte, rounded half away from zero; exact for any
     // byte count because the division is done in integers.
     constexpr std::int64_t kMegabyte = 1024 * 1024;
@@ -187,13 +187,13 @@ std::string FormatKHz(int hz) {
     return std::to_string(RoundedKHz(hz));
 }
 
-std::string NowPlayingText(const TMusicInfo& record) {
+std::string NowPlayingText(const MusicInfo& record) {
     return ".:: " + record.Time + " :: " + record.Title + " :: " + record.Format +
            " :: " + std::to_string(RoundedKHz(record.ChannelInfo.freq)) + " kHz, " +
            std::to_string(record.BitRate) + " ::.";
 }
 
-std::string ItemInfoText(const TMusicInfo& record) {
+std::string ItemInfoText(const MusicInfo& record) {
     return ".::" + record.Size + " MB " + FormatKHz(static_cast<int>(record.ChannelInfo.freq)) +
            " Khz - " + std::to_string(record.BitRate) + " Kbps";
 }

@@ -2,7 +2,7 @@
 
 #include "platform/os/FileName.h"
 #include "playlist/MusicInfo.h"
-#include "playlist/NumberFormat.h"
+#include "playlist/NumberStyle.h"
 #include "tags/LazyTagFields.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ using os::FileExtension;
 std::string GetTrackTitle(const std::string& fileName);
 // The same with the file's TagLib fields read at most once, for a caller
 // that wants more of them.
-std::string GetTrackTitle(const std::string& fileName, TLazyTagFields& tags);
+std::string GetTrackTitle(const std::string& fileName, LazyTagFields& tags);
 // "MP3", "MP4", "WAV", "WMA", "OGG" for those extensions; for every other one
 // the audio library's codec name ("FLAC", "Opus", "AAC", ...), or
 // ".::None::." without one.
@@ -33,13 +33,13 @@ std::string GetFormatName(const std::string& extension, const std::string& codec
 std::string FormatTime(int seconds);
 // Megabytes with two decimals and grouped thousands, or "zero" for a size
 // that shows as 0.00.
-std::string FormatSize(std::int64_t bytes, const TNumberFormat& format);
+std::string FormatSize(std::int64_t bytes, const NumberStyle& format);
 // Whole kilohertz, halves to even.
 std::string FormatKHz(int hz);
 
 // The info-bar line: ".:: 03:45 :: Artist - Song :: MP3 :: 44 kHz, 128 ::."
-std::string NowPlayingText(const TMusicInfo& record);
+std::string NowPlayingText(const MusicInfo& record);
 // The second line of a playlist row: ".::3.45 MB 44 Khz - 128 Kbps"
-std::string ItemInfoText(const TMusicInfo& record);
+std::string ItemInfoText(const MusicInfo& record);
 
 } // namespace quib

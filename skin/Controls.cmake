@@ -2,27 +2,27 @@
 # tab strip, menu pieces) needs no window and builds on its own; the controls sit on the
 # UI layer.
 add_library(quibskinlogic STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/FadeFrames.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FrameStrip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/InfoBarState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MenuPieces.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScrollBarGeometry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SeekBarState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VolumeBarState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowSnap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/FadeFrames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/FrameStrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/InfoBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/MenuPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/ScrollBarGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/SeekBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic/VolumeBarState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../playlist/WindowSnap.cpp
 )
 target_link_libraries(quibskinlogic PUBLIC quibgfx quibbytes)
 
 add_library(quibskin STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/BarAudio.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/InfoBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PosBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuibBox.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuibButton.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuibEffectMenu.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuibTabbed.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SkinBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VolumeBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/BarAudio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinInfoBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinSeekBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinTabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinScrollBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SkinVolumeBar.cpp
 )
 target_link_libraries(quibskin PUBLIC quibskinlogic quibui quibskinfiles quibgfx quibaudio quibi18n)

@@ -3,9 +3,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QUIB_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(quibskinset STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/SkinFolders.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SkinInstaller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SkinPalette.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/SkinFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/SkinInstaller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/SkinPalette.cpp
 )
 target_include_directories(quibskinset PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quibskinset PUBLIC quibgfx PRIVATE quibskinfiles PkgConfig::QUIB_LIBZIP)

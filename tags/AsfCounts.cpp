@@ -18,19 +18,19 @@ constexpr std::size_t kCountOffset = asf::kObjectHeaderSize;
 // header is not looked at.
 constexpr std::uint64_t kMaxHeaderScan = 16 << 20;
 
-struct TCountedObject {
+struct CountedObject {
     asf::TGuid guid;
     std::uint64_t entryBytes;
 };
 constexpr std::array kCountedObjects = {
-    TCountedObject{asf::kExtendedContentDescription, 6},
-    TCountedObject{asf::kMetadata, 12},
-    TCountedObject{asf::kMetadataLibrary, 12},
+    CountedObject{asf::kExtendedContentDescription, 6},
+    CountedObject{asf::kMetadata, 12},
+    CountedObject{asf::kMetadataLibrary, 12},
 };
 
 } // namespace
 
-bool AsfCountsFit(TByteSource& source) {
+bool AsfCountsFit(ByteSource& source) {
     std::array<std::uint8_t, asf::kObjectHeaderSize> start{};
     if (!source.ReadExact(0, start) ||
         std::memcmp(start.data(), asf::kHeaderObject.data(), asf::kHeaderObject.size()) != 0)

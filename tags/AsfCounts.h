@@ -12,6 +12,6 @@ namespace quib {
 // its objects: a file of a few hundred bytes then costs 0.1 s, and far more
 // under a sanitizer. So every place in the header that carries the GUID of
 // such an object is checked. Files that are no ASF pass.
-bool AsfCountsFit(TByteSource& source);
+bool AsfCountsFit(ByteSource& source);
 
 } // namespace quib

@@ -11,9 +11,9 @@ namespace quib {
 // Random access to the bytes of a file or a buffer. Reads never go past the
 // end: ReadAt returns how many bytes it delivered and zero-fills the rest of
 // the buffer, so a reader can treat missing bytes as zeros where it wants to.
-class TByteSource {
+class ByteSource {
 public:
-    virtual ~TByteSource() = default;
+    virtual ~ByteSource() = default;
 
     virtual std::uint64_t Size() const = 0;
     virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
@@ -24,9 +24,9 @@ public:
     }
 };
 
-class TMemorySource final : public TByteSource {
+class MemorySource final : public ByteSource {
 public:
-    explicit TMemorySource(std::span<const std::uint8_t> bytes)
+    explicit MemorySource(std::span<const std::uint8_t> bytes)
         : bytes_(bytes) {}
 
     std::uint64_t Size() const override { return bytes_.size(); }

@@ -10,7 +10,7 @@
 
 namespace quib {
 
-bool TFileSource::Open(const std::string& fileName) {
+bool FileSource::Open(const std::string& fileName) {
     os::UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.IsOpen())
         return false;
@@ -33,7 +33,7 @@ namespace {
 constexpr std::size_t kBlockSize = 8192;
 }
 
-std::size_t TFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+std::size_t FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) {
     // An empty buffer may have no storage at all for memcpy and memset.
     if (buffer.empty())
         return 0;
@@ -58,8 +58,8 @@ std::size_t TFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bu
     return done;
 }
 
-std::size_t TFileSource::ReadFromFile(std::uint64_t offset, std::uint8_t* buffer,
-                                      std::size_t count) {
+std::size_t FileSource::ReadFromFile(std::uint64_t offset, std::uint8_t* buffer,
+                                     std::size_t count) {
     std::size_t done = 0;
     while (fd_.IsOpen() && done < count && offset + done < size_) {
         ssize_t n =

@@ -10,12 +10,12 @@ namespace quib {
 
 // A read-only view of a regular file; owns the descriptor. Small reads are
 // served from a read-ahead block, as the header walks make many of them.
-class TFileSource final : public TByteSource {
+class FileSource final : public ByteSource {
 public:
-    TFileSource() = default;
-    ~TFileSource() override = default;
-    TFileSource(const TFileSource&) = delete;
-    TFileSource& operator=(const TFileSource&) = delete;
+    FileSource() = default;
+    ~FileSource() override = default;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
 
     // False when the file cannot be opened or is not a regular file.
     bool Open(const std::string& fileName);

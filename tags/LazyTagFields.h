@@ -10,16 +10,16 @@ namespace quib {
 
 // The TagLib fields of one file, read the first time they are asked for, so
 // that the title and the album of an item cost at most one read.
-class TLazyTagFields {
+class LazyTagFields {
 public:
-    explicit TLazyTagFields(std::string fileName)
+    explicit LazyTagFields(std::string fileName)
         : fileName_(std::move(fileName)) {}
 
     // nullptr when TagLib cannot read the file.
-    const TTagFields* Get() {
+    const TagFields* Get() {
         if (!read_) {
             read_ = true;
-            TTagLibReader reader;
+            TagLibReader reader;
             if (reader.ReadFromFile(fileName_))
                 fields_ = std::move(reader.Fields);
         }
@@ -29,7 +29,7 @@ public:
 private:
     std::string fileName_;
     bool read_ = false;
-    std::optional<TTagFields> fields_;
+    std::optional<TagFields> fields_;
 };
 
 } // namespace quib

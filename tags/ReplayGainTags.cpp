@@ -13,10 +13,10 @@ std::optional<float> Single(std::optional<double> value) {
 } // namespace
 
 ReplayGainTags ReadReplayGainTags(const std::string& path) {
-    TTagLibReader reader;
+    TagLibReader reader;
     if (!reader.ReadFromFile(path))
         return {};
-    const TTagFields& f = reader.Fields;
+    const TagFields& f = reader.Fields;
     return {Single(f.TrackGain), Single(f.TrackPeak), Single(f.AlbumGain), Single(f.AlbumPeak)};
 }
 

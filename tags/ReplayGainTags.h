@@ -15,7 +15,7 @@ struct ReplayGainTags {
     friend bool operator==(const ReplayGainTags&, const ReplayGainTags&) = default;
 };
 
-// The values TTagLibReader finds in whatever tags the file has (ID3v2 TXXX frames, Vorbis
+// The values TagLibReader finds in whatever tags the file has (ID3v2 TXXX frames, Vorbis
 // comments, APE items, MP4 freeform atoms); none for a file it cannot read.
 ReplayGainTags ReadReplayGainTags(const std::string& path);
 

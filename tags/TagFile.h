@@ -13,7 +13,7 @@ namespace quib {
 template <class Reader>
 std::optional<bool> ReadTagFile(Reader& reader, const std::string& fileName) {
     reader.Reset();
-    TFileSource file;
+    FileSource file;
     if (!file.Open(fileName))
         return std::nullopt;
     return reader.ReadFrom(file);

@@ -2,7 +2,7 @@
 
 #include "tags/AsfCounts.h"
 #include "tags/FileSource.h"
-#include "tags/ID3v2Texts.h"
+#include "tags/Id3v2Texts.h"
 #include "tags/TagLibStream.h"
 #include "tags/TextCodec.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 // ID3v1 texts in Windows-1251, trimmed as the player's own ID3v1 reader
 // trims them, so that song.MP3 reads as song.mp3 does.
-class TCp1251Handler final : public TagLib::ID3v1::StringHandler {
+class Cp1251Handler final : public TagLib::ID3v1::StringHandler {
 public:
     TagLib::String parse(const TagLib::ByteVector& data) const override {
         const std::string_view raw(data.data(), data.size());
@@ -36,7 +36,7 @@ public:
 };
 
 void UseCp1251ForID3v1() {
-    static TCp1251Handler handler;
+    static Cp1251Handler handler;
     static const bool installed = (TagLib::ID3v1::Tag::setStringHandler(&handler), true);
     (void)installed;
 }
@@ -118,7 +118,7 @@ std::optional<double> R128Gain(const std::vector<TagLib::PropertyMap>& maps, con
 }
 
 void TakeReplayGain(TagLib::File& file, const std::vector<TagLib::PropertyMap>& maps,
-                    TTagFields& fields) {
+                    TagFields& fields) {
     fields.TrackGain = Within(LeadingNumber(Property(maps, "REPLAYGAIN_TRACK_GAIN")), -60, 60);
     fields.TrackPeak = Within(LeadingNumber(Property(maps, "REPLAYGAIN_TRACK_PEAK")), 0, 10);
     fields.AlbumGain = Within(LeadingNumber(Property(maps, "REPLAYGAIN_ALBUM_GAIN")), -60, 60);
@@ -139,8 +139,8 @@ void FillFrom(const std::vector<TagLib::PropertyMap>& maps, std::string& field, 
 // The common fields come from the file's main tag, which for files with
 // several tags takes each field from the first that has it; the property
 // maps fill what it lacks (a WAV file's INFO chunk, for one).
-TTagFields FieldsOf(TagLib::File& file) {
-    TTagFields fields;
+TagFields FieldsOf(TagLib::File& file) {
+    TagFields fields;
     if (const TagLib::Tag* tag = file.tag()) {
         fields.Title = Text(tag->title());
         fields.Artist = Text(tag->artist());
@@ -165,8 +165,8 @@ TTagFields FieldsOf(TagLib::File& file) {
 }
 
 // TagLib reads UTF-16 text without a byte order mark as empty.
-void FillFromID3v2Texts(TByteSource& source, TTagFields& fields) {
-    TID3v2Texts texts;
+void FillFromID3v2Texts(ByteSource& source, TagFields& fields) {
+    Id3v2Texts texts;
     if (!texts.ReadFrom(source))
         return;
     if (fields.Title.empty())
@@ -175,12 +175,12 @@ void FillFromID3v2Texts(TByteSource& source, TTagFields& fields) {
         fields.Artist = texts.Artist;
 }
 
-bool ReadThrough(TByteSource& source, const std::string& name, TTagFields& fields) {
+bool ReadThrough(ByteSource& source, const std::string& name, TagFields& fields) {
     UseCp1251ForID3v1();
     if (!AsfCountsFit(source))
         return false;
     try {
-        TTagLibStream stream(source, name);
+        TagLibStream stream(source, name);
         TagLib::FileRef ref(&stream, false);
         if (ref.isNull() || !ref.file()->isValid())
             return false;
@@ -198,15 +198,15 @@ bool ReadThrough(TByteSource& source, const std::string& name, TTagFields& field
 
 } // namespace
 
-bool TTagLibReader::ReadFromFile(const std::string& fileName) {
+bool TagLibReader::ReadFromFile(const std::string& fileName) {
     Fields = {};
-    TFileSource file;
+    FileSource file;
     return file.Open(fileName) && ReadThrough(file, fileName, Fields);
 }
 
-bool TTagLibReader::ReadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+bool TagLibReader::ReadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
     Fields = {};
-    TMemorySource memory(bytes);
+    MemorySource memory(bytes);
     return ReadThrough(memory, name, Fields);
 }
 

@@ -9,7 +9,7 @@ namespace quib {
 
 // The descriptive fields of a file's own tags. Texts are UTF-8 with leading
 // and trailing bytes of value 0x20 or below removed; "" and 0 mean absent.
-struct TTagFields {
+struct TagFields {
     std::string Title;
     std::string Artist;
     std::string Album;
@@ -30,7 +30,7 @@ struct TTagFields {
 // INFO and ID3 chunks of WAV and AIFF. The kind is chosen by the extension
 // (any letter case), else by the contents. Embedded pictures are not read.
 // Any thread may read; each reader object belongs to one thread at a time.
-class TTagLibReader {
+class TagLibReader {
 public:
     // False when the file cannot be opened or TagLib does not know its kind
     // or finds it damaged; Fields is set only when true.
@@ -38,7 +38,7 @@ public:
     // The same over bytes in memory; name only lends its extension.
     bool ReadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
 
-    TTagFields Fields;
+    TagFields Fields;
 };
 
 } // namespace quib

@@ -5,12 +5,12 @@
 
 namespace quib {
 
-long TTagLibStream::length() {
+long TagLibStream::length() {
     return static_cast<long>(
         std::min<std::uint64_t>(source_.Size(), std::numeric_limits<long>::max()));
 }
 
-TagLib::ByteVector TTagLibStream::readBlock(unsigned long count) {
+TagLib::ByteVector TagLibStream::readBlock(unsigned long count) {
     const auto size = static_cast<unsigned long>(length());
     const auto at = static_cast<unsigned long>(position_);
     const unsigned long available =
@@ -27,7 +27,7 @@ TagLib::ByteVector TTagLibStream::readBlock(unsigned long count) {
     return block;
 }
 
-void TTagLibStream::seek(long offset, Position p) {
+void TagLibStream::seek(long offset, Position p) {
     const long base = p == Beginning ? 0 : p == Current ? position_ : length();
     // A seek before the start fails and leaves the position, as a file's does.
     if (offset < 0 && base < -offset)

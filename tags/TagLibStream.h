@@ -11,10 +11,10 @@ namespace quib {
 // TagLib's view of a byte source: read-only, every write refused. TagLib
 // then reads files through the same bounded, non-blocking opens as the
 // player's own tag readers, and bytes in memory the same way as files.
-class TTagLibStream final : public TagLib::IOStream {
+class TagLibStream final : public TagLib::IOStream {
 public:
     // Borrows source, which outlives the stream; name lends its extension.
-    TTagLibStream(TByteSource& source, std::string name)
+    TagLibStream(ByteSource& source, std::string name)
         : source_(source)
         , name_(std::move(name)) {}
 
@@ -31,7 +31,7 @@ public:
     void truncate(long) override {}
 
 private:
-    TByteSource& source_;
+    ByteSource& source_;
     std::string name_;
     long position_ = 0;
 };

@@ -91,7 +91,7 @@ VisLibrary::QueryAddon VisHost::ActiveEntry() const {
     return visLibraries_[activeVis_ - 1].Entry();
 }
 
-VisTick VisHost::Timer1Timer(gfx::Bitmap& box) {
+VisTick VisHost::RunVisTick(gfx::Bitmap& box) {
     const std::uint32_t channel = hooks_.channel ? hooks_.channel() : 0;
     // A box switched off shows its background, as it does when nothing plays.
     if (audio_.ChannelIsActive(channel) != VisAudio::kPlaying || activeVis_ == kOff) {

@@ -21,7 +21,7 @@ struct VisMenuEntry {
 
 // What the host reads from and does to the rest of the main window.
 struct VisHostHooks {
-    // The player's current stream (TPlayer's Channel), 0 when there is none.
+    // The player's current stream (PlayerChannel's Channel), 0 when there is none.
     std::function<std::uint32_t()> channel;
     // One scroll step of the main window's info bar: Position = Position + 1.
     std::function<void()> advanceInfoBar;
@@ -78,7 +78,7 @@ public:
     int SaveModeVis() const { return activeVis_; }
 
     // The 20 ms tick, drawing on the visualisation box's surface. Allocates nothing.
-    VisTick Timer1Timer(gfx::Bitmap& box);
+    VisTick RunVisTick(gfx::Bitmap& box);
 
 private:
     VisLibrary::QueryAddon ActiveEntry() const;

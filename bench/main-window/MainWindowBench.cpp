@@ -10,10 +10,10 @@
 #include "platform/ui/Application.h"
 #include "playlist/AddTrack.h"
 #include "playlist/AdvanceRules.h"
-#include "skin/BitmapFiles.h"
-#include "skin/ProgramFolder.h"
-#include "skin/QuibBox.h"
-#include "skin/QuibPanel.h"
+#include "skin/controls/SkinBox.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <cstdlib>
 #include <memory>
@@ -26,14 +26,14 @@ const std::string kTrack = std::string(QUIB_BINARY_DIR) + "/test-media/tone-440-
 struct Fixture {
     Fixture() {
         state.programFolder = kProgram;
-        form = std::make_unique<quib::TQuibForm>(state);
+        form = std::make_unique<quib::MainWindow>(state);
         QuibNull_SetManualClock(1);
         quib::AddTrack(state.model, kTrack, 0);
         form->Engine().PlayFile(state.model.CurrentItem(0).FileName);
         QuibNull_Render(22050);
     }
     quib::SharedState state;
-    std::unique_ptr<quib::TQuibForm> form;
+    std::unique_ptr<quib::MainWindow> form;
 };
 
 Fixture& Shared() {
@@ -42,22 +42,22 @@ Fixture& Shared() {
 }
 
 void StatusTick(benchmark::State& s) {
-    quib::TQuibForm& form = *Shared().form;
+    quib::MainWindow& form = *Shared().form;
     for (auto _ : s)
-        form.Timer3Timer();
+        form.RunStatusTick();
 }
 
 void StatusTickRemaining(benchmark::State& s) {
-    quib::TQuibForm& form = *Shared().form;
+    quib::MainWindow& form = *Shared().form;
     form.MainControlClick(form.TimeBox());
     for (auto _ : s)
-        form.Timer3Timer();
+        form.RunStatusTick();
     form.MainControlClick(form.TimeBox());
 }
 
 // What a tick costs at the least: the face put back under both displays.
 void FaceRestoreOnly(benchmark::State& s) {
-    quib::TQuibForm& form = *Shared().form;
+    quib::MainWindow& form = *Shared().form;
     const gfx::Bitmap& face = form.MainImg().Picture();
     for (auto _ : s) {
         gfx::Canvas time(form.TimeBox().Surface());

@@ -6,7 +6,7 @@
 #include "platform/ui/Application.h"
 #include "playlist/PlayListStore.h"
 #include "playlist/PlayListWindow.h"
-#include "skin/ProgramFolder.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,8 +42,8 @@ public:
 const char* const kArtists[] = {"Кино", "ДДТ", "Аквариум", "Queen", "Radiohead", "Ария"};
 const char* const kWords[] = {"звезда", "осень", "город", "night", "river", "ангел", "дорога"};
 
-quib::TMusicInfo Row(int i) {
-    quib::TMusicInfo r;
+quib::MusicInfo Row(int i) {
+    quib::MusicInfo r;
     const std::string artist = kArtists[i % 6];
     r.Title = artist + " - " + kWords[i % 7] + " " + std::to_string(i);
     r.FileName = "/music/" + artist + "/" + std::to_string(i / 12) + "/" + std::to_string(i) + " " +
@@ -102,9 +102,9 @@ void RestoreAtStart(const Folder& folder) {
     for (int round = 0; round < kRounds; ++round) {
         for (const bool kept : {round % 2 == 0, round % 2 != 0}) {
             auto state = NewState(kept ? folder.path.string() + "/" : std::string());
-            std::unique_ptr<quib::TQuibPlayList> window;
+            std::unique_ptr<quib::PlayListWindow> window;
             const double ms =
-                Ms([&] { window = std::make_unique<quib::TQuibPlayList>(*state, host); });
+                Ms([&] { window = std::make_unique<quib::PlayListWindow>(*state, host); });
             if (kept && state->model.Count() != kRows) {
                 std::fprintf(stderr, "restored %d rows of %d\n", state->model.Count(), kRows);
                 std::exit(1);
@@ -124,7 +124,7 @@ void SearchKeystrokes() {
     auto state = NewState({});
     for (int i = 0; i < kRows; ++i)
         state->model.AppendItem(Row(i));
-    quib::TQuibPlayList window(*state, host);
+    quib::PlayListWindow window(*state, host);
     window.RepaintCurrentList();
     const std::string typed = "кино звезда 12";
     std::vector<std::string> steps;

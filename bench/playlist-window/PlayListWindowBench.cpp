@@ -7,9 +7,9 @@
 #include "platform/ui/Application.h"
 #include "playlist/PlayListState.h"
 #include "playlist/PlayListWindow.h"
-#include "skin/BandedBitmapLoader.h"
-#include "skin/BitmapFiles.h"
-#include "skin/ProgramFolder.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -36,7 +36,7 @@ struct Fixture {
         state.programFolder = kProgram;
         state.model.NumberFormat = {".", ","};
         for (int i = 0; i < 40; ++i) {
-            quib::TMusicInfo* r = state.model.PlayListData.Slot(0, i);
+            quib::MusicInfo* r = state.model.PlayListData.Slot(0, i);
             r->Title = "Исполнитель " + std::to_string(i) +
                        " - a title long enough to be cut "
                        "short with an ellipsis at the list's right edge";
@@ -46,7 +46,7 @@ struct Fixture {
             r->ChannelInfo.freq = 44100;
             state.model.AppendLine();
         }
-        window = std::make_unique<quib::TQuibPlayList>(state, host);
+        window = std::make_unique<quib::PlayListWindow>(state, host);
         window->Timer1().SetEnabled(false);
         window->RepaintCurrentList();
         state.model.CurrentTrack = 3;
@@ -54,7 +54,7 @@ struct Fixture {
     }
     quib::PlayListState state;
     NoMainWindow host;
-    std::unique_ptr<quib::TQuibPlayList> window;
+    std::unique_ptr<quib::PlayListWindow> window;
 };
 
 Fixture& Shared() {
@@ -63,7 +63,7 @@ Fixture& Shared() {
 }
 
 void PaintPlayListRows(benchmark::State& s) {
-    quib::TQuibListBox& list = *Shared().window->CurrentList();
+    quib::SkinListBox& list = *Shared().window->CurrentList();
     for (auto _ : s) {
         list.Repaint();
         benchmark::DoNotOptimize(list.Surface().Pixels().data());
@@ -72,7 +72,7 @@ void PaintPlayListRows(benchmark::State& s) {
 
 // The list box's own drawing: each row filled and its line written in one colour.
 void PaintPlainRows(benchmark::State& s) {
-    quib::TQuibListBox& list = *Shared().window->CurrentList();
+    quib::SkinListBox& list = *Shared().window->CurrentList();
     auto handler = list.OnDrawItem;
     list.OnDrawItem = nullptr;
     for (auto _ : s) {

@@ -69,7 +69,7 @@ struct TRound {
 
 TRound PairedRound(const std::vector<std::string>& files, const std::string& extension) {
     TRound round;
-    quib::TPlayListModel model;
+    quib::PlayListModel model;
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto bare = [&] { round.Ok = BareMeasure(files[i], extension) && round.Ok; };
         auto add = [&] {
@@ -105,9 +105,9 @@ void IntakeAgainstOneByOne(const std::vector<std::string>& files, const char* ki
     std::vector<double> parallel, serial;
     bool ok = true;
     for (int round = 0; round < kRounds; ++round) {
-        quib::TPlayListModel atOnce;
+        quib::PlayListModel atOnce;
         parallel.push_back(SecondsOf([&] { quib::AddTracks(atOnce, files, [] {}); }));
-        quib::TPlayListModel oneByOne;
+        quib::PlayListModel oneByOne;
         serial.push_back(SecondsOf([&] {
             for (const std::string& file : files)
                 quib::AddTrack(oneByOne, file, oneByOne.Count());

@@ -11,13 +11,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/Window.h"
-#include "skin/FadeFrames.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibListBox.h"
-#include "skin/QuibPanel.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinListBox.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/logic/FadeFrames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,35 +68,35 @@ class BenchWindow : public ui::Window {
 public:
     explicit BenchWindow(const std::string& folder) {
         SetClientSize(291, 135);
-        auto* face = new TQuibPanel(this);
+        auto* face = new SkinPanel(this);
         face->SetPicture(gfx::Bitmap(291, 135, 0x303840));
         face->SetSize(291, 135);
         const std::string strip = folder + "/strip.bmp";
         gfx::WriteBmpFile(strip, Strip(19, 17, 4));
         for (int i = 0; i < 15; ++i) {
-            auto* b = new TQuibButton(this, strip);
-            b->SetFRameCount(4);
+            auto* b = new SkinButton(this, strip);
+            b->SetFrameCount(4);
             b->SetPosition(5 + (i % 8) * 35, 40 + (i / 8) * 40);
             buttons.push_back(b);
         }
-        info = new TQuibInfoBar(this);
+        info = new SkinInfoBar(this);
         info->SetBounds(gfx::Rect::FromSize(9, 23, 273, 12));
         info->SetBackground(gfx::Bitmap(273, 12, 0x101010));
         const std::string back = folder + "/back.bmp", sel = folder + "/sel.bmp";
         gfx::WriteBmpFile(back, gfx::Bitmap(273, 5, 0x202020));
         gfx::WriteBmpFile(sel, gfx::Bitmap(273, 5, 0x00C000));
-        seek = new TQuibPosBar(this, back, sel, audio);
+        seek = new SkinSeekBar(this, back, sel, audio);
         seek->SetPosition(9, 74);
         gfx::WriteBmpFile(back, gfx::Bitmap(68, 5, 0x202020));
         gfx::WriteBmpFile(sel, gfx::Bitmap(68, 5, 0x00C000));
-        auto* volume = new TQuibVolumeBar(this, back, sel, audio);
+        auto* volume = new SkinVolumeBar(this, back, sel, audio);
         volume->SetPosition(7, 96);
     }
 
     NoAudio audio;
-    std::vector<TQuibButton*> buttons;
-    TQuibInfoBar* info = nullptr;
-    TQuibPosBar* seek = nullptr;
+    std::vector<SkinButton*> buttons;
+    SkinInfoBar* info = nullptr;
+    SkinSeekBar* seek = nullptr;
 };
 
 } // namespace
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         app.ProcessMessages();
 
     const gfx::Bitmap strip = Strip(19, 17, 4); // as the buttons of the window
-    TQuibButton& button = *window.buttons[0];
+    SkinButton& button = *window.buttons[0];
     const FrameStrip frames = FrameStrip::Of(strip, 4);
     const gfx::Bitmap from = frames.CopyFrame(strip, 0);
     const gfx::Bitmap to = frames.CopyFrame(strip, 1);
@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
         for (int step = 1; step <= kFadeSteps; ++step)
             BlendFrames(from, to, step, work);
     });
-    const auto pacing = TQuibButton::MinimumFade();
-    TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+    const auto pacing = SkinButton::MinimumFade();
+    SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
     const double rawFade = MedianMs(20, [&] { button.FadeFrames(from, to); });
-    TQuibButton::SetMinimumFade(pacing);
+    SkinButton::SetMinimumFade(pacing);
     const double pacedFade = MedianMs(5, [&] { button.FadeFrames(from, to); });
     constexpr double kDisplayFrameMs = 1000.0 / 60;
     std::printf("one FadeFrames of a 19 x 17 button, on screen:\n");
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     ui::Window listWindow;
     listWindow.SetClientSize(300, 600);
     listWindow.Show();
-    auto* list = new TQuibListBox(&listWindow);
+    auto* list = new SkinListBox(&listWindow);
     list->SetBounds(gfx::Rect::FromSize(0, 0, 300, 600));
     list->SetItemHeight(30);
     for (int i = 0; i < 40; ++i)

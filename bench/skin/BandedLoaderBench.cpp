@@ -3,8 +3,8 @@
 // besides the target bitmap (goal: about one band).
 
 #include "platform/gfx/BmpCodec.h"
-#include "skin/BandedBitmapLoader.h"
-#include "skin/BitmapFiles.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/BitmapFiles.h"
 
 #include <algorithm>
 #include <chrono>

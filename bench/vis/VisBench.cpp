@@ -104,7 +104,7 @@ void HostTick(benchmark::State& state) {
     state.SetLabel(host.VisMenuEntries()[state.range(0) - 1].Caption);
     gfx::Bitmap box(107, 37);
     RunAgainstBudget(state, [&] {
-        host.Timer1Timer(box);
+        host.RunVisTick(box);
         benchmark::DoNotOptimize(box.Pixels().data());
     });
 }
@@ -117,7 +117,7 @@ void HostTickStopped(benchmark::State& state) {
     host.SetVisBackground(gfx::Bitmap(107, 37, 0x202830));
     gfx::Bitmap box(107, 37);
     RunAgainstBudget(state, [&] {
-        host.Timer1Timer(box);
+        host.RunVisTick(box);
         benchmark::DoNotOptimize(box.Pixels().data());
     });
 }

@@ -17,7 +17,7 @@ namespace {
 // Larger pictures than this are refused by Init rather than allocated.
 constexpr int kMaxSide = 4096;
 
-std::unique_ptr<quib::TVuMetr> renderer;
+std::unique_ptr<quib::LevelMeterDial> renderer;
 
 const char* GetVersion() {
     return "v.1.24";
@@ -39,7 +39,7 @@ std::uint8_t Init(std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return 0;
     try {
-        auto fresh = std::make_unique<quib::TVuMetr>(width, height);
+        auto fresh = std::make_unique<quib::LevelMeterDial>(width, height);
         if (!quib::plugin::AdjustRenderer(*fresh))
             return 0;
         renderer = std::move(fresh);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/frame/VuMetr.h"
+#include "plugins/frame/LevelMeterDial.h"
 
 // What each plug-in library gives the shared frame (Addon.cpp), which turns it into the
 // TVisAddon record and the Quib_QueryAddon entry point.
@@ -9,8 +9,8 @@ namespace quib::plugin {
 // The plug-in name GetName returns.
 extern const char* const kName;
 // Init's adjustments to the freshly built renderer; false when the library cannot draw.
-bool AdjustRenderer(TVuMetr& renderer);
+bool AdjustRenderer(LevelMeterDial& renderer);
 // One frame: draws into the back buffer and copies it onto args.target.
-void Draw(TVuMetr& renderer, const DrawArgs& args);
+void Draw(LevelMeterDial& renderer, const DrawArgs& args);
 
 } // namespace quib::plugin

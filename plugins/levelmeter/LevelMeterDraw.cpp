@@ -21,7 +21,7 @@ int NeedleDeflection(int left, int width) {
     return k ? left / *k : 0;
 }
 
-void DrawLevelMeter(TVuMetr& renderer, LevelMeterState& state, const DrawArgs& args) {
+void DrawLevelMeter(LevelMeterDial& renderer, LevelMeterState& state, const DrawArgs& args) {
     const int width = renderer.BackBuffer.Width();
     const int height = renderer.BackBuffer.Height();
     if (renderer.DrawBackground)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
-#include "plugins/frame/VuMetr.h"
+#include "plugins/frame/LevelMeterDial.h"
 
 #include <optional>
 
@@ -22,6 +22,6 @@ int NeedleDeflection(int left, int width);
 
 // The level meter's frame: the face squeezed between columns 32 and W - 32 and a needle from
 // the bottom centre that follows the left level.
-void DrawLevelMeter(TVuMetr& renderer, LevelMeterState& state, const DrawArgs& args);
+void DrawLevelMeter(LevelMeterDial& renderer, LevelMeterState& state, const DrawArgs& args);
 
 } // namespace quib

@@ -11,7 +11,7 @@ LevelMeterState state;
 
 const char* const kName = "VU Meter";
 
-bool AdjustRenderer(TVuMetr& renderer) {
+bool AdjustRenderer(LevelMeterDial& renderer) {
     renderer.BarColor = gfx::RGB(0, 0, 0);
     try {
         state.MeterFace = gfx::DecodeBmp(MeterFaceBmp());
@@ -22,7 +22,7 @@ bool AdjustRenderer(TVuMetr& renderer) {
     return true;
 }
 
-void Draw(TVuMetr& renderer, const DrawArgs& args) {
+void Draw(LevelMeterDial& renderer, const DrawArgs& args) {
     DrawLevelMeter(renderer, state, args);
 }
 

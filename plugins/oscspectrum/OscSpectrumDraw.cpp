@@ -25,7 +25,7 @@ LevelBars LevelBarsFor(int left, int right, int width, int height) {
     return {{half - dl, height - 2, half, height}, {half, height - 2, half + dr, height}};
 }
 
-void DrawOscSpectrum(TVuMetr& renderer, OscSpectrumLines& lines, const DrawArgs& args) {
+void DrawOscSpectrum(LevelMeterDial& renderer, OscSpectrumLines& lines, const DrawArgs& args) {
     renderer.ClearToBackground(args.background);
     gfx::Canvas canvas(renderer.BackBuffer);
     bool drewBands = false;

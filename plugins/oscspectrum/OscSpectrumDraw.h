@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Rect.h"
-#include "plugins/frame/VuMetr.h"
+#include "plugins/frame/LevelMeterDial.h"
 
 namespace quib {
 
@@ -20,6 +20,6 @@ LevelBars LevelBarsFor(int left, int right, int width, int height);
 
 // The oscspectrum library's frame: a red polyline through the peak values, a white one
 // through the bar values and the two level bars.
-void DrawOscSpectrum(TVuMetr& renderer, OscSpectrumLines& lines, const DrawArgs& args);
+void DrawOscSpectrum(LevelMeterDial& renderer, OscSpectrumLines& lines, const DrawArgs& args);
 
 } // namespace quib

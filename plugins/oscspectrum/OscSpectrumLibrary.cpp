@@ -9,12 +9,12 @@ OscSpectrumLines lines;
 
 const char* const kName = "OscSpectrum";
 
-bool AdjustRenderer(TVuMetr& renderer) {
+bool AdjustRenderer(LevelMeterDial& renderer) {
     UseSpectrumSettings(renderer);
     return true;
 }
 
-void Draw(TVuMetr& renderer, const DrawArgs& args) {
+void Draw(LevelMeterDial& renderer, const DrawArgs& args) {
     DrawOscSpectrum(renderer, lines, args);
 }
 

@@ -4,7 +4,7 @@
 
 namespace quib {
 
-void DrawSpectrum(TVuMetr& renderer, const DrawArgs& args) {
+void DrawSpectrum(LevelMeterDial& renderer, const DrawArgs& args) {
     renderer.ClearToBackground(args.background);
     gfx::Canvas canvas(renderer.BackBuffer);
     const int width = renderer.BackBuffer.Width();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "plugins/frame/VuMetr.h"
+#include "plugins/frame/LevelMeterDial.h"
 
 namespace quib {
 
 // The spectrum library's frame: per band a peak mark and a filled bar below it.
-void DrawSpectrum(TVuMetr& renderer, const DrawArgs& args);
+void DrawSpectrum(LevelMeterDial& renderer, const DrawArgs& args);
 
 } // namespace quib

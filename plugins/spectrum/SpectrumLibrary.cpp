@@ -5,12 +5,12 @@ namespace quib::plugin {
 
 const char* const kName = "Spectrum";
 
-bool AdjustRenderer(TVuMetr& renderer) {
+bool AdjustRenderer(LevelMeterDial& renderer) {
     UseSpectrumSettings(renderer);
     return true;
 }
 
-void Draw(TVuMetr& renderer, const DrawArgs& args) {
+void Draw(LevelMeterDial& renderer, const DrawArgs& args) {
     DrawSpectrum(renderer, args);
 }
 

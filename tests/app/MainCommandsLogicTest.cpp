@@ -103,7 +103,7 @@ protected:
     void Advance(std::chrono::seconds s) { now_ += s; }
 
     std::chrono::steady_clock::time_point now_{std::chrono::hours(1)};
-    TSleepTimer timer_;
+    SleepTimer timer_;
 };
 
 TEST_F(SleepTimerTest, MinutesRunDownToTheActionOnce) {
@@ -111,35 +111,35 @@ TEST_F(SleepTimerTest, MinutesRunDownToTheActionOnce) {
     EXPECT_TRUE(timer_.Running());
     EXPECT_EQ(timer_.Left(), std::chrono::seconds(900));
     Advance(std::chrono::seconds(899));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::None);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::None);
     EXPECT_EQ(timer_.Left(), std::chrono::seconds(1));
     Advance(std::chrono::seconds(1));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::Act);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::Act);
     EXPECT_FALSE(timer_.Running());
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::None);
-    EXPECT_EQ(timer_.PlaylistEnded(), TSleepTimer::Event::None);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::None);
+    EXPECT_EQ(timer_.PlaylistEnded(), SleepTimer::Event::None);
 }
 
 TEST_F(SleepTimerTest, ComputerActionsGiveANoticeThatCanBeCancelled) {
     timer_.SetAction(SleepAction::PowerOff);
     timer_.StartMinutes(30);
     Advance(std::chrono::minutes(30));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::NoticeStarted);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::NoticeStarted);
     EXPECT_TRUE(timer_.InNotice());
     EXPECT_EQ(timer_.Left(), std::chrono::seconds(30));
     Advance(std::chrono::seconds(29));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::None);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::None);
     timer_.Cancel();
     Advance(std::chrono::seconds(5));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::None);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::None);
     EXPECT_FALSE(timer_.Running());
 
     timer_.StartAtPlaylistEnd();
     EXPECT_EQ(timer_.Left(), std::nullopt);
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::None);
-    EXPECT_EQ(timer_.PlaylistEnded(), TSleepTimer::Event::NoticeStarted);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::None);
+    EXPECT_EQ(timer_.PlaylistEnded(), SleepTimer::Event::NoticeStarted);
     Advance(std::chrono::seconds(30));
-    EXPECT_EQ(timer_.Tick(), TSleepTimer::Event::Act);
+    EXPECT_EQ(timer_.Tick(), SleepTimer::Event::Act);
     EXPECT_EQ(timer_.Action(), SleepAction::PowerOff) << "the action stays chosen";
 }
 

@@ -9,7 +9,7 @@
 #include "platform/audio/quibaudio_null.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/TextField.h"
-#include "skin/QuibEffectMenu.h"
+#include "skin/controls/SkinMenu.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/platform/session/PrivateBus.h"
 
@@ -58,7 +58,7 @@ TEST_F(MainCommandsTest, PlayWithoutAStreamStartsTheSelectedOrCurrentRow) {
     ClickAt(Button("PlayBtn"));
     EXPECT_TRUE(Playing()) << "nothing selected: CurrentTrack's row, 0";
     EXPECT_EQ(shared_.model.CurrentTrack, 0);
-    EXPECT_FALSE(Button("PlayBtn").FToggled);
+    EXPECT_FALSE(Button("PlayBtn").secondPair);
 
     form_.reset();
     MakeForm();
@@ -145,7 +145,7 @@ TEST_F(MainCommandsTest, MuteSilencesTheMixAndUnmuteBringsTheToneBack) {
 
     Key(Qt::Key_M);
     EXPECT_TRUE(form_->Muted());
-    EXPECT_TRUE(Button("MuteBtn").FToggled) << "the switch shows the state";
+    EXPECT_TRUE(Button("MuteBtn").secondPair) << "the switch shows the state";
     Heard(0.05); // the output ramps its master volume down
     EXPECT_LT(Heard(0.2), 1e-4f);
     EXPECT_NEAR(form_->MasterVolume(), 0.8f, 1e-6) << "the level is kept";
@@ -155,7 +155,7 @@ TEST_F(MainCommandsTest, MuteSilencesTheMixAndUnmuteBringsTheToneBack) {
     Key(Qt::Key_Space);
     ClickAt(Button("MuteBtn"));
     EXPECT_FALSE(form_->Muted());
-    EXPECT_FALSE(Button("MuteBtn").FToggled);
+    EXPECT_FALSE(Button("MuteBtn").secondPair);
     EXPECT_NEAR(BASS_GetVolume(), 0.8f, 1e-6);
     Heard(0.05);
     // The resume ramp brought the stream to the master level: 0.8 of the first loudness.
@@ -167,7 +167,7 @@ TEST_F(MainCommandsTest, MuteSilencesTheMixAndUnmuteBringsTheToneBack) {
     QTest::mouseMove(&form_->VolumeBar().Widget(), QPoint(30, 5));
     ClickAt(form_->VolumeBar(), 30, 5);
     EXPECT_FALSE(form_->Muted());
-    EXPECT_FALSE(Button("MuteBtn").FToggled);
+    EXPECT_FALSE(Button("MuteBtn").secondPair);
     EXPECT_NEAR(BASS_GetVolume(), 0.30f, 0.011f);
 }
 
@@ -176,11 +176,11 @@ TEST_F(MainCommandsTest, AfterAChangeOfSkinTheNewBarStillUnmutesAndTheWindowsTak
     Key(Qt::Key_M);
     form_->ReloadSkin();
     EXPECT_TRUE(form_->Muted());
-    EXPECT_TRUE(Button("MuteBtn").FToggled) << "the switch keeps its state";
+    EXPECT_TRUE(Button("MuteBtn").secondPair) << "the switch keeps its state";
     QTest::mouseMove(&form_->VolumeBar().Widget(), QPoint(40, 5));
     ClickAt(form_->VolumeBar(), 40, 5);
     EXPECT_FALSE(form_->Muted());
-    EXPECT_FALSE(Button("MuteBtn").FToggled);
+    EXPECT_FALSE(Button("MuteBtn").secondPair);
     EXPECT_NEAR(BASS_GetVolume(), 0.40f, 0.011f);
 
     const SkinPalette palette = PaletteOf(LoadBitmapFile(folder_.Skin("main.bmp")),
@@ -221,8 +221,8 @@ TEST_F(MainCommandsTest, KeysOpenTheDialogsTheWindowsAndQuit) {
 
     Add("tone-440-2s.ogg");
     Key(Qt::Key_I, Qt::ControlModifier);
-    ASSERT_NE(form_->FileInfoWindow(), nullptr);
-    EXPECT_TRUE(form_->FileInfoWindow()->Visible());
+    ASSERT_NE(form_->FileInfo(), nullptr);
+    EXPECT_TRUE(form_->FileInfo()->Visible());
 
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(closeRequests_, 1);
@@ -239,7 +239,7 @@ TEST_F(MainCommandsTest, MenuEntriesRunTheirCommands) {
         ++foldersAsked;
         return std::optional<std::string>();
     };
-    TQuibPopup& menu = form_->MainPopup();
+    SkinPopupMenu& menu = form_->MainPopup();
     menu.Item(3).Click();
     menu.Item(4).Click();
     EXPECT_EQ(filesAsked, 1);
@@ -251,13 +251,13 @@ TEST_F(MainCommandsTest, MenuEntriesRunTheirCommands) {
     EXPECT_TRUE(form_->HotKeysWindow()->Visible());
     EXPECT_EQ(form_->HotKeysWindow()->Rows().size(), 1 + PlayerKeyTable().size());
     menu.Item(6).Click(); // no file: no window
-    EXPECT_EQ(form_->FileInfoWindow(), nullptr);
+    EXPECT_EQ(form_->FileInfo(), nullptr);
 
     // The submenus open where the pointer is; close each from inside it.
     for (int entry : {7, 10, 15}) {
         bool opened = false;
         QTimer::singleShot(50, [&] {
-            for (TQuibPopup* sub :
+            for (SkinPopupMenu* sub :
                  {&form_->SleepPopup(), &form_->UtilitiesPopup(), &form_->LanguagePopup()})
                 if (sub->IsOpen()) {
                     opened = true;
@@ -299,13 +299,13 @@ TEST_F(MainCommandsTest, SwitchingTheVisualisationOffShowsTheBackground) {
     Add("tone-440-2s.wav");
     Key(Qt::Key_Space);
     RenderSeconds(0.5);
-    form_->Timer1Timer();
+    form_->RunVisTick();
     ASSERT_FALSE(showsBackground());
     form_->VisPopup().Item(0).Click(); // "Выключить"
     EXPECT_EQ(form_->Vis().ActiveVis(), -1);
     EXPECT_EQ(form_->Vis().SaveModeVis(), -1);
     const int position = form_->InfoBar().Position();
-    form_->Timer1Timer();
+    form_->RunVisTick();
     EXPECT_TRUE(showsBackground());
     EXPECT_EQ(form_->InfoBar().Position(), position);
 }
@@ -369,7 +369,7 @@ TEST_F(MainCommandsTest, TheSleepTimerRunsOutOnItsClockAndDoesItsAction) {
 
     form_->SleepPopup().Item(1).Click(); // 15 minutes
     EXPECT_TRUE(form_->Sleep().Running());
-    EXPECT_TRUE(Button("SleepBtn").FToggled) << "lit while it runs";
+    EXPECT_TRUE(Button("SleepBtn").secondPair) << "lit while it runs";
     EXPECT_NE(ToolTip("SleepBtn").find("15:00"), std::string::npos) << ToolTip("SleepBtn");
     now += std::chrono::minutes(10);
     form_->SleepTick();
@@ -380,7 +380,7 @@ TEST_F(MainCommandsTest, TheSleepTimerRunsOutOnItsClockAndDoesItsAction) {
     EXPECT_FALSE(Playing()) << "stopped with a ramp";
     EXPECT_EQ(BASS_ChannelGetPosition(Channel(), QUIB_POS_BYTE), 0u);
     EXPECT_FALSE(form_->Sleep().Running());
-    EXPECT_FALSE(Button("SleepBtn").FToggled);
+    EXPECT_FALSE(Button("SleepBtn").secondPair);
 
     // Suspend: a notice first, which can be cancelled.
     form_->SleepPopup().Item(form_->SleepPopup().Count() - 2).Click(); // "Спящий режим"
@@ -388,10 +388,10 @@ TEST_F(MainCommandsTest, TheSleepTimerRunsOutOnItsClockAndDoesItsAction) {
     form_->SleepPopup().Item(2).Click(); // 30 minutes
     now += std::chrono::minutes(30);
     form_->SleepTick();
-    ASSERT_NE(form_->SleepNotice(), nullptr);
-    EXPECT_TRUE(form_->SleepNotice()->Visible());
-    ClickAt(form_->SleepNotice()->CancelButton(), 5, 5);
-    EXPECT_FALSE(form_->SleepNotice()->Visible());
+    ASSERT_NE(form_->SleepNoticeWindow(), nullptr);
+    EXPECT_TRUE(form_->SleepNoticeWindow()->Visible());
+    ClickAt(form_->SleepNoticeWindow()->CancelButton(), 5, 5);
+    EXPECT_FALSE(form_->SleepNoticeWindow()->Visible());
     now += std::chrono::minutes(1);
     form_->SleepTick();
     EXPECT_FALSE(form_->Sleep().Running());
@@ -402,10 +402,10 @@ TEST_F(MainCommandsTest, TheSleepTimerRunsOutOnItsClockAndDoesItsAction) {
     ClickAt(Button("PlayBtn"));
     RenderSeconds(2.5);
     Pump();
-    ASSERT_TRUE(form_->SleepNotice()->Visible());
+    ASSERT_TRUE(form_->SleepNoticeWindow()->Visible());
     now += std::chrono::seconds(30);
     form_->SleepTick();
-    EXPECT_FALSE(form_->SleepNotice()->Visible());
+    EXPECT_FALSE(form_->SleepNoticeWindow()->Visible());
     ASSERT_TRUE(sessiontest::PumpUntil([&] { return !logind.calls.empty(); }));
     ASSERT_EQ(logind.calls.size(), 1u) << "the cancelled suspend never reached the manager";
     EXPECT_EQ(logind.calls[0].member, "PowerOff");
@@ -416,7 +416,7 @@ TEST_F(MainCommandsTest, FileInformationShowsTheSelectedFileAndItsPathCanBeCopie
     AddThree();
     playList_.selectedRow = 2;
     Key(Qt::Key_I, Qt::ControlModifier);
-    TFileInfoWindow* info = form_->FileInfoWindow();
+    FileInfoWindow* info = form_->FileInfo();
     ASSERT_NE(info, nullptr);
     const FileDetails& d = info->Details();
     EXPECT_EQ(d.path, (kMedia / "tone-440-2s.ogg").string());
@@ -453,7 +453,7 @@ TEST_F(MainCommandsTest, UtilitiesCleanTheCurrentPlaylist) {
 TEST_F(MainCommandsTest, EveryButtonHasATooltip) {
     int buttons = 0;
     for (ui::Control* child : form_->Children())
-        if (auto* button = dynamic_cast<TQuibButton*>(child)) {
+        if (auto* button = dynamic_cast<SkinButton*>(child)) {
             ++buttons;
             EXPECT_FALSE(ToolTip(button->Name().c_str()).empty()) << button->Name();
         }
@@ -470,14 +470,14 @@ TEST_F(MainCommandsTest, EveryShownTextSwitchesLanguageAtOnce) {
     EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
     EXPECT_EQ(ToolTip("PlayBtn"), "Play / pause");
     EXPECT_EQ(ToolTip("MuteBtn"), "Mute / unmute");
-    EXPECT_STREQ(TQuibEffectMenu::ShownCaption(form_->MainPopup().Item(17)), "Exit");
-    EXPECT_STREQ(TQuibEffectMenu::ShownCaption(form_->VisPopup().Item(0)), "Off");
-    EXPECT_STREQ(TQuibEffectMenu::ShownCaption(form_->UtilitiesPopup().Item(0)),
+    EXPECT_STREQ(SkinMenu::ShownCaption(form_->MainPopup().Item(17)), "Exit");
+    EXPECT_STREQ(SkinMenu::ShownCaption(form_->VisPopup().Item(0)), "Off");
+    EXPECT_STREQ(SkinMenu::ShownCaption(form_->UtilitiesPopup().Item(0)),
                  "Remove files that no longer exist");
     EXPECT_EQ(form_->HelpWindow()->Caption(), "Help");
     EXPECT_EQ(form_->HelpWindow()->Rows().front().left, "Main window");
-    EXPECT_EQ(form_->FileInfoWindow()->Caption(), "File info");
-    EXPECT_EQ(form_->FileInfoWindow()->Rows().front().left, "Title");
+    EXPECT_EQ(form_->FileInfo()->Caption(), "File info");
+    EXPECT_EQ(form_->FileInfo()->Rows().front().left, "Title");
     EXPECT_EQ(form_->LanguagePopup().Item(1).Caption(), "• English");
     std::vector<ui::OpenFileOptions> asked;
     form_->BrowseForFiles = [&](const ui::OpenFileOptions& options) {

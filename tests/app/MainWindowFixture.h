@@ -11,16 +11,16 @@
 #include "platform/ui/Screen.h"
 #include "playlist/AddTrack.h"
 #include "playlist/TrackText.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/ProgramFolder.h"
-#include "skin/QuibBox.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/SkinFileError.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
+#include "skin/files/SkinFileError.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -88,14 +88,14 @@ class AppEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         App();
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
     }
     void TearDown() override { AppHolder().reset(); }
 };
 
 class FakePlayList : public MainPlayListLink {
 public:
-    ui::Window& PlayListWindow() override { return window; }
+    ui::Window& ListWindow() override { return window; }
     void RepaintCurrentList() override { ++repaints; }
     void SelectRow(int row) override { selected.push_back(row); }
     int SelectedRow() override { return selectedRow; }
@@ -168,7 +168,7 @@ protected:
     }
 
     void MakeForm() {
-        form_ = std::make_unique<TQuibForm>(shared_);
+        form_ = std::make_unique<MainWindow>(shared_);
         ASSERT_TRUE(QuibNull_SetManualClock(1));
         form_->SetPlayList(playList_);
         form_->OnCloseQuery = [this](ui::Window&, bool& allow) {
@@ -189,8 +189,8 @@ protected:
         ASSERT_EQ(shared_.model.Count(), 3);
     }
 
-    TQuibButton& Button(const char* name) {
-        TQuibButton* button = form_->Button(name);
+    SkinButton& Button(const char* name) {
+        SkinButton* button = form_->Button(name);
         EXPECT_NE(button, nullptr) << name;
         return *button;
     }
@@ -214,7 +214,7 @@ protected:
     std::string TimeShown() {
         const gfx::Bitmap strip = LoadBitmapFile(folder_.Skin("Time_skin.bmp"));
         return ReadGlyphs(form_->TimeBox().Surface(), strip, kTimeGlyphs,
-                          TQuibForm::kWidth - form_->TimeBox().Left());
+                          MainWindow::kWidth - form_->TimeBox().Left());
     }
     std::string BitInfoShown(int from) {
         const gfx::Bitmap strip = LoadBitmapFile(folder_.Skin("BRINFO_skin.bmp"));
@@ -228,7 +228,7 @@ protected:
     ProgramFolderCopy folder_;
     SharedState shared_;
     FakePlayList playList_;
-    std::unique_ptr<TQuibForm> form_;
+    std::unique_ptr<MainWindow> form_;
     int closeRequests_ = 0;
 };
 

@@ -36,8 +36,8 @@ TEST_F(MainWindowTest, ControlsLieAtTheirPlacesWithTheDefaultSkin) {
         EXPECT_EQ(Button(p.name).Bounds(), p.bounds) << p.name;
     // clang-format on
     for (const char* sw : {"StayOnTop", "MuteBtn", "RepeatBtn", "ShuffleBtn", "CapRadioBtn"})
-        EXPECT_EQ(Button(sw).FRameCount(), 6) << sw;
-    EXPECT_EQ(Button("SleepBtn").FRameCount(), 4);
+        EXPECT_EQ(Button(sw).FrameCount(), 6) << sw;
+    EXPECT_EQ(Button("SleepBtn").FrameCount(), 4);
 
     EXPECT_EQ(form_->ClientRect(), gfx::Rect::FromSize(0, 0, 291, 135));
     EXPECT_EQ(form_->MainImg().Bounds(), gfx::Rect::FromSize(0, 0, 291, 135));
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, ControlsLieAtTheirPlacesWithTheDefaultSkin) {
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirEntries) {
-    TQuibPopup& menu = form_->MainPopup();
+    SkinPopupMenu& menu = form_->MainPopup();
     ASSERT_EQ(menu.Count(), 18);
     EXPECT_EQ(menu.Item(0).Caption(), "О программе");
     EXPECT_EQ(menu.Item(0).Name(), "Item1");
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, VisualisationMenuListsThePlugInsAndTheBoxDrawsTheChosenOn
     MakeForm();
     const int plugins = form_->Vis().PluginCount();
     ASSERT_GT(plugins, 0);
-    TQuibPopup& menu = form_->VisPopup();
+    SkinPopupMenu& menu = form_->VisPopup();
     ASSERT_EQ(menu.Count(), 1 + plugins);
     EXPECT_EQ(menu.Item(0).Caption(), "Выключить");
     EXPECT_EQ(menu.Item(1).Name(), "PlgVis1");
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, VisualisationMenuListsThePlugInsAndTheBoxDrawsTheChosenOn
                     return false;
         return true;
     };
-    form_->Timer1Timer();
+    form_->RunVisTick();
     EXPECT_TRUE(showsBackground()) << "nothing plays";
 
     menu.Item(1).Click();
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, VisualisationMenuListsThePlugInsAndTheBoxDrawsTheChosenOn
     ClickAt(Button("NextBtn"));
     RenderSeconds(0.5);
     const int position = form_->InfoBar().Position();
-    form_->Timer1Timer();
+    form_->RunVisTick();
     EXPECT_FALSE(showsBackground()) << "the plug-in drew a frame";
     EXPECT_EQ(form_->InfoBar().Position(), position + 1);
 }
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, TitleRowFollowsTheStripWidths) {
 TEST_F(MainWindowTest, AMissingStrictPictureFailsConstructionAndFreesTheLibrary) {
     form_.reset();
     fs::remove(folder_.Skin("Time_skin.bmp"));
-    EXPECT_THROW(TQuibForm form(shared_), SkinFileError);
+    EXPECT_THROW(MainWindow form(shared_), SkinFileError);
     EXPECT_LT(BASS_GetVolume(), 0) << "the audio library is left initialised";
     EXPECT_FALSE(App().Terminated());
 }
@@ -209,23 +209,23 @@ TEST_F(MainWindowTest, NextAndPreviousWrapAndLeaveTheButtonInItsFirstPair) {
     EXPECT_EQ(shared_.model.CurrentTrack, 0) << "next on the last item wraps without repeat";
     EXPECT_TRUE(Playing());
     EXPECT_EQ(form_->InfoBar().Text(), NowPlayingText(shared_.model.CurrentItem(0)));
-    EXPECT_FALSE(Button("NextBtn").FToggled);
+    EXPECT_FALSE(Button("NextBtn").secondPair);
 
     ClickAt(Button("PrevBtn"));
     EXPECT_EQ(shared_.model.CurrentTrack, 2);
     EXPECT_EQ(PlayingFile(), (kMedia / "tone-440-2s.ogg").string());
     EXPECT_TRUE(Playing());
-    EXPECT_FALSE(Button("PrevBtn").FToggled);
+    EXPECT_FALSE(Button("PrevBtn").secondPair);
 }
 
 TEST_F(MainWindowTest, NextOnAnEmptyPlaylistPlaysNothing) {
     ClickAt(Button("NextBtn"));
     ClickAt(Button("PrevBtn"));
     EXPECT_EQ(Channel(), 0u);
-    EXPECT_FALSE(Button("NextBtn").FToggled);
-    EXPECT_FALSE(Button("PrevBtn").FToggled);
+    EXPECT_FALSE(Button("NextBtn").secondPair);
+    EXPECT_FALSE(Button("PrevBtn").secondPair);
     ClickAt(Button("StopBtn")); // no stream: nothing to stop
-    EXPECT_FALSE(Button("StopBtn").FToggled);
+    EXPECT_FALSE(Button("StopBtn").secondPair);
 }
 
 TEST_F(MainWindowTest, SwitchesSetTheModesAndShowTheirState) {
@@ -233,10 +233,10 @@ TEST_F(MainWindowTest, SwitchesSetTheModesAndShowTheirState) {
     ClickAt(Button("ShuffleBtn"));
     EXPECT_TRUE(shared_.model.RepeatOn);
     EXPECT_TRUE(shared_.model.ShuffleOn);
-    EXPECT_TRUE(Button("RepeatBtn").FToggled);
+    EXPECT_TRUE(Button("RepeatBtn").secondPair);
     ClickAt(Button("RepeatBtn"));
     EXPECT_FALSE(shared_.model.RepeatOn);
-    EXPECT_FALSE(Button("RepeatBtn").FToggled);
+    EXPECT_FALSE(Button("RepeatBtn").secondPair);
     EXPECT_TRUE(shared_.model.ShuffleOn);
 
     ClickAt(Button("StayOnTop"));
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, SwitchesSetTheModesAndShowTheirState) {
     EXPECT_FALSE(form_->StayOnTop());
 
     ClickAt(Button("MuteBtn"));
-    EXPECT_TRUE(Button("MuteBtn").FToggled);
+    EXPECT_TRUE(Button("MuteBtn").secondPair);
     EXPECT_TRUE(form_->Muted());
 }
 
@@ -259,14 +259,14 @@ TEST_F(MainWindowTest, PlayPausesAndResumes) {
     EXPECT_NE(Channel(), 0u);
     ClickAt(Button("PlayBtn"));
     EXPECT_TRUE(Playing());
-    EXPECT_FALSE(Button("PlayBtn").FToggled);
+    EXPECT_FALSE(Button("PlayBtn").secondPair);
 }
 
 TEST_F(MainWindowTest, StopRewindsAndTheDisplayShowsZero) {
     AddThree();
     ClickAt(Button("NextBtn"));
     RenderSeconds(1);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_GT(form_->SeekBar().Position(), 0);
     EXPECT_EQ(TimeShown(), "00:01");
 
@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, StopRewindsAndTheDisplayShowsZero) {
     EXPECT_FALSE(Playing());
     EXPECT_EQ(BASS_ChannelGetPosition(Channel(), QUIB_POS_BYTE), 0u);
     EXPECT_EQ(form_->SeekBar().Position(), 0);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "00:00");
 
     // Stopped again while stopped (paused): no ramp, still at the start; play resumes there.
@@ -289,9 +289,9 @@ TEST_F(MainWindowTest, StatusShowsElapsedOrRemainingTimeAndTheBitRate) {
     ClickAt(Button("NextBtn"));
     ASSERT_TRUE(Playing());
     RenderSeconds(0.6);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "00:01") << "0.6 s round to 1";
-    const TMusicInfo& record = shared_.model.CurrentItem(0);
+    const MusicInfo& record = shared_.model.CurrentItem(0);
     EXPECT_EQ(BitInfoShown(0), std::to_string(record.BitRate));
     EXPECT_EQ(BitInfoShown(45), FormatKHz(static_cast<int>(record.ChannelInfo.freq)));
     EXPECT_EQ(BitInfoShown(45), "44");
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, StatusShowsElapsedOrRemainingTimeAndTheBitRate) {
     ClickAt(form_->TimeBox(), 5, 5);
     EXPECT_TRUE(form_->ShowRemaining());
     EXPECT_EQ(form_->TimeBox().Left(), 202);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "-00:01");
 
     ClickAt(form_->TimeBox(), 5, 5);
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, StatusShowsElapsedOrRemainingTimeAndTheBitRate) {
 
     // Paused: the time shows zero, the bit rate stays.
     ClickAt(Button("PlayBtn"));
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "00:00");
     EXPECT_EQ(BitInfoShown(45), "44");
 }
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, TheBoxesShowTheFaceAndTheBackgroundFromTheFirstPaint) {
     Add("tone-440-2s.mp3");
     ClickAt(Button("NextBtn"));
     RenderSeconds(0.6);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     ASSERT_EQ(BitInfoShown(45), "44");
     EXPECT_EQ(unlikeFace(45 + 2 * 4), 0) << "right of the digits the face shows through";
 }
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, TrackEndAdvancesByTheModes) {
     Pump();
     EXPECT_EQ(shared_.model.CurrentTrack, 2) << "past the end without repeat";
     EXPECT_EQ(Channel(), ended) << "nothing new plays";
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "00:00");
     ClickAt(Button("NextBtn"));
     EXPECT_EQ(shared_.model.CurrentTrack, 0);
@@ -496,7 +496,7 @@ TEST_F(MainWindowTest, OpenAppendsTheChosenFilesInOrderAndPlaysTheFirst) {
     EXPECT_EQ(shared_.model.CurrentTrack, 1);
     EXPECT_TRUE(Playing()) << "nothing played, so the first chosen file starts";
     EXPECT_EQ(PlayingFile(), answer[0]);
-    EXPECT_FALSE(Button("OpenBtn").FToggled);
+    EXPECT_FALSE(Button("OpenBtn").secondPair);
 
     // While something plays, more files only join the list; the dialog starts where the
     // last files came from.
@@ -522,7 +522,7 @@ TEST_F(MainWindowTest, MenuButtonOpensTheMainMenuWhoseEntriesCarryTheirCommands)
     });
     ClickAt(Button("MenuBtn"));
     EXPECT_TRUE(wasOpen);
-    EXPECT_FALSE(Button("MenuBtn").FToggled);
+    EXPECT_FALSE(Button("MenuBtn").secondPair);
 
     form_->MainControlClick(form_->MainPopup().Item(0));
     EXPECT_TRUE(credits.Visible());
@@ -535,14 +535,14 @@ TEST_F(MainWindowTest, MenuButtonOpensTheMainMenuWhoseEntriesCarryTheirCommands)
 TEST_F(MainWindowTest, CloseAndPlaylistButtons) {
     ClickAt(Button("CloseBtn"));
     EXPECT_EQ(closeRequests_, 1);
-    EXPECT_TRUE(Button("CloseBtn").FToggled) << "the close button is not reset";
+    EXPECT_TRUE(Button("CloseBtn").secondPair) << "the close button is not reset";
 
     playList_.window.Show();
     ClickAt(Button("EqBtn"));
     EXPECT_FALSE(playList_.window.Visible());
     ClickAt(Button("EqBtn"));
     EXPECT_TRUE(playList_.window.Visible());
-    EXPECT_FALSE(Button("EqBtn").FToggled);
+    EXPECT_FALSE(Button("EqBtn").secondPair);
 }
 
 TEST_F(MainWindowTest, ForwardedFileReplacesThePlaylistAndPlays) {
@@ -577,7 +577,7 @@ protected:
     }
     void ShowWith(std::vector<std::string> arguments) {
         shared_.arguments = std::move(arguments);
-        form_ = std::make_unique<TQuibForm>(shared_);
+        form_ = std::make_unique<MainWindow>(shared_);
         form_->SetPlayList(playList_);
         form_->ShowError = [this](ui::Window* owner, const std::string& caption,
                                   const std::string& text) {
@@ -622,7 +622,7 @@ TEST_F(FirstShowTest, APlaylistArgumentIsReadAndItsFirstEntryPlays) {
 }
 
 TEST_F(FirstShowTest, TheArgumentGoesAfterTheRowsKeptFromTheLastRunAndPlays) {
-    TMusicInfo kept;
+    MusicInfo kept;
     kept.FileName = (kMedia / "tone-440-2s.mp3").string();
     kept.Title = "kept";
     shared_.model.AppendItem(kept);

@@ -9,9 +9,9 @@
 #include "platform/audio/quibaudio_null.h"
 #include "platform/ui/Application.h"
 #include "playlist/AddTrack.h"
-#include "skin/ProgramFolder.h"
-#include "skin/QuibButton.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -117,7 +117,7 @@ class AppEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         App();
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
     }
     void TearDown() override { AppHolder().reset(); }
 };
@@ -133,7 +133,7 @@ void Pump(int milliseconds = 5) {
 
 class FakePlayList : public MainPlayListLink {
 public:
-    ui::Window& PlayListWindow() override { return window; }
+    ui::Window& ListWindow() override { return window; }
     void RepaintCurrentList() override {}
     void SelectRow(int) override {}
     ui::Window window;
@@ -185,7 +185,7 @@ protected:
         OverrideProgramFolder(folder_.string());
         shared_.programFolder = folder_.string() + "/";
 
-        form_ = std::make_unique<TQuibForm>(shared_);
+        form_ = std::make_unique<MainWindow>(shared_);
         form_->SetPlayList(playList_);
         form_->OnCloseQuery = [this](ui::Window&, bool& allow) {
             ++closeRequests_;
@@ -276,7 +276,7 @@ protected:
     fs::path folder_;
     SharedState shared_;
     FakePlayList playList_;
-    std::unique_ptr<TQuibForm> form_;
+    std::unique_ptr<MainWindow> form_;
     std::unique_ptr<MprisService> service_;
     std::unique_ptr<QDBusConnection> client_;
     SignalLog log_;
@@ -449,10 +449,10 @@ TEST_F(MprisServiceTest, ModesAndVolumeSetFromTheBusMoveTheControlsAndAreAnnounc
 
     EXPECT_EQ(Set("LoopStatus", QString("Playlist")).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(shared_.model.RepeatOn);
-    EXPECT_TRUE(form_->Button("RepeatBtn")->FToggled) << "the switch shows the mode";
+    EXPECT_TRUE(form_->Button("RepeatBtn")->secondPair) << "the switch shows the mode";
     EXPECT_EQ(Set("Shuffle", true).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(shared_.model.ShuffleOn);
-    EXPECT_TRUE(form_->Button("ShuffleBtn")->FToggled);
+    EXPECT_TRUE(form_->Button("ShuffleBtn")->secondPair);
     EXPECT_EQ(Set("Volume", 0.25).type(), QDBusMessage::ReplyMessage);
     EXPECT_FLOAT_EQ(BASS_GetVolume(), 0.25f);
     EXPECT_EQ(Set("Volume", 7.0).type(), QDBusMessage::ReplyMessage);
@@ -474,7 +474,7 @@ TEST_F(MprisServiceTest, ModesAndVolumeSetFromTheBusMoveTheControlsAndAreAnnounc
     EXPECT_EQ(log_.LastValueOf("LoopStatus").toString(), "None");
     // The mode asked again as it is: the switch is not clicked.
     Set("Shuffle", true);
-    EXPECT_TRUE(form_->Button("ShuffleBtn")->FToggled);
+    EXPECT_TRUE(form_->Button("ShuffleBtn")->secondPair);
     EXPECT_TRUE(shared_.model.ShuffleOn);
 }
 

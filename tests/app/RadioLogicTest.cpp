@@ -50,7 +50,7 @@ TEST(RadioStations, TheListIsAnM3uOfStationsOnly) {
 }
 
 TEST_F(RadioFolder, TheListIsMadeWithItsCommentStationsAddAndTheLastTenAreKept) {
-    const TRadioStations radio(Folder());
+    const RadioStations radio(Folder());
     EXPECT_TRUE(radio.Stations().empty());
     const std::string made = ReadFile(dir_ / "radio.m3u8");
     EXPECT_TRUE(made.starts_with("#EXTM3U\n")) << made;
@@ -74,7 +74,7 @@ TEST_F(RadioFolder, TheListIsMadeWithItsCommentStationsAddAndTheLastTenAreKept) 
     EXPECT_EQ(std::count(recent.begin(), recent.end(), "http://s5.example/"), 1);
     EXPECT_EQ(recent.back(), "http://s2.example/") << "the oldest fell off";
 
-    const TRadioStations none("");
+    const RadioStations none("");
     EXPECT_TRUE(none.Stations().empty()) << "no configuration folder: no files";
     EXPECT_FALSE(none.Add({"x", "http://x.example/"}));
 }
@@ -97,6 +97,6 @@ TEST(StationStatus, TheInfoBarLineOfEachStatus) {
     EXPECT_EQ(StationLine(QUIB_NET_PLAYING, 0, "Кино - Звезда", "FM"), "Кино - Звезда — FM");
     EXPECT_EQ(DecodeStationTitle("Кино"), "Кино");
     EXPECT_EQ(DecodeStationTitle("\xCA\xE8\xED\xEE"), "Кино") << "Windows-1251";
-    TStationStatus status;
+    StationStatus status;
     EXPECT_EQ(status.Poll(0, "FM"), std::nullopt) << "no stream, no station line";
 }

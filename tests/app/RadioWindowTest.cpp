@@ -32,7 +32,7 @@ protected:
 
     std::vector<std::string> Captions() {
         std::vector<std::string> captions;
-        for (const auto& item : form_->RadioMenu().Rebuild().Items())
+        for (const auto& item : form_->Radio().Rebuild().Items())
             captions.push_back(item->Caption());
         return captions;
     }
@@ -42,7 +42,7 @@ protected:
         std::vector<std::string> lines;
         for (int tick = 0; tick < seconds * 10; ++tick) {
             RenderSeconds(0.1);
-            form_->Timer3Timer();
+            form_->RunStatusTick();
             const std::string& text = form_->InfoBar().Text();
             if (lines.empty() || lines.back() != text)
                 lines.push_back(text);
@@ -66,7 +66,7 @@ TEST_F(RadioWindowTest, AStationFromTheListPlaysWithItsTitlesAndNoLength) {
                                                          << server.Url("/icy") << "\n";
     ASSERT_EQ(Captions()[0], "Loopback FM");
 
-    form_->RadioMenu().Rebuild().Item(0).Click();
+    form_->Radio().Rebuild().Item(0).Click();
     ASSERT_EQ(shared_.model.Count(), 1);
     EXPECT_EQ(PlayingFile(), server.Url("/icy"));
     EXPECT_EQ(shared_.model.PlayingItem().Title, "Loopback FM");
@@ -84,9 +84,9 @@ TEST_F(RadioWindowTest, AStationFromTheListPlaysWithItsTitlesAndNoLength) {
     EXPECT_EQ(form_->StationTitle(), "Аквариум - Город");
     EXPECT_EQ(TimeShown(), "00:04") << "the time counts up";
     form_->SetShowRemaining(true);
-    form_->Timer3Timer();
+    form_->RunStatusTick();
     EXPECT_EQ(TimeShown(), "00:04") << "a station has no remaining time";
-    EXPECT_EQ(form_->RadioStations().Recent(), std::vector<std::string>{server.Url("/icy")});
+    EXPECT_EQ(form_->Stations().Recent(), std::vector<std::string>{server.Url("/icy")});
     EXPECT_EQ(Captions().back(), server.Url("/icy")) << "the recent address is in the menu";
 }
 
@@ -106,7 +106,7 @@ TEST_F(RadioWindowTest, AddingAStationOrOpeningAnAddressPlaysOnlyStationAddresse
     form_->AskAddress = [&] { return address; };
 
     const auto click = [this](const std::string& name) {
-        for (const auto& item : form_->RadioMenu().Rebuild().Items())
+        for (const auto& item : form_->Radio().Rebuild().Items())
             if (item->Name() == name)
                 return item->Click();
         ADD_FAILURE() << name;
@@ -116,15 +116,15 @@ TEST_F(RadioWindowTest, AddingAStationOrOpeningAnAddressPlaysOnlyStationAddresse
     EXPECT_EQ(shared_.model.Count(), 0);
 
     click("RadioAddStation");
-    EXPECT_EQ(form_->RadioStations().Stations(),
+    EXPECT_EQ(form_->Stations().Stations(),
               (std::vector<RadioStation>{{"Новая", server.Url("/new")}}));
     EXPECT_EQ(PlayingFile(), server.Url("/new"));
 
     address = server.Url("/once");
     click("RadioOpenAddress");
     EXPECT_EQ(PlayingFile(), server.Url("/once"));
-    EXPECT_EQ(form_->RadioStations().Stations().size(), 1u) << "played once, not kept";
-    EXPECT_EQ(form_->RadioStations().Recent(),
+    EXPECT_EQ(form_->Stations().Stations().size(), 1u) << "played once, not kept";
+    EXPECT_EQ(form_->Stations().Recent(),
               (std::vector<std::string>{server.Url("/once"), server.Url("/new")}));
     station.reset();
     address.reset();
@@ -147,7 +147,7 @@ TEST_F(RadioWindowTest, AStationThatCannotBeReachedSaysWhy) {
     std::string line;
     for (int tick = 0; tick < 50 && !line.starts_with("Станция недоступна: "); ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        form_->Timer3Timer();
+        form_->RunStatusTick();
         line = form_->InfoBar().Text();
     }
     EXPECT_EQ(line, "Станция недоступна: не удаётся подключиться");

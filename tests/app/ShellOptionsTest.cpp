@@ -12,16 +12,16 @@
 #include "platform/ui/ControlWidget.h"
 #include "playlist/AddTrack.h"
 #include "playlist/PlayListWindow.h"
-#include "skin/BitmapFiles.h"
-#include "skin/PosBar.h"
-#include "skin/ProgramFolder.h"
-#include "skin/QuibBox.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/SkinFolders.h"
-#include "skin/WindowSnap.h"
+#include "playlist/WindowSnap.h"
+#include "skin/controls/SkinBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
+#include "skin/files/SkinFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +66,7 @@ class AppEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         App();
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
     }
     void TearDown() override { AppHolder().reset(); }
 };
@@ -109,10 +109,10 @@ protected:
         shared_->menuPainter.SetMenuFile(shared_->SkinFolder() + "menu.bmp");
         shared_->dataFolder = program_ + "data/";
         shared_->fresh = !ShellOptions::RemembersPlayLists(config_);
-        form_ = std::make_unique<TQuibForm>(*shared_);
+        form_ = std::make_unique<MainWindow>(*shared_);
         ASSERT_TRUE(QuibNull_SetManualClock(1));
         host_ = std::make_unique<FormPlayListHost>(*form_);
-        playList_ = std::make_unique<TQuibPlayList>(*shared_, *host_);
+        playList_ = std::make_unique<PlayListWindow>(*shared_, *host_);
         form_->SetPlayList(*playList_);
         form_->ShowError = [this](ui::Window*, const std::string& caption,
                                   const std::string& text) { errors_.push_back(caption + text); };
@@ -147,9 +147,9 @@ protected:
     std::string startProblem_;
     std::vector<std::string> errors_;
     std::unique_ptr<SharedState> shared_;
-    std::unique_ptr<TQuibForm> form_;
+    std::unique_ptr<MainWindow> form_;
     std::unique_ptr<FormPlayListHost> host_;
-    std::unique_ptr<TQuibPlayList> playList_;
+    std::unique_ptr<PlayListWindow> playList_;
     std::unique_ptr<ShellOptions> options_;
 };
 
@@ -165,17 +165,17 @@ TEST_F(ShellOptionsTest, ASkinChangeRedrawsBothWindowsAndKeepsPlaybackRowsAndPla
     ASSERT_TRUE(form_->Engine().PlayFile((kMedia / "tone-440-2s.wav").string()));
     const QuibHandle playing = shared_->player.Channel;
     QuibNull_Render(4410);
-    TQuibButton& repeat = *form_->Button("RepeatBtn");
+    SkinButton& repeat = *form_->Button("RepeatBtn");
     repeat.Click();
-    ASSERT_TRUE(repeat.FToggled);
+    ASSERT_TRUE(repeat.secondPair);
     form_->SetPosition(120, 130);
     const gfx::Rect listBounds = playList_->Bounds();
     const gfx::Bitmap darkDock =
-        static_cast<TQuibPanel*>(playList_->FindControl("TopDock"))->Picture().Clone();
+        static_cast<SkinPanel*>(playList_->FindControl("TopDock"))->Picture().Clone();
 
     ASSERT_TRUE(options_->ChangeSkin("Light"));
     EXPECT_TRUE(SamePixels(form_->MainImg().Picture(), LoadBitmapFile(Skin("Light", "main.bmp"))));
-    EXPECT_FALSE(SamePixels(static_cast<TQuibPanel*>(playList_->FindControl("TopDock"))->Picture(),
+    EXPECT_FALSE(SamePixels(static_cast<SkinPanel*>(playList_->FindControl("TopDock"))->Picture(),
                             darkDock));
     const gfx::Bitmap& lightVis = form_->Vis().VisBackground();
     EXPECT_TRUE(SamePixels(lightVis, LoadBitmapFile(Skin("Light", "Spectrum.bmp"))));
@@ -183,7 +183,7 @@ TEST_F(ShellOptionsTest, ASkinChangeRedrawsBothWindowsAndKeepsPlaybackRowsAndPla
     EXPECT_EQ(BASS_ChannelIsActive(playing), QUIB_ACTIVE_PLAYING);
     EXPECT_EQ(shared_->model.Count(), 2);
     EXPECT_EQ(playList_->CurrentList()->Count(), 2);
-    EXPECT_TRUE(form_->Button("RepeatBtn")->FToggled) << "the switch stays on";
+    EXPECT_TRUE(form_->Button("RepeatBtn")->secondPair) << "the switch stays on";
     EXPECT_EQ(form_->SeekBar().Max(), int(BASS_ChannelGetLength(playing, QUIB_POS_BYTE)));
     EXPECT_EQ(form_->SeekBar().Position(), int(BASS_ChannelGetPosition(playing, QUIB_POS_BYTE)));
     EXPECT_GT(form_->SeekBar().Position(), 0);
@@ -229,7 +229,7 @@ TEST_F(ShellOptionsTest, ASkinChangeRedrawsBothWindowsAndKeepsPlaybackRowsAndPla
 }
 
 TEST_F(ShellOptionsTest, TheSkinsMenuListsTheSkinsAndInstallsAnArchive) {
-    TQuibPopup* menu = &options_->BuildSkinsMenu();
+    SkinPopupMenu* menu = &options_->BuildSkinsMenu();
     std::vector<std::string> names;
     for (const auto& item : menu->Items())
         names.push_back(item->Name());
@@ -320,7 +320,7 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     EXPECT_EQ(SnapDistance(), 23);
     Widget<QCheckBox>(window, "AlwaysOnTop").setChecked(true);
     EXPECT_TRUE(form_->StayOnTop());
-    EXPECT_TRUE(form_->Button("StayOnTop")->FToggled);
+    EXPECT_TRUE(form_->Button("StayOnTop")->secondPair);
     Widget<QCheckBox>(window, "ShowRemaining").setChecked(true);
     EXPECT_TRUE(form_->ShowRemaining());
     form_->MainControlClick(form_->TimeBox());
@@ -364,7 +364,7 @@ TEST_F(ShellOptionsTest, EachSettingTakesEffectAtOnceAndSurvivesARestart) {
     EXPECT_TRUE(form_->Engine().CurrentOptions().fadeAllFormats);
     EXPECT_EQ(SnapDistance(), 23);
     EXPECT_TRUE(form_->StayOnTop());
-    EXPECT_TRUE(form_->Button("StayOnTop")->FToggled);
+    EXPECT_TRUE(form_->Button("StayOnTop")->secondPair);
     EXPECT_TRUE(form_->ShowRemaining());
     EXPECT_EQ(options_->Effects().replayGain.mode, ReplayGainMode::Track);
     EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
@@ -387,7 +387,7 @@ TEST_F(ShellOptionsTest, ChoicesMadeOnTheFaceStandWhileTheSettingsWindowIsOpen) 
     QCheckBox& onTop = Widget<QCheckBox>(window, "AlwaysOnTop");
     onTop.setChecked(true);
     ASSERT_TRUE(form_->StayOnTop());
-    TQuibButton& pin = *form_->Button("StayOnTop");
+    SkinButton& pin = *form_->Button("StayOnTop");
     QTest::mouseClick(&pin.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     QCoreApplication::processEvents();
     ASSERT_FALSE(form_->StayOnTop());
@@ -397,7 +397,7 @@ TEST_F(ShellOptionsTest, ChoicesMadeOnTheFaceStandWhileTheSettingsWindowIsOpen) 
     if (hasPlugins)
         form_->VisPopup().Item(1).Click();
     const int chosenVis = form_->Vis().ActiveVis();
-    TQuibPopup& sleepMenu = form_->SleepPopup();
+    SkinPopupMenu& sleepMenu = form_->SleepPopup();
     for (int i = 0; i < sleepMenu.Count(); ++i)
         if (sleepMenu.Item(i).Caption().find("Спящий режим") != std::string::npos)
             sleepMenu.Item(i).Click();
@@ -406,7 +406,7 @@ TEST_F(ShellOptionsTest, ChoicesMadeOnTheFaceStandWhileTheSettingsWindowIsOpen) 
     Widget<QSpinBox>(window, "SnapDistance").setValue(17);
     Widget<QCheckBox>(window, "FadeAllFormats").setChecked(true);
     EXPECT_FALSE(form_->StayOnTop());
-    EXPECT_FALSE(pin.FToggled);
+    EXPECT_FALSE(pin.secondPair);
     EXPECT_EQ(form_->Vis().ActiveVis(), chosenVis);
     EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
 

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Screen.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/SkinFileError.h"
 #include "tools/qmsh-pack/ArchiveWriter.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ gfx::Bitmap Picture(int width, int height) {
 TEST_F(SplashWindowTest, ShowsTheArchivesSplashPictureCentredAtItsOwnSize) {
     const gfx::Bitmap picture = Picture(40, 10);
     WriteArchive({{"other.bmp", EncodeBmp24(Picture(3, 3))}, {"splash.bmp", EncodeBmp24(picture)}});
-    TSplashForm splash(folder_);
+    SplashWindow splash(folder_);
     const gfx::Rect screen = ui::PrimaryScreenRect();
     const gfx::Point at = SplashPosition(screen.Width(), screen.Height(), 40, 10);
     EXPECT_EQ(splash.Bounds(), gfx::Rect::FromSize(screen.left + at.x, screen.top + at.y, 40, 10));
@@ -74,14 +74,14 @@ TEST_F(SplashWindowTest, ShowsTheArchivesSplashPictureCentredAtItsOwnSize) {
 
 TEST_F(SplashWindowTest, AnArchiveWithoutTheSplashEntryGivesAnEmptySplash) {
     WriteArchive({{"Splash.bmp", EncodeBmp24(Picture(3, 3))}});
-    TSplashForm splash(folder_);
+    SplashWindow splash(folder_);
     EXPECT_EQ(splash.SplashImage().Width(), 0);
     EXPECT_EQ(splash.Bounds().Width(), 0);
 }
 
 TEST_F(SplashWindowTest, ADamagedSplashPictureRaisesTheLoadersError) {
     WriteArchive({{"splash.bmp", {'B', 'M', 1, 2, 3}}});
-    EXPECT_THROW(TSplashForm{folder_}, SkinFileError);
+    EXPECT_THROW(SplashWindow{folder_}, SkinFileError);
 }
 
 // Closes the modal box once it is up and reports what it said on stderr.
@@ -103,7 +103,7 @@ TEST_F(SplashWindowTest, WithoutTheArchiveTheProgramSaysSoAndEnds) {
     EXPECT_EXIT(
         {
             AnswerTheMessageBox();
-            TSplashForm splash(folder_);
+            SplashWindow splash(folder_);
         },
         testing::ExitedWithCode(1),
         "box \\[System File not Found. Reinstall Quib - Media Player\\] \\[Error!!\\] error=1");

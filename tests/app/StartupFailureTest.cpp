@@ -1,5 +1,5 @@
 #include "app/StartupFailure.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/SkinFileError.h"
 #include "vis/VisPluginError.h"
 
 #include <gtest/gtest.h>

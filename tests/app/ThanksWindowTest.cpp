@@ -1,4 +1,4 @@
-#include "app/ThanksWindow.h"
+#include "app/CreditsWindow.h"
 
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
@@ -21,7 +21,7 @@ void Pump(std::chrono::milliseconds duration) {
     }
 }
 
-constexpr gfx::Pixel kBackground = gfx::ToPixel(TThanksForm::kCreditsBackground);
+constexpr gfx::Pixel kBackground = gfx::ToPixel(CreditsWindow::kCreditsBackground);
 
 bool RowIsBackground(const gfx::Bitmap& b, int y) {
     for (int x = 0; x < b.Width(); ++x)
@@ -31,7 +31,7 @@ bool RowIsBackground(const gfx::Bitmap& b, int y) {
 }
 
 TEST(ThanksWindow, IsAToolWindowWithTheCreditsBoxInsideTheSunkenPanel) {
-    TThanksForm thanks;
+    CreditsWindow thanks;
     EXPECT_EQ(thanks.Caption(), "О программе");
     EXPECT_EQ(thanks.Style(), ui::WindowStyle::Tool);
     EXPECT_EQ(thanks.Width(), 553);
@@ -43,8 +43,8 @@ TEST(ThanksWindow, IsAToolWindowWithTheCreditsBoxInsideTheSunkenPanel) {
 }
 
 TEST(ThanksWindow, EachTickDrawsTheLinesOnePixelHigherOnTheBackground) {
-    TThanksForm thanks;
-    thanks.Timer1Timer();
+    CreditsWindow thanks;
+    thanks.ScrollTick();
     const gfx::Bitmap& box = thanks.PaintBox1().Surface();
     // Line 0 lies at y = -1 and line 9 at 179, each 20 pixels high; below them all is the
     // background.
@@ -57,7 +57,7 @@ TEST(ThanksWindow, EachTickDrawsTheLinesOnePixelHigherOnTheBackground) {
         for (int x = 0; x < start - 4; ++x)
             ASSERT_EQ(box.At(x, y), kBackground) << x << "," << y;
     const gfx::Bitmap first = box.Clone();
-    thanks.Timer1Timer();
+    thanks.ScrollTick();
     for (int y = 0; y + 1 < box.Height(); ++y)
         for (int x = 0; x < box.Width(); ++x)
             ASSERT_EQ(box.At(x, y), first.At(x, y + 1)) << x << "," << y;
@@ -69,10 +69,10 @@ TEST(ThanksWindow, TheHeaderIsTheSkinsPictureWhenItHasTheHeadersSize) {
     fits.Set(5, 5, 0xFF6860);
     gfx::WriteBmpFile(folder + "about-fits.bmp", fits);
     gfx::WriteBmpFile(folder + "about-small.bmp", gfx::Bitmap(100, 40, 0x102030));
-    EXPECT_EQ(TThanksForm(folder + "about-fits.bmp").HeaderShown(), fits);
+    EXPECT_EQ(CreditsWindow(folder + "about-fits.bmp").HeaderShown(), fits);
     for (const std::string& file : {folder + "about-small.bmp", folder + "missing.bmp"}) {
         SCOPED_TRACE(file);
-        const TThanksForm drawn(file);
+        const CreditsWindow drawn(file);
         EXPECT_EQ(drawn.HeaderShown().Width(), 553);
         EXPECT_EQ(drawn.HeaderShown().Height(), 97);
         EXPECT_NE(drawn.HeaderShown().At(5, 5), 0x102030u);
@@ -80,7 +80,7 @@ TEST(ThanksWindow, TheHeaderIsTheSkinsPictureWhenItHasTheHeadersSize) {
 }
 
 TEST(ThanksWindow, ScrollsOnlyWhileShownAndGoesOnWhereItStopped) {
-    TThanksForm thanks;
+    CreditsWindow thanks;
     thanks.Show();
     EXPECT_TRUE(thanks.Timer1().Enabled());
     Pump(200ms);
@@ -92,7 +92,7 @@ TEST(ThanksWindow, ScrollsOnlyWhileShownAndGoesOnWhereItStopped) {
     Pump(100ms);
     EXPECT_EQ(thanks.Scroll().Offset(), stopped);
     thanks.Show();
-    thanks.Timer1Timer();
+    thanks.ScrollTick();
     EXPECT_EQ(thanks.Scroll().Offset(), stopped - 1);
 }
 

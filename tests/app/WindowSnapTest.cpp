@@ -1,4 +1,4 @@
-#include "skin/WindowSnap.h"
+#include "playlist/WindowSnap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the resource archive reader as a whole archive file.
 
-#include "skin/LoadFromArchive.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/LoadFromArchive.h"
+#include "skin/files/SkinFileError.h"
 
 #include "tests/skin/MemoryFile.h"
 

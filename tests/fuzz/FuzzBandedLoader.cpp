@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the banded BMP loader, with the program's band budget and with a
 // tiny one that cuts every picture into many bands.
 
-#include "skin/BandedBitmapLoader.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/SkinFileError.h"
 
 #include "tests/skin/MemoryFile.h"
 

@@ -1,11 +1,11 @@
-#include "tags/ID3v1.h"
+#include "tags/Id3v1TagReader.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quib::TMemorySource source({data, size});
-    quib::TID3v1 reader;
+    quib::MemorySource source({data, size});
+    quib::Id3v1TagReader reader;
     reader.ReadFrom(source);
     return 0;
 }

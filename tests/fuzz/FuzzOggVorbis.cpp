@@ -1,11 +1,11 @@
-#include "tags/OggVorbis.h"
+#include "tags/OggVorbisTagReader.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quib::TMemorySource source({data, size});
-    quib::TOggVorbis reader;
+    quib::MemorySource source({data, size});
+    quib::OggVorbisTagReader reader;
     if (reader.ReadFrom(source))
         (void)reader.Valid();
     return 0;

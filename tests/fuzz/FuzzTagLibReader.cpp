@@ -3,7 +3,7 @@
 // contents), read from memory as files are read. The ID3v2 text reader that covers TagLib's
 // blind spot (UTF-16 without a byte order mark) reads the same bytes.
 
-#include "tags/ID3v2Texts.h"
+#include "tags/Id3v2Texts.h"
 #include "tags/TagLibReader.h"
 
 #include <cstddef>
@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string name = kNames[data[0] % std::size(kNames)];
     const std::span<const std::uint8_t> file(data + 1, size - 1);
-    quib::TTagLibReader reader;
+    quib::TagLibReader reader;
     reader.ReadFromMemory(file, name);
-    quib::TMemorySource source(file);
-    quib::TID3v2Texts texts;
+    quib::MemorySource source(file);
+    quib::Id3v2Texts texts;
     texts.ReadFrom(source);
     return 0;
 }

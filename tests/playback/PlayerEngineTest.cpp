@@ -153,7 +153,7 @@ protected:
         return percents;
     }
 
-    TPlayer player;
+    PlayerChannel player;
     RecordingHost host;
     ManualTimer* timer = nullptr;
     std::unique_ptr<PlayerEngine> engine;

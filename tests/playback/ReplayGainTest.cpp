@@ -142,7 +142,7 @@ struct IdleTimer : IntervalTimer {
 };
 
 // The RMS level in dB of the mix of `file` played by the player, after its first 0.1 s.
-double PlayedLevelDb(PlayerEngine& engine, TPlayer& player, const std::string& file) {
+double PlayedLevelDb(PlayerEngine& engine, PlayerChannel& player, const std::string& file) {
     QuibNull_StartCapture(22050);
     EXPECT_TRUE(engine.PlayFile(Media(file)));
     QuibNull_Render(22050);
@@ -156,7 +156,7 @@ double PlayedLevelDb(PlayerEngine& engine, TPlayer& player, const std::string& f
 }
 
 TEST(ReplayGainPlayback, TaggedGainsAreHeardAndThePeakLimitsTheLoudOne) {
-    TPlayer player;
+    PlayerChannel player;
     QuietHost host;
     PlayerEngine engine(player, host, std::make_unique<IdleTimer>());
     ReplayGainSettings settings;

@@ -3,9 +3,9 @@
 #include "playlist/DropFiles.h"
 #include "playlist/TrackIntake.h"
 #include "playlist/TrackText.h"
-#include "tags/OggVorbis.h"
+#include "tags/OggVorbisTagReader.h"
 #include "tags/TextCodec.h"
-#include "tags/WMAfile.h"
+#include "tags/WmaTagReader.h"
 #include "tests/playlist/TaggedMedia.h"
 #include "tests/tags/TempDir.h"
 
@@ -35,13 +35,13 @@ public:
 };
 testing::Environment* const kAudio = testing::AddGlobalTestEnvironment(new AudioLibrary);
 
-TPlayListModel ModelWithPlainNumbers() {
-    TPlayListModel model;
+PlayListModel ModelWithPlainNumbers() {
+    PlayListModel model;
     model.NumberFormat = {".", ","};
     return model;
 }
 
-const TMusicInfo& Added(TPlayListModel& model, const std::string& name) {
+const MusicInfo& Added(PlayListModel& model, const std::string& name) {
     const int before = model.Count();
     AddTrack(model, Media(name), before);
     EXPECT_EQ(model.Count(), before + 1) << name << " was not added";
@@ -74,8 +74,8 @@ TEST(AddTrack, MeasuresRealFilesOfEachKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPlayListModel model = ModelWithPlainNumbers();
-        const TMusicInfo& r = Added(model, c.name);
+        PlayListModel model = ModelWithPlainNumbers();
+        const MusicInfo& r = Added(model, c.name);
         EXPECT_EQ(r.FileName, Media(c.name));
         EXPECT_EQ(r.Title, c.title);
         EXPECT_EQ(r.Format, c.format);
@@ -96,7 +96,7 @@ TEST(AddTrack, TitlesFromEveryKindOfTagAndFormatsFromTheCodec) {
     cases.push_back({ape.c_str(), "Группа - Песня", "MP3"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        TPlayListModel model = ModelWithPlainNumbers();
+        PlayListModel model = ModelWithPlainNumbers();
         const std::string path = c.file[0] == '/' ? c.file : Media(c.file);
         AddTrack(model, path, 0);
         ASSERT_EQ(model.Count(), 1);
@@ -107,7 +107,7 @@ TEST(AddTrack, TitlesFromEveryKindOfTagAndFormatsFromTheCodec) {
 }
 
 TEST(AddTrack, RoundsTheDurationHalfAwayFromZero) {
-    TPlayListModel model = ModelWithPlainNumbers();
+    PlayListModel model = ModelWithPlainNumbers();
     EXPECT_EQ(Added(model, "ten-four.wav").Time, "00:10");
     EXPECT_EQ(Added(model, "ten-five.wav").Time, "00:11");
     // 8000 Hz mono 16-bit: 166478 bytes over 10.4 s are 128.06 kbit/s, plus 0.5.
@@ -127,14 +127,14 @@ TEST(AddTrack, ChoosesTheOpenerByCaseSensitiveExtension) {
         {"a.M4A", true},  {"a.MP4", true},  {"a.Wma", true},  {"a.mp3", true},  {"a", true},
     };
     for (const auto& [name, added] : cases) {
-        TPlayListModel model = ModelWithPlainNumbers();
+        PlayListModel model = ModelWithPlainNumbers();
         AddTrack(model, dir.Write(name, mp3), 0);
         EXPECT_EQ(model.Count(), added ? 1 : 0) << name;
     }
 }
 
 TEST(AddTrack, MissingFilesChangeNothingAndUnopenableOnesOnlyTheSize) {
-    TPlayListModel model = ModelWithPlainNumbers();
+    PlayListModel model = ModelWithPlainNumbers();
     int hooks = 0;
     model.OnTrackAdded = [&](int) { ++hooks; };
     AddTrack(model, Media("missing.mp3"), 0);
@@ -149,7 +149,7 @@ TEST(AddTrack, MissingFilesChangeNothingAndUnopenableOnesOnlyTheSize) {
 }
 
 TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
-    TPlayListModel model = ModelWithPlainNumbers();
+    PlayListModel model = ModelWithPlainNumbers();
     model.AddPlayList();
     model.SetCurrentPlayList(1);
     std::vector<int> counts;
@@ -167,7 +167,7 @@ TEST(AddTrack, AppendsToTheCurrentPlaylistAndCallsTheHookWithTheCount) {
 
     // A drop stores its files in order; the hook runs for the batch with the count after it.
     counts.clear();
-    WMDropFiles(model, {Media("plain.mp3"), Media("text.mp3"), Media("half.wav")}, nullptr);
+    AddDroppedFiles(model, {Media("plain.mp3"), Media("text.mp3"), Media("half.wav")}, nullptr);
     EXPECT_EQ(model.Lines(1), (std::vector<std::string>{"plain", "half", "plain", "half"}));
     EXPECT_EQ(counts, (std::vector<int>{4}));
     EXPECT_EQ(model.PlayListData[1][3].FileName, Media("half.wav"));
@@ -178,19 +178,19 @@ TEST(AddTrack, ManyFilesAtOnceGiveWhatAddingThemOneByOneGives) {
     for (int round = 0; round < 12; ++round)
         for (const char* name : {"plain.mp3", "text.mp3", "half.wav", "missing.ogg", "tagged.ogg"})
             files.push_back(Media(name));
-    TPlayListModel oneByOne = ModelWithPlainNumbers();
+    PlayListModel oneByOne = ModelWithPlainNumbers();
     for (const std::string& file : files)
         AddTrack(oneByOne, file, oneByOne.Count());
 
-    TPlayListModel atOnce = ModelWithPlainNumbers();
+    PlayListModel atOnce = ModelWithPlainNumbers();
     std::vector<int> counts;
     atOnce.OnTrackAdded = [&](int count) { counts.push_back(count); };
     AddTracks(atOnce, files, [] {});
     ASSERT_EQ(atOnce.Count(), oneByOne.Count());
     EXPECT_EQ(atOnce.Lines(0), oneByOne.Lines(0));
     for (int i = 0; i < atOnce.Count(); ++i) {
-        const TMusicInfo& a = atOnce.PlayListData[0][i];
-        const TMusicInfo& b = oneByOne.PlayListData[0][i];
+        const MusicInfo& a = atOnce.PlayListData[0][i];
+        const MusicInfo& b = oneByOne.PlayListData[0][i];
         EXPECT_EQ(a.FileName, b.FileName);
         EXPECT_EQ(a.Title, b.Title);
         EXPECT_EQ(a.Time, b.Time);
@@ -205,14 +205,14 @@ TEST(AddTrack, ManyFilesAtOnceGiveWhatAddingThemOneByOneGives) {
 }
 
 TEST(AddTrack, TheTagReadersAgreeWithFfmpegsFiles) {
-    TOggVorbis ogg;
+    OggVorbisTagReader ogg;
     ASSERT_TRUE(ogg.ReadFromFile(Media("tagged.ogg")));
     EXPECT_EQ(ogg.Channels, 2);
     EXPECT_EQ(ogg.SampleRate, 44100);
     EXPECT_NEAR(ogg.Duration(), 3.0, 0.05);
     EXPECT_TRUE(ogg.Valid());
 
-    TWMAfile wma;
+    WmaTagReader wma;
     ASSERT_TRUE(wma.ReadFromFile(Media("tagged.wma")));
     EXPECT_TRUE(wma.Valid);
     EXPECT_EQ(Utf16ToUtf8(wma.Title), "Song");

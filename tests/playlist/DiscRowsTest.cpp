@@ -9,7 +9,7 @@ using namespace quib;
 
 TEST(DiscRows, EachAudioTrackIsARowWithItsCdTextOrNumberAndLength) {
     const quibtest::CdImage image;
-    const DiscRows disc = ReadDiscRows(image.Cue(), TNumberFormat{});
+    const DiscRows disc = ReadDiscRows(image.Cue(), NumberStyle{});
     ASSERT_EQ(disc.rows.size(), 3u) << disc.detail;
     EXPECT_EQ(disc.message, nullptr);
     const std::string base = "cdda://" + image.Cue() + "/";
@@ -25,8 +25,8 @@ TEST(DiscRows, EachAudioTrackIsARowWithItsCdTextOrNumberAndLength) {
         EXPECT_FALSE(disc.rows[t].Missing);
     }
 
-    TPlayListModel model;
-    for (const TMusicInfo& row : disc.rows)
+    PlayListModel model;
+    for (const MusicInfo& row : disc.rows)
         AppendRecord(model, row);
     ASSERT_EQ(model.Count(), 3);
     EXPECT_EQ(model.CurrentItem(2).Title, "Дорожка 3");
@@ -38,7 +38,7 @@ TEST(DiscRows, EachAudioTrackIsARowWithItsCdTextOrNumberAndLength) {
 
 TEST(DiscRows, NoDiscOrNoDriveGivesAMessageAndNoRows) {
     for (const char* device : {"/nonexistent/cdrom", "/dev/null"}) {
-        const DiscRows disc = ReadDiscRows(device, TNumberFormat{});
+        const DiscRows disc = ReadDiscRows(device, NumberStyle{});
         EXPECT_TRUE(disc.rows.empty()) << device;
         EXPECT_STREQ(disc.message, "В приводе нет аудиодиска.") << device;
         EXPECT_FALSE(disc.detail.empty());

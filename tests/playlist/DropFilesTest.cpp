@@ -38,10 +38,10 @@ TEST(DropFiles, ShortcutsByTheirLowerCasedExtensionGiveTheirTargetOthersThemselv
 
 TEST(DropFiles, IntoTheModelSkipsWhatIsNoFile) {
     quibtest::TempDir dir;
-    TPlayListModel model;
+    PlayListModel model;
     int hooks = 0;
     model.OnTrackAdded = [&](int) { ++hooks; };
-    WMDropFiles(model, {dir.Path().string(), dir.Path().string() + "/missing.mp3", ""}, [] {});
+    AddDroppedFiles(model, {dir.Path().string(), dir.Path().string() + "/missing.mp3", ""}, [] {});
     EXPECT_EQ(model.Count(), 0);
     EXPECT_EQ(hooks, 0);
 }

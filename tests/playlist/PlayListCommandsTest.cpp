@@ -56,7 +56,7 @@ protected:
         fs::remove_all(folder);
     }
     void OpenWindow() {
-        window = std::make_unique<TQuibPlayList>(*state, host);
+        window = std::make_unique<PlayListWindow>(*state, host);
         window->Timer1().SetEnabled(false);
         window->Commands().Ask = [this](const std::string&, const std::string&) {
             ++asked;
@@ -70,7 +70,7 @@ protected:
         App().ProcessMessages();
     }
 
-    TQuibListBox& List() { return *window->CurrentList(); }
+    SkinListBox& List() { return *window->CurrentList(); }
     ui::Control& Button(const char* name) { return *window->FindControl(name); }
     std::vector<std::string> Titles() { return List().Items(); }
     std::vector<std::string> FileNames() {
@@ -93,7 +93,7 @@ protected:
     }
     // Clicks the button and, in the menu it opens, the entry of that name.
     void Choose(const char* button, const std::string& entry) {
-        TQuibPopup* popup = window->MenuOfButton(button);
+        SkinPopupMenu* popup = window->MenuOfButton(button);
         ASSERT_NE(popup, nullptr) << button;
         bool chosen = false;
         QTimer::singleShot(0, [&] {
@@ -143,7 +143,7 @@ protected:
     fs::path folder;
     std::unique_ptr<SharedState> state = NewState();
     FakeMainWindow host{*state};
-    std::unique_ptr<TQuibPlayList> window;
+    std::unique_ptr<PlayListWindow> window;
     int asked = 0;
     bool answer = true;
     std::vector<std::string> told;
@@ -173,7 +173,7 @@ TEST_F(PlayListCommandsTest, EveryButtonOpensItsMenuAndMenuBtnHoldsThemAll) {
         all.push_back(item->Name());
     for (const Expected& m : menus) {
         bool opened = false;
-        TQuibPopup* popup = window->MenuOfButton(m.button);
+        SkinPopupMenu* popup = window->MenuOfButton(m.button);
         QTimer::singleShot(0, [&] {
             opened = popup->IsOpen();
             popup->CloseMenu();
@@ -568,7 +568,7 @@ TEST_F(PlayListCommandsTest, TheListsComeBackInANewWindowUnlessFresh) {
     auto restored = NewState();
     restored->dataFolder = state->dataFolder;
     FakeMainWindow otherHost(*restored);
-    TQuibPlayList again(*restored, otherHost);
+    PlayListWindow again(*restored, otherHost);
     EXPECT_EQ(again.TabNames(), (std::vector<std::string>{"Default", "New Pls"}));
     EXPECT_EQ(again.CurrentPlayList(), 1);
     EXPECT_EQ(restored->model.CurrentPlayList(), 1);
@@ -595,7 +595,7 @@ TEST_F(PlayListCommandsTest, TheListsComeBackInANewWindowUnlessFresh) {
     fresh->fresh = true;
     FakeMainWindow freshHost(*fresh);
     {
-        TQuibPlayList started(*fresh, freshHost);
+        PlayListWindow started(*fresh, freshHost);
         EXPECT_EQ(started.TabNames(), (std::vector<std::string>{"Default"}));
         EXPECT_EQ(fresh->model.Count(), 0);
         EXPECT_EQ(started.Persistence(), nullptr);

@@ -1,6 +1,6 @@
 // The add menu's "Диск" on the playlist window, over a CD image the test writes.
 #include "playlist/PlayListWindow.h"
-#include "skin/QuibPopup.h"
+#include "skin/controls/SkinPopupMenu.h"
 #include "tests/platform/audio/CdImage.h"
 #include "tests/playlist/PlayListWindowSupport.h"
 
@@ -11,7 +11,7 @@ using namespace playlisttest;
 TEST(PlayListDisc, TheAddMenusDiscAppendsTheTracksOrSaysWhyNot) {
     std::unique_ptr<SharedState> state = NewState();
     FakeMainWindow host{*state};
-    TQuibPlayList window(*state, host);
+    PlayListWindow window(*state, host);
     window.Timer1().SetEnabled(false);
     std::vector<std::string> messages;
     window.ShowMessage = [&](const std::string&, const std::string& text) {
@@ -36,7 +36,7 @@ TEST(PlayListDisc, TheAddMenusDiscAppendsTheTracksOrSaysWhyNot) {
 TEST(PlayListDisc, WithoutANamedDriveTheOnlyOneIsReadAndOneOfSeveralIsAskedFor) {
     std::unique_ptr<SharedState> state = NewState();
     FakeMainWindow host{*state};
-    TQuibPlayList window(*state, host);
+    PlayListWindow window(*state, host);
     window.Timer1().SetEnabled(false);
     const quibtest::CdImage image;
     std::vector<std::string> drives = {image.Cue()};

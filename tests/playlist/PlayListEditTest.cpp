@@ -7,21 +7,21 @@ using namespace quib;
 
 namespace {
 
-TMusicInfo Item(const std::string& title) {
-    TMusicInfo r;
+MusicInfo Item(const std::string& title) {
+    MusicInfo r;
     r.FileName = "/m/" + title;
     r.Title = title;
     return r;
 }
 
-TPlayListModel ModelOf(std::initializer_list<const char*> titles) {
-    TPlayListModel model;
+PlayListModel ModelOf(std::initializer_list<const char*> titles) {
+    PlayListModel model;
     for (const char* t : titles)
         model.AppendItem(Item(t));
     return model;
 }
 
-std::vector<std::string> Titles(const TPlayListModel& model) {
+std::vector<std::string> Titles(const PlayListModel& model) {
     std::vector<std::string> out;
     for (int i = 0; i < model.Count(); ++i) {
         EXPECT_EQ(model.Lines(model.CurrentPlayList())[i], model.CurrentItem(i).Title);
@@ -51,7 +51,7 @@ TEST(PlayListEdit, RemovingRowsKeepsCurrentTrackOnItsRowOrOnTheOneThatFollowed) 
         {{3, 4}, 3, {"a", "b", "c"}, 3, true}, // nothing follows: past the end
     };
     for (const Case& c : cases) {
-        TPlayListModel model = ModelOf({"a", "b", "c", "d", "e"});
+        PlayListModel model = ModelOf({"a", "b", "c", "d", "e"});
         model.CurrentTrack = c.currentBefore;
         model.RemoveItems(c.removed);
         EXPECT_EQ(Titles(model), c.left);
@@ -62,7 +62,7 @@ TEST(PlayListEdit, RemovingRowsKeepsCurrentTrackOnItsRowOrOnTheOneThatFollowed) 
 
 TEST(PlayListEdit, AfterTheRemovedPlayingRowEveryAdvanceTakesTheRowThatFollowed) {
     for (const bool next : {false, true}) {
-        TPlayListModel model = ModelOf({"a", "b", "c", "d"});
+        PlayListModel model = ModelOf({"a", "b", "c", "d"});
         model.CurrentTrack = 1;
         model.RemoveItems({1});
         const std::optional<int> played = next ? NextTrack(model) : TrackEnded(model, 1);
@@ -70,19 +70,19 @@ TEST(PlayListEdit, AfterTheRemovedPlayingRowEveryAdvanceTakesTheRowThatFollowed)
         EXPECT_EQ(model.CurrentItem(*played).Title, "c");
         EXPECT_FALSE(model.CurrentTrackGone);
     }
-    TPlayListModel model = ModelOf({"a", "b", "c", "d"});
+    PlayListModel model = ModelOf({"a", "b", "c", "d"});
     model.CurrentTrack = 2;
     model.RemoveItems({2});
     ASSERT_EQ(PreviousTrack(model), 1) << "the row before the removed one";
 
-    TPlayListModel last = ModelOf({"a", "b"});
+    PlayListModel last = ModelOf({"a", "b"});
     last.CurrentTrack = 1;
     last.RemoveItems({1});
     EXPECT_EQ(TrackEnded(last, 1), std::nullopt) << "the list ends as after its last row";
 }
 
 TEST(PlayListEdit, EditsOnAnotherPlaylistLeaveCurrentTrackAlone) {
-    TPlayListModel model = ModelOf({"a", "b", "c"});
+    PlayListModel model = ModelOf({"a", "b", "c"});
     model.CurrentTrack = 2;
     model.AddPlayList();
     model.SetCurrentPlayList(1);
@@ -105,7 +105,7 @@ TEST(PlayListEdit, MovesABlockOfRowsToTheDropPlace) {
         {{3, 4}, 0, {"d", "e", "a", "b", "c"}, 0}, {{0, 2}, 1, {"b", "a", "c", "d", "e"}, 1},
     };
     for (const Case& c : cases) {
-        TPlayListModel model = ModelOf({"a", "b", "c", "d", "e"});
+        PlayListModel model = ModelOf({"a", "b", "c", "d", "e"});
         model.CurrentTrack = 2;
         EXPECT_EQ(model.MoveItems(c.rows, c.to), c.first);
         EXPECT_EQ(Titles(model), c.order);
@@ -114,7 +114,7 @@ TEST(PlayListEdit, MovesABlockOfRowsToTheDropPlace) {
 }
 
 TEST(PlayListEdit, ReorderCarriesCurrentTrackWithItsRowAndRefusesNonPermutations) {
-    TPlayListModel model = ModelOf({"a", "b", "c"});
+    PlayListModel model = ModelOf({"a", "b", "c"});
     model.CurrentTrack = 0;
     model.Reorder({2, 0, 1});
     EXPECT_EQ(Titles(model), (Titles_t{"c", "a", "b"}));
@@ -125,7 +125,7 @@ TEST(PlayListEdit, ReorderCarriesCurrentTrackWithItsRowAndRefusesNonPermutations
 }
 
 TEST(PlayListEdit, StaleRecordsPastTheLinesDoNotComeBack) {
-    TPlayListModel model = ModelOf({"a", "b", "c"});
+    PlayListModel model = ModelOf({"a", "b", "c"});
     model.ClearLines();
     model.AppendItem(Item("x"));
     model.RemoveItems({0});
@@ -134,7 +134,7 @@ TEST(PlayListEdit, StaleRecordsPastTheLinesDoNotComeBack) {
 }
 
 TEST(PlayListEdit, RemovingAPlaylistKeepsTheCurrentAndPlayingOnesAndNeverTheLast) {
-    TPlayListModel model = ModelOf({"a"});
+    PlayListModel model = ModelOf({"a"});
     model.AddPlayList();
     model.AddPlayList();
     model.SetCurrentPlayList(2);
@@ -151,8 +151,8 @@ TEST(PlayListEdit, RemovingAPlaylistKeepsTheCurrentAndPlayingOnesAndNeverTheLast
 }
 
 TEST(PlayListEdit, AdvancesSkipRowsThatAreNotThere) {
-    TPlayListModel model = ModelOf({"a", "b", "c", "d"});
-    std::vector<TMusicInfo>& records = *model.PlayListData.Records(0);
+    PlayListModel model = ModelOf({"a", "b", "c", "d"});
+    std::vector<MusicInfo>& records = *model.PlayListData.Records(0);
     records[1].Missing = true;
     records[3].Missing = true;
     model.CurrentTrack = 0;

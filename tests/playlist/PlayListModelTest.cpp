@@ -10,22 +10,22 @@ using namespace quib;
 namespace {
 
 // Adds a record and its line the way AddTrack does.
-void Add(TPlayListModel& model, const std::string& title) {
-    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), model.Count());
+void Add(PlayListModel& model, const std::string& title) {
+    MusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), model.Count());
     ASSERT_NE(r, nullptr);
     r->FileName = "/music/" + title;
     r->Title = title;
     model.AppendLine();
 }
 
-TPlayListModel ModelWith(int count) {
-    TPlayListModel model;
+PlayListModel ModelWith(int count) {
+    PlayListModel model;
     for (int i = 0; i < count; ++i)
         Add(model, "t" + std::to_string(i));
     return model;
 }
 
-void ExpectLinesMatchRecords(const TPlayListModel& model) {
+void ExpectLinesMatchRecords(const PlayListModel& model) {
     const int p = model.CurrentPlayList();
     for (int i = 0; i < model.Count(); ++i)
         EXPECT_EQ(model.Lines(p)[i], model.PlayListData[p][i].Title) << "line " << i;
@@ -34,7 +34,7 @@ void ExpectLinesMatchRecords(const TPlayListModel& model) {
 } // namespace
 
 TEST(PlayListModel, StartsWithOneEmptyPlaylistAndZeroedState) {
-    TPlayListModel model;
+    PlayListModel model;
     EXPECT_EQ(model.PlayListCount(), 1);
     EXPECT_EQ(model.Count(), 0);
     EXPECT_EQ(model.CurrentTrack, 0);
@@ -45,7 +45,7 @@ TEST(PlayListModel, StartsWithOneEmptyPlaylistAndZeroedState) {
 }
 
 TEST(PlayListModel, GrowsPastOneHundredAndOneWithoutWritingOutOfRange) {
-    TPlayListModel model;
+    PlayListModel model;
     for (int i = 0; i < 150; ++i)
         model.AddPlayList();
     model.SetCurrentPlayList(140);
@@ -64,7 +64,7 @@ TEST(PlayListModel, GrowsPastOneHundredAndOneWithoutWritingOutOfRange) {
 }
 
 TEST(PlayListModel, ClearingLinesLeavesStaleRecordsThatNewLinesOverwrite) {
-    TPlayListModel model = ModelWith(3);
+    PlayListModel model = ModelWith(3);
     model.ClearLines();
     EXPECT_EQ(model.Count(), 0);
     EXPECT_EQ(model.PlayListData[0][2].Title, "t2") << "records stay";
@@ -74,7 +74,7 @@ TEST(PlayListModel, ClearingLinesLeavesStaleRecordsThatNewLinesOverwrite) {
 }
 
 TEST(PlayListModel, AppendingWithoutANewRecordUsesTheStaleOne) {
-    TPlayListModel model = ModelWith(2);
+    PlayListModel model = ModelWith(2);
     model.ClearLines();
     model.AppendLine();
     model.AppendLine();
@@ -84,7 +84,7 @@ TEST(PlayListModel, AppendingWithoutANewRecordUsesTheStaleOne) {
 }
 
 TEST(PlayListModel, MovingALineMovesItsRecord) {
-    TPlayListModel model = ModelWith(5);
+    PlayListModel model = ModelWith(5);
     model.MoveItem(0, 3);
     EXPECT_EQ(model.Lines(0), (std::vector<std::string>{"t1", "t2", "t3", "t0", "t4"}));
     model.MoveItem(4, 1);
@@ -97,7 +97,7 @@ TEST(PlayListModel, MovingALineMovesItsRecord) {
 }
 
 TEST(AdvanceRules, EmptyPlaylistPlaysNothing) {
-    TPlayListModel model;
+    PlayListModel model;
     model.CurrentTrack = 3;
     EXPECT_EQ(TrackEnded(model), std::nullopt);
     EXPECT_EQ(NextTrack(model), std::nullopt);
@@ -120,7 +120,7 @@ TEST(AdvanceRules, EndOfTrackStepsAndWrapsOnlyInRepeatMode) {
         {3, false, std::nullopt, 4},
     };
     for (const auto& c : cases) {
-        TPlayListModel model = ModelWith(3);
+        PlayListModel model = ModelWith(3);
         model.CurrentTrack = c.current;
         model.RepeatOn = c.repeat;
         EXPECT_EQ(TrackEnded(model), c.play) << c.current << " " << c.repeat;
@@ -129,17 +129,17 @@ TEST(AdvanceRules, EndOfTrackStepsAndWrapsOnlyInRepeatMode) {
 }
 
 TEST(AdvanceRules, AfterTheLastTrackEndedNextAndPreviousComeBack) {
-    TPlayListModel model = ModelWith(3);
+    PlayListModel model = ModelWith(3);
     model.CurrentTrack = 2;
     ASSERT_EQ(TrackEnded(model), std::nullopt);
     ASSERT_EQ(model.CurrentTrack, 3);
-    TPlayListModel copy = model;
+    PlayListModel copy = model;
     EXPECT_EQ(NextTrack(model), 0);
     EXPECT_EQ(PreviousTrack(copy), 2);
 }
 
 TEST(AdvanceRules, EndOfTrackStepsThroughThePlayingPlaylistWhateverTabIsShown) {
-    TPlayListModel model = ModelWith(3);
+    PlayListModel model = ModelWith(3);
     ASSERT_EQ(NextTrack(model), 1);
     model.SetCurrentPlayList(model.AddPlayList());
     Add(model, "other");
@@ -155,7 +155,7 @@ TEST(AdvanceRules, EndOfTrackStepsThroughThePlayingPlaylistWhateverTabIsShown) {
 }
 
 TEST(AdvanceRules, NextAndPreviousWrapWhateverTheModes) {
-    TPlayListModel model = ModelWith(3);
+    PlayListModel model = ModelWith(3);
     model.ShuffleOn = true;
     model.CurrentTrack = 2;
     EXPECT_EQ(NextTrack(model), 0);
@@ -169,12 +169,12 @@ TEST(AdvanceRules, NextAndPreviousWrapWhateverTheModes) {
 }
 
 TEST(AdvanceRules, ShuffleDrawsEveryItemAndNeverPastTheEnd) {
-    TPlayListModel one = ModelWith(1);
+    PlayListModel one = ModelWith(1);
     one.ShuffleOn = true;
     for (std::uint64_t seed = 0; seed < 20; ++seed)
         EXPECT_EQ(TrackEnded(one, seed), 0);
 
-    TPlayListModel model = ModelWith(5);
+    PlayListModel model = ModelWith(5);
     model.ShuffleOn = true;
     std::set<int> seen;
     for (std::uint64_t seed = 0; seed < 200; ++seed) {

@@ -24,8 +24,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    TMusicInfo Row(const std::string& name, const std::string& title) {
-        TMusicInfo r;
+    MusicInfo Row(const std::string& name, const std::string& title) {
+        MusicInfo r;
         r.FileName = (root / name).string();
         r.Title = title;
         r.Time = "03:45";
@@ -40,23 +40,23 @@ protected:
     }
 
     fs::path root;
-    TNumberFormat format{".", ","};
+    NumberStyle format{".", ","};
 };
 
 } // namespace
 
 TEST_F(PlayListStoreTest, EveryTabComesBackWithItsRowsCurrentTabAndTrack) {
-    TPlayListModel model;
+    PlayListModel model;
     model.NumberFormat = format;
     model.AppendItem(Row("a.mp3", "Кино - Звезда"));
     model.AppendItem(Row("b.mp3", "Б"));
     model.AddPlayList();
     model.SetCurrentPlayList(1);
     model.AppendItem(Row("c.mp3", "В"));
-    TMusicInfo missing = Row("gone.mp3", "Gone");
+    MusicInfo missing = Row("gone.mp3", "Gone");
     missing.Missing = true;
     model.AppendItem(missing);
-    TMusicInfo url;
+    MusicInfo url;
     url.FileName = "http://radio.example/live";
     url.Title = "Радио";
     url.Missing = true;
@@ -71,7 +71,7 @@ TEST_F(PlayListStoreTest, EveryTabComesBackWithItsRowsCurrentTabAndTrack) {
     EXPECT_EQ(loaded->lists[0].name, "Default");
     EXPECT_EQ(loaded->lists[1].name, "Вторая=2");
 
-    TPlayListModel back;
+    PlayListModel back;
     RestoreSession(back, std::move(*loaded));
     ASSERT_EQ(back.PlayListCount(), 2);
     EXPECT_EQ(back.CurrentPlayList(), 1);
@@ -81,8 +81,8 @@ TEST_F(PlayListStoreTest, EveryTabComesBackWithItsRowsCurrentTabAndTrack) {
         ASSERT_EQ(back.Count(p), model.Count(p));
         EXPECT_EQ(back.Lines(p), model.Lines(p));
         for (int i = 0; i < model.Count(p); ++i) {
-            const TMusicInfo& a = model.PlayListData[p][i];
-            const TMusicInfo& b = back.PlayListData[p][i];
+            const MusicInfo& a = model.PlayListData[p][i];
+            const MusicInfo& b = back.PlayListData[p][i];
             EXPECT_EQ(b.FileName, a.FileName);
             EXPECT_EQ(b.Title, a.Title);
             EXPECT_EQ(b.Time, a.Time);
@@ -132,16 +132,16 @@ TEST_F(PlayListStoreTest, OnlyChangedOrVanishedFilesAreMeasuredAgain) {
         return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     };
     std::vector<RemeasureJob::Row> rows;
-    TMusicInfo same = Row("same.mp3", "same");
+    MusicInfo same = Row("same.mp3", "same");
     same.FileBytes = 4;
     same.ModifiedNs = stamp(root / "same.mp3");
-    TMusicInfo changed = Row("changed.mp3", "changed");
-    TMusicInfo gone = Row("gone.mp3", "gone");
+    MusicInfo changed = Row("changed.mp3", "changed");
+    MusicInfo gone = Row("gone.mp3", "gone");
     rows.push_back({0, 0, same});
     rows.push_back({0, 1, changed});
     rows.push_back({1, 0, gone});
     std::vector<std::string> measured;
-    RemeasureJob job(rows, [&measured](const std::string& file, TMusicInfo& into) {
+    RemeasureJob job(rows, [&measured](const std::string& file, MusicInfo& into) {
         measured.push_back(file);
         into.FileName = file;
         into.Title = "measured";

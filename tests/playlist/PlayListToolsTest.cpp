@@ -15,15 +15,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Appends a record for file (titled after it) the way the intake does.
-void Append(TPlayListModel& model, const std::string& file, const std::string& title) {
-    TMusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), model.Count());
-    *r = TMusicInfo{};
+void Append(PlayListModel& model, const std::string& file, const std::string& title) {
+    MusicInfo* r = model.PlayListData.Slot(model.CurrentPlayList(), model.Count());
+    *r = MusicInfo{};
     r->FileName = file;
     r->Title = title;
     model.AppendLine();
 }
 
-std::vector<std::string> Files(const TPlayListModel& model) {
+std::vector<std::string> Files(const PlayListModel& model) {
     std::vector<std::string> files;
     for (int i = 0; i < model.Count(); ++i)
         files.push_back(model.CurrentItem(i).FileName);
@@ -42,7 +42,7 @@ protected:
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
     fs::path dir_;
-    TPlayListModel model_;
+    PlayListModel model_;
 };
 
 TEST_F(PlayListToolsTest, MissingAndRepeatedFilesGoAndTheCurrentItemStaysOnItsFile) {
@@ -76,10 +76,10 @@ TEST_F(PlayListToolsTest, MissingAndRepeatedFilesGoAndTheCurrentItemStaysOnItsFi
 TEST_F(PlayListToolsTest, RereadingMeasuresEveryRowAgainAndKeepsThoseThatNoLongerMeasure) {
     for (const char* name : {"a", "b", "c"})
         Append(model_, Path(name), std::string("old ") + name);
-    const auto measure = [](const std::string& file) -> std::optional<TMusicInfo> {
+    const auto measure = [](const std::string& file) -> std::optional<MusicInfo> {
         if (file.ends_with("b"))
             return std::nullopt; // no longer measures
-        TMusicInfo r;
+        MusicInfo r;
         r.FileName = file;
         r.Title = "new " + fs::path(file).filename().string();
         return r;

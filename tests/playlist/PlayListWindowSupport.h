@@ -10,10 +10,10 @@
 #include "playback/PlayerEngine.h"
 #include "playlist/PlayListWindow.h"
 #include "playlist/TrackText.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBarState.h"
-#include "skin/ProgramFolder.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
+#include "skin/files/SkinFileError.h"
+#include "skin/logic/InfoBarState.h"
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -125,7 +125,7 @@ private:
 
 // The playlist window's objects, and the player the fake main window plays through.
 struct SharedState : PlayListState {
-    TPlayer player;
+    PlayerChannel player;
 };
 
 // The main window as the playlist window sees it, playing through a real player engine.

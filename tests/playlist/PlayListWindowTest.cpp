@@ -8,10 +8,10 @@
 #include "platform/ui/ControlWidget.h"
 #include "playback/PlayerEngine.h"
 #include "playlist/TrackText.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBarState.h"
-#include "skin/ProgramFolder.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
+#include "skin/files/SkinFileError.h"
+#include "skin/logic/InfoBarState.h"
 #include "tests/playlist/PlayListWindowSupport.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ public:
     void SetUp() override {
         OverrideProgramFolder(kProgram);
         App();
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
         ASSERT_TRUE(BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr))
             << QuibAudio_LastError();
     }
@@ -55,7 +55,7 @@ testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new
 class PlayListWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TQuibPlayList>(*state, host);
+        window = std::make_unique<PlayListWindow>(*state, host);
         window->Timer1().SetEnabled(false); // its ticks would scroll the lists under the tests
         window->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget().window()));
@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    TQuibListBox& List() { return *window->CurrentList(); }
+    SkinListBox& List() { return *window->CurrentList(); }
     std::vector<std::string> FileNames() {
         std::vector<std::string> names;
         for (int i = 0; i < state->model.Count(); ++i)
@@ -86,7 +86,7 @@ protected:
 
     std::unique_ptr<SharedState> state = NewState();
     FakeMainWindow host{*state};
-    std::unique_ptr<TQuibPlayList> window;
+    std::unique_ptr<PlayListWindow> window;
 };
 
 TEST_F(PlayListWindowTest, ItsTitleNamesTheProgramInTheCurrentLanguage) {
@@ -124,7 +124,7 @@ TEST_F(PlayListWindowTest, StandsFromTheDefaultSkin) {
         ASSERT_NE(c, nullptr) << p.name;
         EXPECT_EQ((gfx::Point{c->Left(), c->Top()}), p.at) << p.name;
     }
-    EXPECT_EQ(static_cast<TQuibButton*>(window->FindControl("AddBtn"))->FRameCount(), 4);
+    EXPECT_EQ(static_cast<SkinButton*>(window->FindControl("AddBtn"))->FrameCount(), 4);
 
     std::vector<std::string> adds, tabMenu;
     for (const auto& item : window->AddPopup().Items())
@@ -185,8 +185,8 @@ TEST_F(PlayListWindowTest, ANarrowWindowIsCutAsDrawnAndItsTitlesStopShortOfTheTi
     window->SetBounds(gfx::Rect::FromSize(window->Left(), window->Top(), 296, 203));
     window->UpdateLayout();
     ASSERT_EQ(window->Width(), 296);
-    const auto& title = dynamic_cast<TQuibPanel&>(*window->FindControl("TopDock")).Picture();
-    const auto& bottom = dynamic_cast<TQuibPanel&>(*window->FindControl("BottomBar")).Picture();
+    const auto& title = dynamic_cast<SkinPanel&>(*window->FindControl("TopDock")).Picture();
+    const auto& bottom = dynamic_cast<SkinPanel&>(*window->FindControl("BottomBar")).Picture();
     const gfx::Pixel key = title.At(0, 0);
     int wrong = 0;
     for (int x = 0; x < window->Width(); ++x) {
@@ -199,7 +199,7 @@ TEST_F(PlayListWindowTest, ANarrowWindowIsCutAsDrawnAndItsTitlesStopShortOfTheTi
     EXPECT_EQ(wrong, 0) << "pixels whose shape differs from what is drawn";
     EXPECT_FALSE(InShape(*window, window->Width() - 1, 0)) << "the right corner stays round";
 
-    TMusicInfo* record = state->model.PlayListData.Slot(0, 0);
+    MusicInfo* record = state->model.PlayListData.Slot(0, 0);
     record->Title = "Исполнитель с длинным именем - и название, которое в узком окне не помещается";
     record->Time = "03:45";
     state->model.AppendLine();
@@ -218,7 +218,7 @@ TEST_F(PlayListWindowTest, DoubleClickPlaysTheRowOnTheNullDevice) {
     DoubleClick(List(), 50, 45);
     ASSERT_EQ(List().ItemIndex(), 1);
     EXPECT_EQ(state->model.CurrentTrack, 1);
-    const TMusicInfo& record = state->model.CurrentItem(1);
+    const MusicInfo& record = state->model.CurrentItem(1);
     ASSERT_FALSE(host.infoBar.empty());
     const std::string line = NowPlayingText(record);
     EXPECT_EQ(host.infoBar.front(),
@@ -252,7 +252,7 @@ TEST_F(PlayListWindowTest, ThePlayersKeysGoToTheMainWindowFromTheListToo) {
 TEST_F(PlayListWindowTest, ButtonsSayWhatTheyDoInTheCurrentLanguage) {
     int buttons = 0;
     for (ui::Control* child : window->Children())
-        if (dynamic_cast<TQuibButton*>(child)) {
+        if (dynamic_cast<SkinButton*>(child)) {
             ++buttons;
             EXPECT_FALSE(child->Widget().toolTip().isEmpty()) << child->Name();
         }
@@ -357,15 +357,15 @@ TEST_F(LongPlayListTest, DraggingAtTheEdgesScrollsOneRowPerMove) {
 
 TEST_F(LongPlayListTest, Timer1ScrollsDownWhileItCanThenStops) {
     window->Timer1().SetEnabled(true);
-    window->Timer1Timer();
-    window->Timer1Timer();
+    window->StartupScrollTick();
+    window->StartupScrollTick();
     EXPECT_EQ(List().TopIndex(), 2);
     EXPECT_TRUE(window->Timer1().Enabled());
     for (int tick = 0; tick < 3; ++tick)
-        window->Timer1Timer();
+        window->StartupScrollTick();
     EXPECT_EQ(List().TopIndex(), 5) << "the last row is in view";
     EXPECT_TRUE(window->Timer1().Enabled());
-    window->Timer1Timer();
+    window->StartupScrollTick();
     EXPECT_EQ(List().TopIndex(), 5);
     EXPECT_FALSE(window->Timer1().Enabled()) << "it can go no further";
 }
@@ -374,17 +374,17 @@ TEST_F(PlayListWindowTest, Timer1StopsAtOnceWhenAllRowsAreInView) {
     DropFiles(List(), std::vector<std::string>(2, kMedia + "half.wav"));
     ASSERT_EQ(List().Count(), 2);
     window->Timer1().SetEnabled(true);
-    window->Timer1Timer();
+    window->StartupScrollTick();
     EXPECT_EQ(List().TopIndex(), 0);
     EXPECT_FALSE(window->Timer1().Enabled());
 }
 
 TEST_F(PlayListWindowTest, Timer1RunsFromCreationAndStopsOnAnEmptyList) {
     auto freshState = NewState();
-    auto fresh = std::make_unique<TQuibPlayList>(*freshState, host);
+    auto fresh = std::make_unique<PlayListWindow>(*freshState, host);
     EXPECT_TRUE(fresh->Timer1().Enabled());
     EXPECT_EQ(fresh->Timer1().Interval(), 1000);
-    fresh->Timer1Timer();
+    fresh->StartupScrollTick();
     EXPECT_FALSE(fresh->Timer1().Enabled());
 }
 
@@ -408,7 +408,7 @@ TEST_F(PlayListWindowTest, ResizeGripKeepsTheLimitsAndLaysTheWindowOutAgain) {
 TEST_F(PlayListWindowTest, ManyPlaylistsScrollTheTabStripAndANewTabComesIntoView) {
     ui::Control& previous = *window->FindControl("TCPBtn");
     ui::Control& next = *window->FindControl("TCNBtn");
-    TQuibTabbed& tabs = window->Tabs();
+    SkinTabs& tabs = window->Tabs();
     EXPECT_EQ(tabs.ContextMenu(), &window->TabPopup()) << "a tab offers the tab bar's menu";
     for (int i = 0; i < 11; ++i) {
         window->TabPopup().Item(1).Click();
@@ -521,7 +521,7 @@ TEST(PlayListWindowSkin, TheTitlesCornerColourCutsOnlyTheTwoStrips) {
 
     auto state = NewState(skin.Folder());
     FakeMainWindow host(*state);
-    TQuibPlayList window(*state, host);
+    PlayListWindow window(*state, host);
     EXPECT_FALSE(InShape(window, 0, 0));
     EXPECT_FALSE(InShape(window, 100, 5));
     EXPECT_TRUE(InShape(window, 101, 5));
@@ -537,7 +537,7 @@ TEST(PlayListWindowSkin, MissingPicturesEitherStopTheWindowOrLeaveEmptyPieces) {
         skin.Remove(required);
         auto state = NewState(skin.Folder());
         FakeMainWindow host(*state);
-        EXPECT_THROW(std::make_unique<TQuibPlayList>(*state, host), SkinFileError) << required;
+        EXPECT_THROW(std::make_unique<PlayListWindow>(*state, host), SkinFileError) << required;
     }
     SkinCopy skin;
     for (const char* lenient :
@@ -545,7 +545,7 @@ TEST(PlayListWindowSkin, MissingPicturesEitherStopTheWindowOrLeaveEmptyPieces) {
         skin.Remove(lenient);
     auto state = NewState(skin.Folder());
     FakeMainWindow host(*state);
-    TQuibPlayList window(*state, host);
+    PlayListWindow window(*state, host);
     EXPECT_EQ(window.CurrentList()->Bounds(), gfx::Rect::FromSize(8, 40, 428, 510))
         << "no top panel above and no bottom panel below the list";
     EXPECT_EQ(window.FindControl("DelBtn")->Width(), 0);
@@ -559,7 +559,7 @@ TEST(PlayListWindowSkin, AMissingSideBarStopsTheWindowNamingTheFile) {
         auto state = NewState(skin.Folder());
         FakeMainWindow host(*state);
         try {
-            TQuibPlayList window(*state, host);
+            PlayListWindow window(*state, host);
             ADD_FAILURE() << strict << ": the window stood without it";
         } catch (const SkinFileError& e) {
             EXPECT_NE(std::string(e.what()).find(skin.Skin(strict)), std::string::npos) << e.what();

@@ -80,7 +80,7 @@ struct LinkFixture {
     }
 };
 
-std::optional<TShortcutPaths> Parse(const Bytes& bytes) {
+std::optional<ShortcutPaths> Parse(const Bytes& bytes) {
     return ParseShortcut(bytes.Data());
 }
 

@@ -11,9 +11,9 @@ using namespace quib;
 
 namespace {
 
-TMusicInfo Record(std::string title, std::string path, std::string time, std::string album,
-                  std::int64_t mtime) {
-    TMusicInfo r;
+MusicInfo Record(std::string title, std::string path, std::string time, std::string album,
+                 std::int64_t mtime) {
+    MusicInfo r;
     r.Title = std::move(title);
     r.FileName = std::move(path);
     r.Time = std::move(time);
@@ -22,7 +22,7 @@ TMusicInfo Record(std::string title, std::string path, std::string time, std::st
     return r;
 }
 
-std::vector<std::string> TitlesIn(const std::vector<TMusicInfo>& records,
+std::vector<std::string> TitlesIn(const std::vector<MusicInfo>& records,
                                   const std::vector<int>& order) {
     std::vector<std::string> out;
     for (int i : order)
@@ -45,7 +45,7 @@ TEST(Collation, OrdersCyrillicAsAReaderOfRussianExpects) {
 }
 
 TEST(PlayListSort, EveryKeySortsStablyWithCyrillicTitles) {
-    const std::vector<TMusicInfo> records = {
+    const std::vector<MusicInfo> records = {
         Record("Кино - Звезда", "/b/03 звезда.mp3", "04:10", "Группа крови", 30),
         Record("Ария - Беспечный ангел", "/a/z.mp3", "05:01", "Химера", 10),
         Record("ДДТ - Осень", "/c/осень.mp3", "01:00:00", "", 20),

@@ -163,12 +163,12 @@ TEST(TrackText, FormatTime) {
 }
 
 TEST(TrackText, FormatSizeUsesTheGivenSeparators) {
-    const TNumberFormat plain{".", ""};
-    const TNumberFormat english{".", ","};
-    const TNumberFormat russian{",", "\u00A0"};
+    const NumberStyle plain{".", ""};
+    const NumberStyle english{".", ","};
+    const NumberStyle russian{",", "\u00A0"};
     struct Case {
         std::int64_t bytes;
-        const TNumberFormat* format;
+        const NumberStyle* format;
         const char* text;
     };
     const Case cases[] = {
@@ -198,7 +198,7 @@ TEST(TrackText, KilohertzRoundHalvesToEven) {
 }
 
 TEST(TrackText, DisplayLinesOfARecord) {
-    TMusicInfo r;
+    MusicInfo r;
     r.Time = "03:45";
     r.Title = "Artist - Song";
     r.Format = "MP3";

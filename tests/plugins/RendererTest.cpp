@@ -1,6 +1,6 @@
 // The drawing routines on their own, for the settings the libraries never change through the
 // record: Mode, DrawBackground, Step, and widths other than the host's 107.
-#include "plugins/frame/VuMetr.h"
+#include "plugins/frame/LevelMeterDial.h"
 #include "plugins/levelmeter/LevelMeterDraw.h"
 #include "plugins/oscspectrum/OscSpectrumDraw.h"
 #include "plugins/spectrum/SpectrumDraw.h"
@@ -25,8 +25,8 @@ DrawArgs Args(Picture& target, const TVisData& data, const QuibBitmap* backgroun
     return args;
 }
 
-TVuMetr SpectrumRenderer() {
-    TVuMetr r(107, 37);
+LevelMeterDial SpectrumRenderer() {
+    LevelMeterDial r(107, 37);
     UseSpectrumSettings(r);
     return r;
 }
@@ -34,14 +34,14 @@ TVuMetr SpectrumRenderer() {
 } // namespace
 
 TEST(Renderer, DefaultsBeforeTheLibrariesAdjustThem) {
-    const TVuMetr r(107, 37);
+    const LevelMeterDial r(107, 37);
     EXPECT_EQ(r.BackBuffer.Width(), 107);
     EXPECT_EQ(r.BackBuffer.Height(), 37);
     EXPECT_EQ(r.PeakColor, 0x00FFFFu);
     EXPECT_EQ(r.BarColor, 0xFFFFFFu);
     EXPECT_EQ(r.Mode, 0);
     EXPECT_EQ(r.Peaks[128] + r.Bars[0], 0);
-    TVuMetr s = SpectrumRenderer();
+    LevelMeterDial s = SpectrumRenderer();
     EXPECT_EQ(s.PeakColor, 0x0000FDu);
     EXPECT_EQ(s.Mode, 1);
 }
@@ -80,7 +80,7 @@ TEST(Renderer, ModeOtherThanOneDrawsOnlyTheBackgroundButBandsKeepFalling) {
     Picture background(107, 37, 0x204060);
 
     for (int library = 0; library < 2; ++library) {
-        TVuMetr r = SpectrumRenderer();
+        LevelMeterDial r = SpectrumRenderer();
         r.Mode = 2;
         OscSpectrumLines lines;
         const auto draw = [&](const TVisData& data, Picture& target) {
@@ -105,7 +105,7 @@ TEST(Renderer, ModeOtherThanOneDrawsOnlyTheBackgroundButBandsKeepFalling) {
 }
 
 TEST(Renderer, StepOutsideTheBlockReadsSilence) {
-    TVuMetr r = SpectrumRenderer();
+    LevelMeterDial r = SpectrumRenderer();
     r.Step = 100;
     TVisData data{};
     for (float& v : data.values)
@@ -117,7 +117,7 @@ TEST(Renderer, StepOutsideTheBlockReadsSilence) {
 }
 
 TEST(Renderer, LevelMeterWithoutBackgroundKeepsThePreviousPixels) {
-    TVuMetr r(107, 37);
+    LevelMeterDial r(107, 37);
     r.BarColor = 0;
     r.DrawBackground = false;
     LevelMeterState state;
@@ -161,7 +161,7 @@ TEST(Renderer, NeedleDivisorForOtherWidths) {
 }
 
 TEST(Renderer, LevelMeterAt160PixelsRestsTheNeedle) {
-    TVuMetr r(160, 37);
+    LevelMeterDial r(160, 37);
     r.BarColor = 0;
     LevelMeterState state;
     state.MeterFace = gfx::Bitmap(59, 37, 0xFFFFFF);
@@ -176,7 +176,7 @@ TEST(Renderer, LevelMeterAt160PixelsRestsTheNeedle) {
 }
 
 TEST(Renderer, NarrowLevelMeterDrawsNoFace) {
-    TVuMetr r(40, 37);
+    LevelMeterDial r(40, 37);
     LevelMeterState state;
     state.MeterFace = gfx::Bitmap(59, 37, 0x00FF00);
     const TVisData data{};

@@ -1,5 +1,5 @@
-#include "skin/ArchiveReader.h"
-#include "skin/LoadFromArchive.h"
+#include "skin/files/ArchiveReader.h"
+#include "skin/files/LoadFromArchive.h"
 #include "tests/skin/TestFiles.h"
 
 #include "platform/gfx/BmpCodec.h"

@@ -1,6 +1,6 @@
-#include "skin/ArchiveReader.h"
-#include "skin/LoadFromArchive.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/ArchiveReader.h"
+#include "skin/files/LoadFromArchive.h"
+#include "skin/files/SkinFileError.h"
 #include "tests/skin/TestFiles.h"
 #include "tools/qmsh-pack/ArchiveWriter.h"
 

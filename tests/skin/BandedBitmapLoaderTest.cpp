@@ -1,6 +1,6 @@
-#include "skin/BandedBitmapLoader.h"
-#include "skin/BitmapFiles.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/SkinFileError.h"
 #include "tests/skin/TestFiles.h"
 
 #include "platform/gfx/BmpCodec.h"

@@ -1,5 +1,5 @@
-#include "skin/BitmapFiles.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/SkinFileError.h"
 #include "tests/skin/TestFiles.h"
 
 #include "platform/gfx/BmpCodec.h"

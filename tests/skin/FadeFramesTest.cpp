@@ -1,4 +1,4 @@
-#include "skin/FadeFrames.h"
+#include "skin/logic/FadeFrames.h"
 
 #include <gtest/gtest.h>
 

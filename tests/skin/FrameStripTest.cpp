@@ -1,4 +1,4 @@
-#include "skin/FrameStrip.h"
+#include "skin/logic/FrameStrip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/InfoBarState.h"
+#include "skin/logic/InfoBarState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/InfoBar.h"
+#include "skin/controls/SkinInfoBar.h"
 
 #include "ControlTestSupport.h"
 
@@ -13,7 +13,7 @@ class InfoBarTest : public testing::Test {
 protected:
     void SetUp() override {
         window = ShownWindow();
-        bar = new TQuibInfoBar(window.get());
+        bar = new SkinInfoBar(window.get());
         bar->SetPosition(9, 23);
         bar->SetBackground(gfx::Bitmap(270, 12, 0x000080));
         bar->SetSize(270, 12);
@@ -41,7 +41,7 @@ protected:
     }
 
     std::unique_ptr<ui::Window> window;
-    TQuibInfoBar* bar = nullptr;
+    SkinInfoBar* bar = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "skin/BandedBitmapLoader.h"
-#include "skin/LoadFromArchive.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/BandedBitmapLoader.h"
+#include "skin/files/LoadFromArchive.h"
+#include "skin/files/SkinFileError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/MenuPieces.h"
+#include "skin/logic/MenuPieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/PosBar.h"
+#include "skin/controls/SkinSeekBar.h"
 
 #include "ControlTestSupport.h"
 #include "FakeBarAudio.h"
@@ -19,7 +19,7 @@ protected:
         window = ShownWindow();
         skin = dir.Write("skin.bmp", gfx::Bitmap(200, 6, kBack));
         sel = dir.Write("sel.bmp", gfx::Bitmap(200, 6, kSel));
-        bar = new TQuibPosBar(window.get(), skin, sel, audio);
+        bar = new SkinSeekBar(window.get(), skin, sel, audio);
         bar->SetPosition(9, 74);
     }
 
@@ -43,7 +43,7 @@ protected:
     std::string skin, sel;
     FakeBarAudio audio;
     std::unique_ptr<ui::Window> window;
-    TQuibPosBar* bar = nullptr;
+    SkinSeekBar* bar = nullptr;
 };
 
 } // namespace
@@ -113,7 +113,7 @@ TEST_F(PosBarTest, WithoutAStreamADragShowsNothing) {
 }
 
 TEST_F(PosBarTest, ABarWithAMissingPictureStaysHiddenAndIgnoresEverything) {
-    auto* lost = new TQuibPosBar(window.get(), skin, dir.File("missing.bmp"), audio);
+    auto* lost = new SkinSeekBar(window.get(), skin, dir.File("missing.bmp"), audio);
     EXPECT_FALSE(lost->Visible());
     lost->SetMax(5000);
     lost->SetPosition(300);

@@ -1,4 +1,4 @@
-#include "skin/ProgramFolder.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "skin/QuibBox.h"
+#include "skin/controls/SkinBox.h"
 
 #include "ControlTestSupport.h"
-#include "skin/SkinFileError.h"
+#include "skin/files/SkinFileError.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(QuibBox, IsAsLargeAsItsPictureRightAfterCreation) {
     auto window = ShownWindow();
     gfx::Bitmap picture(96, 38, 0x123456);
     picture.Set(95, 37, 0xABCDEF);
-    auto* box = new TQuibBox(window.get(), dir.Write("Spectrum.bmp", picture));
+    auto* box = new SkinBox(window.get(), dir.Write("Spectrum.bmp", picture));
     EXPECT_EQ(box->Width(), 96);
     EXPECT_EQ(box->Height(), 38);
     EXPECT_EQ(box->Picture(), picture);
@@ -24,9 +24,9 @@ TEST(QuibBox, IsAsLargeAsItsPictureRightAfterCreation) {
 TEST(QuibBox, AMissingPictureFailsAndAForeignFileGivesAnEmptyBox) {
     TempDir dir;
     auto window = ShownWindow();
-    EXPECT_THROW(TQuibBox(window.get(), dir.File("Spectrum.bmp")), FileOpenError);
+    EXPECT_THROW(SkinBox(window.get(), dir.File("Spectrum.bmp")), FileOpenError);
     std::ofstream(dir.File("foreign.bmp")) << "GIF89a, not a bitmap at all";
-    TQuibBox box(window.get(), dir.File("foreign.bmp"));
+    SkinBox box(window.get(), dir.File("foreign.bmp"));
     EXPECT_EQ(box.Width(), 0);
     EXPECT_TRUE(box.Picture().Empty());
 }

@@ -1,4 +1,4 @@
-#include "skin/QuibButton.h"
+#include "skin/controls/SkinButton.h"
 
 #include "ControlTestSupport.h"
 
@@ -29,7 +29,7 @@ gfx::Bitmap Strip(int width, int height, int frames) {
 }
 
 // Which frame the button shows, or -1 for anything else (a blend, a mixture).
-int ShownFrame(const TQuibButton& b) {
+int ShownFrame(const SkinButton& b) {
     const gfx::Bitmap& p = b.Picture();
     if (p.Empty())
         return -1;
@@ -42,16 +42,16 @@ int ShownFrame(const TQuibButton& b) {
 class QuibButtonTest : public testing::Test {
 protected:
     void SetUp() override {
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
         window = ShownWindow();
         MoveTo(*window, 290, 190); // the pointer starts over none of the buttons
     }
 
-    TQuibButton& Button(int frames, int left = 10) {
+    SkinButton& Button(int frames, int left = 10) {
         const std::string file =
             dir.Write("strip" + std::to_string(frames) + ".bmp", Strip(frames * 16, 12, frames));
-        auto* b = new TQuibButton(window.get(), file);
-        b->SetFRameCount(frames);
+        auto* b = new SkinButton(window.get(), file);
+        b->SetFrameCount(frames);
         b->SetPosition(left, 10);
         return *b;
     }
@@ -68,22 +68,22 @@ TEST_F(QuibButtonTest, FrameCountSizesTheButtonAndShowsFrameZero) {
     } const cases[] = {{128, 4, 32}, {100, 6, 16}};
     for (const Case& c : cases) {
         auto* b =
-            new TQuibButton(window.get(), dir.Write("s.bmp", Strip(c.stripWidth, 9, c.frames)));
-        b->FToggled = true;
-        b->SetFRameCount(c.frames);
+            new SkinButton(window.get(), dir.Write("s.bmp", Strip(c.stripWidth, 9, c.frames)));
+        b->secondPair = true;
+        b->SetFrameCount(c.frames);
         EXPECT_EQ(b->Width(), c.frameWidth);
         EXPECT_EQ(b->Height(), 9);
         EXPECT_EQ(b->Picture().Width(), c.frameWidth);
         EXPECT_EQ(ShownFrame(*b), 0);
-        EXPECT_FALSE(b->FToggled);
+        EXPECT_FALSE(b->secondPair);
     }
 }
 
 TEST_F(QuibButtonTest, EnterFadesToTheHoverFrameAndLeaveBackToTheNormalOfThePair) {
     for (const bool toggled : {false, true}) {
-        TQuibButton& b = Button(6);
-        TQuibButton& elsewhere = Button(4, 200);
-        b.FToggled = toggled;
+        SkinButton& b = Button(6);
+        SkinButton& elsewhere = Button(4, 200);
+        b.secondPair = toggled;
         MoveTo(b, 5, 5);
         EXPECT_EQ(ShownFrame(b), toggled ? 4 : 1);
         MoveTo(elsewhere, 5, 5);
@@ -94,16 +94,16 @@ TEST_F(QuibButtonTest, EnterFadesToTheHoverFrameAndLeaveBackToTheNormalOfThePair
 }
 
 TEST_F(QuibButtonTest, ASwitchFlipsBetweenItsPairsAfterTheHandlerRan) {
-    TQuibButton& b = Button(6);
+    SkinButton& b = Button(6);
     std::vector<bool> seenByHandler;
-    b.OnClick = [&](ui::Control&) { seenByHandler.push_back(b.FToggled); };
+    b.OnClick = [&](ui::Control&) { seenByHandler.push_back(b.secondPair); };
     MoveTo(b, 5, 5);
     Click(b, 5, 5);
     EXPECT_EQ(ShownFrame(b), 4);
-    EXPECT_TRUE(b.FToggled);
+    EXPECT_TRUE(b.secondPair);
     Click(b, 5, 5);
     EXPECT_EQ(ShownFrame(b), 1);
-    EXPECT_FALSE(b.FToggled);
+    EXPECT_FALSE(b.secondPair);
     EXPECT_EQ(seenByHandler, (std::vector<bool>{false, true}));
     MoveTo(*window, 150, 190);
     EXPECT_EQ(ShownFrame(b), 0);
@@ -117,7 +117,7 @@ TEST_F(QuibButtonTest, ThePressedLookShowsFromPressToReleaseWhenTheSkinHasOne) {
         for (int x = 16; x < 32; ++x)
             pressed.Set(x, y, FrameColour(7));
     dir.Write("strip4_pressed.bmp", pressed);
-    TQuibButton& b = Button(4);
+    SkinButton& b = Button(4);
     ASSERT_TRUE(b.HasPressedLook());
     MoveTo(b, 5, 5);
     Press(b, 5, 5);
@@ -128,14 +128,14 @@ TEST_F(QuibButtonTest, ThePressedLookShowsFromPressToReleaseWhenTheSkinHasOne) {
     EXPECT_EQ(ShownFrame(b), 7);
     Release(b, 40, 5); // away from the button: no click, the pair's normal frame
     EXPECT_EQ(ShownFrame(b), 2);
-    EXPECT_TRUE(b.FToggled);
+    EXPECT_TRUE(b.secondPair);
 }
 
 TEST_F(QuibButtonTest, WithoutAPressedPictureAPressShowsWhatItShowedBefore) {
-    TQuibButton& b = Button(6);
+    SkinButton& b = Button(6);
     dir.Write("strip6_pressed.bmp", gfx::Bitmap(10, 12, FrameColour(7))); // not two frames
-    TQuibButton& odd = Button(6, 40);
-    for (TQuibButton* button : {&b, &odd}) {
+    SkinButton& odd = Button(6, 40);
+    for (SkinButton* button : {&b, &odd}) {
         EXPECT_FALSE(button->HasPressedLook());
         MoveTo(*button, 5, 5);
         Press(*button, 5, 5);
@@ -146,24 +146,24 @@ TEST_F(QuibButtonTest, WithoutAPressedPictureAPressShowsWhatItShowedBefore) {
 }
 
 TEST_F(QuibButtonTest, APushButtonWhoseHandlerSetsToggledStaysInItsFirstPair) {
-    TQuibButton& b = Button(4);
+    SkinButton& b = Button(4);
     int clicks = 0;
     b.OnClick = [&](ui::Control&) {
         ++clicks;
-        b.FToggled = true;
+        b.secondPair = true;
     };
     MoveTo(b, 5, 5);
     for (int i = 0; i < 2; ++i) {
         Click(b, 5, 5);
         EXPECT_EQ(ShownFrame(b), 1);
-        EXPECT_FALSE(b.FToggled);
+        EXPECT_FALSE(b.secondPair);
     }
     EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(QuibButtonTest, AMissingStripGivesAnEmptyButtonThatStillClicks) {
-    auto* b = new TQuibButton(window.get(), dir.File("missing.bmp"));
-    b->SetFRameCount(4);
+    auto* b = new SkinButton(window.get(), dir.File("missing.bmp"));
+    b->SetFrameCount(4);
     EXPECT_EQ(b->Width(), 0);
     EXPECT_TRUE(b->Picture().Empty());
     int clicks = 0;
@@ -173,11 +173,11 @@ TEST_F(QuibButtonTest, AMissingStripGivesAnEmptyButtonThatStillClicks) {
 }
 
 TEST_F(QuibButtonTest, TheFadeShowsBlendsThatMoveTowardsTheTargetAndEndsOnIt) {
-    TQuibButton& b = Button(4);
+    SkinButton& b = Button(4);
     const gfx::Bitmap from(16, 12, 0x000000), to(16, 12, 0xF0F0F0);
     std::vector<gfx::Pixel> seen;
     ui::Timer sampler(1, [&](ui::Timer&) { seen.push_back(b.Picture().At(3, 3)); });
-    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    SkinButton::SetMinimumFade(std::chrono::milliseconds(100));
     b.FadeFrames(from, to);
     sampler.SetEnabled(false);
     EXPECT_EQ(b.Picture(), to);
@@ -190,8 +190,8 @@ TEST_F(QuibButtonTest, TheFadeShowsBlendsThatMoveTowardsTheTargetAndEndsOnIt) {
 }
 
 TEST_F(QuibButtonTest, EnterAndLeaveWaitForARunningFadeInsteadOfNesting) {
-    TQuibButton& a = Button(4);
-    TQuibButton& b = Button(4, 200);
+    SkinButton& a = Button(4);
+    SkinButton& b = Button(4, 200);
     std::vector<std::string> log;
     a.OnMouseEnter = [&](ui::Control&) { log.push_back("enter a"); }; // after a's fade
     a.OnMouseLeave = [&](ui::Control&) { log.push_back("leave a"); };
@@ -205,7 +205,7 @@ TEST_F(QuibButtonTest, EnterAndLeaveWaitForARunningFadeInsteadOfNesting) {
         QTest::mouseMove(W(b), QPoint(5, 5)); // runs inside a's fade
     });
     mover.SetEnabled(false);
-    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    SkinButton::SetMinimumFade(std::chrono::milliseconds(100));
     QTest::mouseMove(W(a), QPoint(5, 5));
     App().ProcessMessages();
     mover.SetEnabled(true);
@@ -225,8 +225,8 @@ TEST_F(QuibButtonTest, ASwitchSetDuringAnEnterOrLeaveFadeEndsOnItsNewPair) {
         int expected; // normal or hover frame of the first pair
     };
     for (const Case c : {Case{true, 0}, Case{false, 1}}) {
-        TQuibButton& b = Button(6);
-        TQuibButton& elsewhere = Button(4, 200);
+        SkinButton& b = Button(6);
+        SkinButton& elsewhere = Button(4, 200);
         b.ShowToggled(true);
         if (c.leaving)
             MoveTo(b, 5, 5);
@@ -236,27 +236,27 @@ TEST_F(QuibButtonTest, ASwitchSetDuringAnEnterOrLeaveFadeEndsOnItsNewPair) {
             set = true;
             b.ShowToggled(false);
         });
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(100));
         if (c.leaving)
             MoveTo(elsewhere, 5, 5);
         else
             MoveTo(b, 5, 5);
-        TQuibButton::SetMinimumFade(std::chrono::milliseconds(0));
+        SkinButton::SetMinimumFade(std::chrono::milliseconds(0));
         ASSERT_TRUE(set) << "the switch was set inside the fade";
         EXPECT_EQ(ShownFrame(b), c.expected) << (c.leaving ? "leave" : "enter");
-        EXPECT_FALSE(b.FToggled);
+        EXPECT_FALSE(b.secondPair);
         MoveTo(*window, 150, 190);
     }
 }
 
 TEST_F(QuibButtonTest, AButtonDestroyedByAHandlerDuringItsFadeIsLeftAlone) {
     // A handler that runs inside the fade destroys the button; the fade must not touch it.
-    TQuibButton& a = Button(4);
+    SkinButton& a = Button(4);
     ui::Timer killer(1, [&](ui::Timer& t) {
         t.SetEnabled(false);
         delete &a;
     });
-    TQuibButton::SetMinimumFade(std::chrono::milliseconds(100));
+    SkinButton::SetMinimumFade(std::chrono::milliseconds(100));
     a.FadeFrames(gfx::Bitmap(16, 12, 0x0000FF), gfx::Bitmap(16, 12, 0xFFFFFF));
     ASSERT_FALSE(killer.Enabled()) << "the handler ran inside the fade";
     for (const ui::Control* child : window->Children())

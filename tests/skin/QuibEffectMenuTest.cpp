@@ -1,10 +1,10 @@
-#include "skin/QuibEffectMenu.h"
+#include "skin/controls/SkinMenu.h"
 
 #include "ControlTestSupport.h"
 #include "platform/ui/MenuWidget.h"
 #include "platform/ui/Timer.h"
-#include "skin/QuibMenuItem.h"
-#include "skin/QuibPopup.h"
+#include "skin/controls/SkinMenuItem.h"
+#include "skin/controls/SkinPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ protected:
 } // namespace
 
 TEST_F(QuibEffectMenuTest, AttachHooksEveryEntryAndMakesTheMenuOwnerDrawn) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
-    TQuibPopup popup;
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinPopupMenu popup;
     popup.Add("Выход");
     popup.Add("-");
     painter.Attach(&popup, nullptr);
@@ -51,21 +51,21 @@ TEST_F(QuibEffectMenuTest, AttachHooksEveryEntryAndMakesTheMenuOwnerDrawn) {
         EXPECT_TRUE(item->OnMeasureItem);
         EXPECT_TRUE(item->OnDrawItem);
     }
-    TQuibMenuItem lone("Файлы");
+    SkinMenuItem lone("Файлы");
     EXPECT_EQ(lone.FPluginNumber, 0);
     painter.Attach(nullptr, &lone);
     EXPECT_TRUE(lone.OnDrawItem);
 }
 
 TEST_F(QuibEffectMenuTest, MeasuresFromTheMenuFont) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
     gfx::Bitmap scratch(10, 10);
     ui::TextCanvas canvas(scratch);
     canvas.SetFont(painter.FFont());
     const int wHeight = canvas.TextHeight("W");
     const int textWidth = canvas.TextWidth("Открыть файлы");
 
-    TQuibMenuItem entry("Открыть файлы"), separator("-");
+    SkinMenuItem entry("Открыть файлы"), separator("-");
     int width = 0, height = 0;
     painter.MeasureItem(entry, canvas, width, height);
     EXPECT_EQ(width, textWidth + 54);
@@ -75,8 +75,8 @@ TEST_F(QuibEffectMenuTest, MeasuresFromTheMenuFont) {
 }
 
 TEST_F(QuibEffectMenuTest, DrawsTheChosenRowAndAWhiteCaptionRightOfTheIconColumn) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
-    TQuibMenuItem entry("Выход");
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinMenuItem entry("Выход");
     for (const bool selected : {false, true}) {
         gfx::Bitmap surface(120, 40, 0);
         ui::TextCanvas canvas(surface);
@@ -95,11 +95,11 @@ TEST_F(QuibEffectMenuTest, DrawsTheChosenRowAndAWhiteCaptionRightOfTheIconColumn
 }
 
 TEST_F(QuibEffectMenuTest, CaptionsUnderlineTheLetterAfterAnAmpersandAndEndInAnEllipsis) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
     const auto drawn = [&](const char* caption, int width) {
         gfx::Bitmap surface(400, 20, 0);
         ui::TextCanvas canvas(surface);
-        TQuibMenuItem entry(caption);
+        SkinMenuItem entry(caption);
         painter.DrawItem(entry, canvas, {0, 0, width, 18}, false);
         return surface;
     };
@@ -124,8 +124,8 @@ TEST_F(QuibEffectMenuTest, CaptionsUnderlineTheLetterAfterAnAmpersandAndEndInAnE
 }
 
 TEST_F(QuibEffectMenuTest, ASeparatorIsALineAcrossTheMiddle) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
-    TQuibMenuItem separator("-");
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinMenuItem separator("-");
     gfx::Bitmap surface(120, 30, 0);
     ui::TextCanvas canvas(surface);
     painter.DrawItem(separator, canvas, {0, 0, 120, 5}, false);
@@ -140,8 +140,8 @@ TEST_F(QuibEffectMenuTest, ASeparatorIsALineAcrossTheMiddle) {
 
 TEST_F(QuibEffectMenuTest, AMissingPictureLeavesTheEntryUndrawnUntilItAppears) {
     const std::string file = dir.File("menu.bmp");
-    TQuibEffectMenu painter(file);
-    TQuibMenuItem entry("Выход");
+    SkinMenu painter(file);
+    SkinMenuItem entry("Выход");
     gfx::Bitmap surface(120, 20, 0);
     ui::TextCanvas canvas(surface);
     painter.DrawItem(entry, canvas, {0, 0, 120, 18}, false);
@@ -152,8 +152,8 @@ TEST_F(QuibEffectMenuTest, AMissingPictureLeavesTheEntryUndrawnUntilItAppears) {
 }
 
 TEST_F(QuibEffectMenuTest, TheEntryUnderTheMouseShowsTheHighlightedRow) {
-    TQuibEffectMenu painter(dir.Write("menu.bmp", MenuPicture()));
-    TQuibPopup popup;
+    SkinMenu painter(dir.Write("menu.bmp", MenuPicture()));
+    SkinPopupMenu popup;
     popup.Add("Файлы");
     popup.Add("-");
     popup.Add("Папку");

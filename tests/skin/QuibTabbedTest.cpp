@@ -1,4 +1,4 @@
-#include "skin/QuibTabbed.h"
+#include "skin/controls/SkinTabs.h"
 
 #include "ControlTestSupport.h"
 #include "platform/ui/ImageControl.h"
@@ -16,31 +16,31 @@ class QuibTabbedTest : public testing::Test, public TabbedHost {
 protected:
     void SetUp() override {
         window = ShownWindow(451, 300);
-        lists.push_back(new TQuibListBox(window.get())); // the window's own first list
+        lists.push_back(new SkinListBox(window.get())); // the window's own first list
         auto* tabBar = new ui::ImageControl(window.get());
-        tabs = new TQuibTabbed(*tabBar, *this);
+        tabs = new SkinTabs(*tabBar, *this);
         tabs->SetBounds(gfx::Rect::FromSize(10, 19, 451, 21));
         tabs->SetActiveTab(gfx::Bitmap(60, 21, kActive));
         tabs->SetCustomTab(gfx::Bitmap(60, 21, kCustom));
     }
 
-    std::vector<TQuibListBox*>& Lists() override { return lists; }
+    std::vector<SkinListBox*>& Lists() override { return lists; }
     ui::Control& ListParent() override { return *window; }
-    void SetUpList(TQuibListBox& list) override {
+    void SetUpList(SkinListBox& list) override {
         list.SetBounds(gfx::Rect::FromSize(8, 60, 428, 200));
         ++setUps;
     }
 
     std::vector<bool> Shown() const {
         std::vector<bool> shown;
-        for (const TQuibListBox* l : lists)
+        for (const SkinListBox* l : lists)
             shown.push_back(l->Visible());
         return shown;
     }
 
     std::unique_ptr<ui::Window> window;
-    std::vector<TQuibListBox*> lists;
-    TQuibTabbed* tabs = nullptr;
+    std::vector<SkinListBox*> lists;
+    SkinTabs* tabs = nullptr;
     int setUps = 0;
 };
 
@@ -133,7 +133,7 @@ TEST_F(QuibTabbedTest, AddingATabKeepsTheCurrentTabAndList) {
     EXPECT_EQ(tabs->Surface().At(119, 20), kCustom) << "the new tab at the right end";
     tabs->AddTab("");
     EXPECT_EQ(tabs->Tabs()[2].Caption(), "") << "AddTab keeps an empty caption";
-    TQuibTab tab;
+    SkinTab tab;
     tab.SetCaption("");
     EXPECT_EQ(tab.Caption(), "Default");
 }

@@ -1,4 +1,4 @@
-#include "skin/ScrollBarGeometry.h"
+#include "skin/logic/ScrollBarGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/ScrollBar.h"
+#include "skin/controls/SkinScrollBar.h"
 
 #include "ControlTestSupport.h"
 
@@ -21,7 +21,7 @@ protected:
         list->SetItemHeight(30);
         for (int i = 0; i < 46; ++i) // 10 rows visible: the list's maximum is 45
             list->AddItem("row " + std::to_string(i));
-        bar = new TQuibScrollBar(window.get(), *this, share);
+        bar = new SkinScrollBar(window.get(), *this, share);
         bar->SetBounds(gfx::Rect::FromSize(100, 0, 7, 400));
         bar->SetBtnUp(gfx::Bitmap(7, 7, kUp));
         bar->SetBtnDown(gfx::Bitmap(7, 7, kDown));
@@ -45,7 +45,7 @@ protected:
     ScrollShare share;
     std::unique_ptr<ui::Window> window;
     ui::ListBox* list = nullptr;
-    TQuibScrollBar* bar = nullptr;
+    SkinScrollBar* bar = nullptr;
 };
 
 } // namespace

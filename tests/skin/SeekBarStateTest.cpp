@@ -1,4 +1,4 @@
-#include "skin/SeekBarState.h"
+#include "skin/logic/SeekBarState.h"
 
 #include <gtest/gtest.h>
 

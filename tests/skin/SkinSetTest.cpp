@@ -1,6 +1,6 @@
-#include "skin/SkinFolders.h"
-#include "skin/SkinInstaller.h"
-#include "skin/SkinPalette.h"
+#include "skin/files/SkinFolders.h"
+#include "skin/files/SkinInstaller.h"
+#include "skin/files/SkinPalette.h"
 
 #include "platform/gfx/BmpCodec.h"
 

@@ -1,4 +1,4 @@
-#include "skin/VolumeBarState.h"
+#include "skin/logic/VolumeBarState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinVolumeBar.h"
 
 #include "ControlTestSupport.h"
 #include "FakeBarAudio.h"
@@ -17,15 +17,15 @@ class VolumeBarTest : public testing::Test {
 protected:
     void SetUp() override { window = ShownWindow(); }
 
-    TQuibVolumeBar& Bar(int width) {
+    SkinVolumeBar& Bar(int width) {
         const std::string skin = dir.Write("skin.bmp", gfx::Bitmap(width, 5, kBack));
         const std::string sel = dir.Write("sel.bmp", gfx::Bitmap(width, 5, kSel));
-        auto* bar = new TQuibVolumeBar(window.get(), skin, sel, audio);
+        auto* bar = new SkinVolumeBar(window.get(), skin, sel, audio);
         bar->SetPosition(7, 96);
         return *bar;
     }
 
-    static int FilledColumns(TQuibVolumeBar& bar) {
+    static int FilledColumns(SkinVolumeBar& bar) {
         bar.Repaint();
         int n = 0;
         while (n < bar.Width() && bar.Surface().At(n, 2) == kSel)
@@ -48,14 +48,14 @@ TEST_F(VolumeBarTest, ShowsTheMasterVolumeAtCreation) {
     } const cases[] = {{100, 0.5f, 50}, {50, 0.40f, 20}, {80, 0.5f, 50}, {200, 0.40f, 80}};
     for (const Case& c : cases) {
         audio.master = c.master;
-        TQuibVolumeBar& bar = Bar(c.width);
+        SkinVolumeBar& bar = Bar(c.width);
         EXPECT_EQ(FilledColumns(bar), c.fill) << "width " << c.width;
         EXPECT_EQ(bar.ControlCursor(), ui::Cursor::Hand);
     }
 }
 
 TEST_F(VolumeBarTest, DraggingSetsTheVolumeAndStopsAtOneHundredPixels) {
-    TQuibVolumeBar& bar = Bar(100);
+    SkinVolumeBar& bar = Bar(100);
     MoveTo(bar, 60, 2);
     Press(bar, 60, 2);
     DragMove(bar, 37, 2);
@@ -71,7 +71,7 @@ TEST_F(VolumeBarTest, DraggingSetsTheVolumeAndStopsAtOneHundredPixels) {
 }
 
 TEST_F(VolumeBarTest, ANarrowBarReachesFullVolumePastItsEnd) {
-    TQuibVolumeBar& bar = Bar(80);
+    SkinVolumeBar& bar = Bar(80);
     EXPECT_EQ(bar.FPercentPerPixel(), 1);
     Press(bar, 40, 2);
     DragMove(bar, 95, 2);
@@ -81,7 +81,7 @@ TEST_F(VolumeBarTest, ANarrowBarReachesFullVolumePastItsEnd) {
 }
 
 TEST_F(VolumeBarTest, AClickSetsTheVolumeWhereItHappened) {
-    TQuibVolumeBar& bar = Bar(50); // 2 percent per pixel
+    SkinVolumeBar& bar = Bar(50); // 2 percent per pixel
     MoveTo(bar, 20, 2);
     EXPECT_TRUE(audio.volumes.empty()) << "hovering changes nothing";
     Click(bar, 20, 2);
@@ -90,7 +90,7 @@ TEST_F(VolumeBarTest, AClickSetsTheVolumeWhereItHappened) {
 }
 
 TEST_F(VolumeBarTest, AWideBarSpreadsTheWholeRangeOverItsWidth) {
-    TQuibVolumeBar& bar = Bar(200);
+    SkinVolumeBar& bar = Bar(200);
     Press(bar, 10, 2);
     DragMove(bar, 150, 2);
     EXPECT_FLOAT_EQ(audio.master, 0.75f);

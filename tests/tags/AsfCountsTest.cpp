@@ -39,7 +39,7 @@ Bytes Counted(std::uint16_t count, std::size_t bytes) {
 }
 
 bool Fits(const Bytes& file) {
-    quib::TMemorySource source(file.Data());
+    quib::MemorySource source(file.Data());
     return quib::AsfCountsFit(source);
 }
 

@@ -6,8 +6,8 @@
 
 #include <random>
 
-using quib::TFileSource;
-using quib::TMemorySource;
+using quib::FileSource;
+using quib::MemorySource;
 
 // The file source reads ahead in blocks; whatever the read pattern, it must
 // deliver the same bytes and counts as a plain view of the same data.
@@ -19,10 +19,10 @@ TEST(FileSource, ReadsLikeAMemoryViewAcrossBlocksAndTheEnd) {
     quibtest::TempDir dir;
     const std::string name = dir.Write("data.bin", bytes);
 
-    TFileSource file;
+    FileSource file;
     ASSERT_TRUE(file.Open(name));
     EXPECT_EQ(file.Size(), bytes.size());
-    TMemorySource memory(bytes);
+    MemorySource memory(bytes);
     const std::pair<std::uint64_t, std::size_t> reads[] = {
         {0, 10},    {5, 30},     {8180, 30},  {8190, 4}, {100, 9000}, {19990, 20},
         {20000, 4}, {25000, 16}, {8192, 100}, {0, 8192}, {16380, 8},  {19999, 1},

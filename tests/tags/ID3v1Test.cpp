@@ -1,12 +1,12 @@
-#include "tags/ID3v1.h"
+#include "tags/Id3v1TagReader.h"
 
 #include "tests/tags/Bytes.h"
 #include "tests/tags/TempDir.h"
 
 #include <gtest/gtest.h>
 
-using quib::TID3v1;
-using quib::TMemorySource;
+using quib::Id3v1TagReader;
+using quib::MemorySource;
 using quibtest::Bytes;
 
 namespace {
@@ -20,8 +20,8 @@ Bytes Tag(std::string_view title, std::uint8_t titlePad, std::string_view artist
     return tag;
 }
 
-bool Read(TID3v1& tag, const Bytes& bytes) {
-    TMemorySource source(bytes.Data());
+bool Read(Id3v1TagReader& tag, const Bytes& bytes) {
+    MemorySource source(bytes.Data());
     return tag.ReadFrom(source);
 }
 
@@ -30,7 +30,7 @@ bool Read(TID3v1& tag, const Bytes& bytes) {
 TEST(ID3v1, ReadsTrimmedFieldsFromTheLast128Bytes) {
     Bytes file;
     file.Fill(1000, 0xFF).Append(Tag("Song", 0, "Band", ' '));
-    TID3v1 tag;
+    Id3v1TagReader tag;
     ASSERT_TRUE(Read(tag, file));
     EXPECT_TRUE(tag.Exists);
     EXPECT_EQ(tag.Title, "Song");
@@ -39,14 +39,14 @@ TEST(ID3v1, ReadsTrimmedFieldsFromTheLast128Bytes) {
 
 TEST(ID3v1, KeepsFullWidthFieldsAndLeadingSpaces) {
     const std::string full(30, 'x');
-    TID3v1 tag;
+    Id3v1TagReader tag;
     ASSERT_TRUE(Read(tag, Tag(full, 0, "  Band \t\x01", 0)));
     EXPECT_EQ(tag.Title, full);
     EXPECT_EQ(tag.Artist, "  Band");
 }
 
 TEST(ID3v1, DecodesWindows1251) {
-    TID3v1 tag;
+    Id3v1TagReader tag;
     ASSERT_TRUE(Read(tag, Tag("\xCF\xE5\xF1\xED\xFF", 0,
                               "\xA8\xEB\xEA\xE0 \xB9"
                               "1",
@@ -58,7 +58,7 @@ TEST(ID3v1, DecodesWindows1251) {
 TEST(ID3v1, WithoutMarkerReadsButFindsNothing) {
     Bytes file;
     file.Text("TAX").Text("Song").Fill(121, 0);
-    TID3v1 tag;
+    Id3v1TagReader tag;
     tag.Exists = true;
     tag.Title = "stale";
     ASSERT_TRUE(Read(tag, file));
@@ -70,7 +70,7 @@ TEST(ID3v1, WithoutMarkerReadsButFindsNothing) {
 TEST(ID3v1, FilesShorterThanATagOrMissingFail) {
     Bytes shortFile;
     shortFile.Text("TAG").Fill(97, 'a');
-    TID3v1 tag;
+    Id3v1TagReader tag;
     EXPECT_FALSE(Read(tag, shortFile));
     EXPECT_FALSE(tag.ReadFromFile("/nonexistent/song.mp3"));
 

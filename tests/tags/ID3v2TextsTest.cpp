@@ -1,10 +1,10 @@
-#include "tags/ID3v2Texts.h"
+#include "tags/Id3v2Texts.h"
 
 #include "tests/tags/Id3v2Bytes.h"
 
 #include <gtest/gtest.h>
 
-using quib::TID3v2Texts;
+using quib::Id3v2Texts;
 using quibtest::Bytes;
 using quibtest::Id3v2Bytes;
 using quibtest::Raw;
@@ -94,8 +94,8 @@ TEST(ID3v2Texts, TitleAndArtistInEveryEncodingAndLayout) {
         SCOPED_TRACE(c.what);
         Bytes file = c.tag;
         file.Fill(64, 0xFF);
-        quib::TMemorySource source(file.Data());
-        TID3v2Texts texts;
+        quib::MemorySource source(file.Data());
+        Id3v2Texts texts;
         ASSERT_TRUE(texts.ReadFrom(source));
         EXPECT_EQ(texts.Title, c.title);
         EXPECT_EQ(texts.Artist, c.artist);
@@ -130,8 +130,8 @@ TEST(ID3v2Texts, DamagedAndForeignTags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        quib::TMemorySource source(c.file.Data());
-        TID3v2Texts texts;
+        quib::MemorySource source(c.file.Data());
+        Id3v2Texts texts;
         EXPECT_EQ(texts.ReadFrom(source), c.walked);
         EXPECT_EQ(texts.Title, c.title);
     }

@@ -1,4 +1,4 @@
-#include "tags/OggVorbis.h"
+#include "tags/OggVorbisTagReader.h"
 
 #include "tests/tags/Bytes.h"
 #include "tests/tags/TempDir.h"
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <stdexcept>
 
-using quib::TMemorySource;
-using quib::TOggVorbis;
+using quib::MemorySource;
+using quib::OggVorbisTagReader;
 using quibtest::Bytes;
 
 namespace {
@@ -80,9 +80,9 @@ struct OggFixture {
     }
 };
 
-TOggVorbis Read(const Bytes& bytes, bool expected = true) {
-    TOggVorbis ogg;
-    TMemorySource source(bytes.Data());
+OggVorbisTagReader Read(const Bytes& bytes, bool expected = true) {
+    OggVorbisTagReader ogg;
+    MemorySource source(bytes.Data());
     EXPECT_EQ(ogg.ReadFrom(source), expected);
     return ogg;
 }
@@ -92,7 +92,7 @@ TOggVorbis Read(const Bytes& bytes, bool expected = true) {
 TEST(OggVorbis, ReadsStreamNumbersAndDerivesDurationAndBitRate) {
     OggFixture f;
     Bytes bytes = f.Build();
-    TOggVorbis ogg = Read(bytes);
+    OggVorbisTagReader ogg = Read(bytes);
     EXPECT_EQ(ogg.FileSize, std::int64_t(bytes.Size()));
     EXPECT_EQ(ogg.ID3v2Size, 0);
     EXPECT_EQ(ogg.Channels, 2);
@@ -108,7 +108,7 @@ TEST(OggVorbis, HoldsOnlyTheLow16BitsOfRates) {
     OggFixture f;
     f.SampleRate = 96000;
     f.Nominal = 127500; // 127.5 rounds to even
-    TOggVorbis ogg = Read(f.Build());
+    OggVorbisTagReader ogg = Read(f.Build());
     EXPECT_EQ(ogg.SampleRate, 30464);
     EXPECT_EQ(ogg.NominalKbps, 128);
     f.Nominal = 126500;
@@ -128,7 +128,7 @@ TEST(OggVorbis, FallsBackToTheNominalRateWithoutAUsableLastPage) {
     highBitsOnly.Granule = 0x100000000ull;
     for (const OggFixture* f : {&far, &zero, &negative, &highBitsOnly}) {
         Bytes bytes = f->Build();
-        TOggVorbis ogg = Read(bytes);
+        OggVorbisTagReader ogg = Read(bytes);
         EXPECT_LE(ogg.Samples, 0);
         const double expected = double(bytes.Size()) / 128 / 2 / 125 * 2;
         EXPECT_DOUBLE_EQ(ogg.Duration(), expected);
@@ -173,7 +173,7 @@ TEST(OggVorbis, ValidityNeedsMonoOrStereoAndAPlausibleDuration) {
     OggFixture nothingToGoOn;
     nothingToGoOn.Granule = 0;
     nothingToGoOn.Nominal = 0;
-    TOggVorbis ogg = Read(nothingToGoOn.Build());
+    OggVorbisTagReader ogg = Read(nothingToGoOn.Build());
     EXPECT_EQ(ogg.Duration(), 0.0);
     EXPECT_EQ(ogg.BitRate(), 0);
     EXPECT_FALSE(ogg.Valid());
@@ -182,7 +182,7 @@ TEST(OggVorbis, ValidityNeedsMonoOrStereoAndAPlausibleDuration) {
 TEST(OggVorbis, MatchesCommentNamesCaseInsensitively) {
     OggFixture f;
     f.Fields = {"artist=Band", "TITLE=First", "Title=Song", "ALBUM=Ignored", "no equals sign"};
-    TOggVorbis ogg = Read(f.Build());
+    OggVorbisTagReader ogg = Read(f.Build());
     EXPECT_EQ(ogg.Artist, "Band");
     EXPECT_EQ(ogg.Title, "Song") << "a later field replaces an earlier one";
 
@@ -201,7 +201,7 @@ TEST(OggVorbis, MatchesCommentNamesCaseInsensitively) {
 TEST(OggVorbis, CutsLongFieldsAt250BytesAndSkipsTheirRest) {
     OggFixture f;
     f.Fields = {"TITLE=" + std::string(300, 'a'), "ARTIST=After"};
-    TOggVorbis ogg = Read(f.Build());
+    OggVorbisTagReader ogg = Read(f.Build());
     EXPECT_EQ(ogg.Title, std::string(244, 'a'));
     EXPECT_EQ(ogg.Artist, "After");
 
@@ -218,7 +218,7 @@ TEST(OggVorbis, CommentListEndsAtTheEndOfTheFile) {
     // Cut the file right after the two fields.
     std::vector<std::uint8_t> cut(bytes.Data().begin(), bytes.Data().begin() + 28 + 30 + 27 + 3 +
                                                             7 + 4 + 12 + 4 + 4 + 11 + 4 + 10);
-    TOggVorbis ogg = Read(Bytes().Append(cut));
+    OggVorbisTagReader ogg = Read(Bytes().Append(cut));
     EXPECT_EQ(ogg.Artist, "Band");
     EXPECT_EQ(ogg.Title, "Song");
 }
@@ -228,7 +228,7 @@ TEST(OggVorbis, HostileLengthsReadNothingBeyondTheFile) {
     f.Fields = {"TITLE=Song"};
     Bytes bytes = f.Build();
     const std::size_t vendorLength = 28 + 30 + 27 + 3 + 7;
-    TOggVorbis ogg = Read(Bytes(bytes).Patch32(vendorLength, 0xFFFFFFFF));
+    OggVorbisTagReader ogg = Read(Bytes(bytes).Patch32(vendorLength, 0xFFFFFFFF));
     EXPECT_EQ(ogg.Title, "");
     EXPECT_TRUE(ogg.Valid());
 }
@@ -236,7 +236,7 @@ TEST(OggVorbis, HostileLengthsReadNothingBeyondTheFile) {
 TEST(OggVorbis, MissingCommentHeaderIsNotAnError) {
     OggFixture f;
     f.CommentHeader = false;
-    TOggVorbis ogg = Read(f.Build());
+    OggVorbisTagReader ogg = Read(f.Build());
     EXPECT_EQ(ogg.Title, "");
     EXPECT_EQ(ogg.Artist, "");
     EXPECT_TRUE(ogg.Valid());
@@ -248,7 +248,7 @@ TEST(OggVorbis, TakesTheSecondPageRightAfterTheThirtyIdentificationBytes) {
     OggFixture f;
     f.Fields = {"TITLE=Song"};
     f.IdPadding = 1;
-    TOggVorbis ogg = Read(f.Build());
+    OggVorbisTagReader ogg = Read(f.Build());
     EXPECT_EQ(ogg.Title, "");
     EXPECT_TRUE(ogg.Valid());
 }
@@ -259,7 +259,7 @@ TEST(OggVorbis, SkipsALeadingID3v2Tag) {
     // Size bytes 0 0 1 5 give 128 + 5 + 10; the footer flag adds 10 more.
     f.Prefix.Text("ID3").U8(4).U8(0).U8(0x10).U8(0).U8(0).U8(1).U8(5).Fill(143, 0xEE);
     Bytes bytes = f.Build();
-    TOggVorbis ogg = Read(bytes);
+    OggVorbisTagReader ogg = Read(bytes);
     EXPECT_EQ(ogg.ID3v2Size, 153);
     EXPECT_EQ(ogg.Title, "Song");
     EXPECT_DOUBLE_EQ(ogg.Duration(), 180.0);
@@ -276,7 +276,7 @@ TEST(OggVorbis, RejectsOtherStreamsAndLeavesPropertiesReset) {
     Bytes oversizedID3;
     oversizedID3.Text("ID3").U8(4).U8(0).U8(0).U8(0x7F).U8(0x7F).U8(0x7F).U8(0x7F).Append(good);
     for (const Bytes* bytes : {&notOgg, &notVorbis, &oversizedID3}) {
-        TOggVorbis ogg = Read(*bytes, false);
+        OggVorbisTagReader ogg = Read(*bytes, false);
         EXPECT_EQ(ogg.FileSize, 0);
         EXPECT_EQ(ogg.Channels, 0);
         EXPECT_FALSE(ogg.Valid());
@@ -289,7 +289,7 @@ TEST(OggVorbis, ReadsFilesAndThrowsWhenOneCannotBeOpened) {
     OggFixture f;
     f.Fields = {"TITLE=Song"};
     quibtest::TempDir dir;
-    TOggVorbis ogg;
+    OggVorbisTagReader ogg;
     ASSERT_TRUE(ogg.ReadFromFile(dir.Write("a.ogg", f.Build().Data())));
     EXPECT_EQ(ogg.Title, "Song");
     EXPECT_THROW(ogg.ReadFromFile(dir.Path().string() + "/missing.ogg"), std::runtime_error);

@@ -1,7 +1,7 @@
-#include "tags/ID3v1.h"
-#include "tags/OggVorbis.h"
+#include "tags/Id3v1TagReader.h"
+#include "tags/OggVorbisTagReader.h"
 #include "tags/TagLibReader.h"
-#include "tags/WMAfile.h"
+#include "tags/WmaTagReader.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +24,22 @@ TEST(TagRegressions, EveryStoredInputReadsToAnEnd) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-        quib::TMemorySource source(bytes);
+        quib::MemorySource source(bytes);
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         if (name.starts_with("id3v1-")) {
-            quib::TID3v1 reader;
+            quib::Id3v1TagReader reader;
             reader.ReadFrom(source);
         } else if (name.starts_with("ogg-")) {
-            quib::TOggVorbis reader;
+            quib::OggVorbisTagReader reader;
             if (reader.ReadFrom(source))
                 (void)reader.Valid();
         } else if (name.starts_with("wma-")) {
-            quib::TWMAfile reader;
+            quib::WmaTagReader reader;
             reader.ReadFrom(source);
         } else if (name.starts_with("taglib-")) {
             const std::string extension = name.substr(7, name.find('-', 7) - 7);
-            quib::TTagLibReader reader;
+            quib::TagLibReader reader;
             reader.ReadFromMemory(bytes, "file." + extension);
         } else {
             ADD_FAILURE() << "no reader for " << name;

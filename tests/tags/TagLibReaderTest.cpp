@@ -18,8 +18,8 @@
 #include <iterator>
 #include <thread>
 
-using quib::TTagFields;
-using quib::TTagLibReader;
+using quib::TagFields;
+using quib::TagLibReader;
 using quibtest::Bytes;
 using quibtest::Id3v2Bytes;
 
@@ -36,14 +36,14 @@ std::vector<std::uint8_t> Slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TTagFields Read(const std::string& path) {
-    TTagLibReader reader;
+TagFields Read(const std::string& path) {
+    TagLibReader reader;
     EXPECT_TRUE(reader.ReadFromFile(path)) << path;
     return reader.Fields;
 }
 
-TTagFields ReadBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    TTagLibReader reader;
+TagFields ReadBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    TagLibReader reader;
     EXPECT_TRUE(reader.ReadFromMemory(bytes, name)) << name;
     return reader.Fields;
 }
@@ -83,7 +83,7 @@ TEST(TagLibReader, ReadsEveryFieldOfEachKindOfTag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const TTagFields f = Read(Media(c.file));
+        const TagFields f = Read(Media(c.file));
         EXPECT_EQ(f.Title, "Песня");
         EXPECT_EQ(f.Artist, "Группа");
         EXPECT_EQ(f.Album, "Альбом");
@@ -139,7 +139,7 @@ TEST(TagLibReader, TagsFfmpegCannotWriteFromTagLibsWriter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const TTagFields f = Read(c.path);
+        const TagFields f = Read(c.path);
         EXPECT_EQ(f.Title, c.title);
         EXPECT_EQ(f.Artist, c.artist);
         EXPECT_EQ(f.TrackGain, c.gain);
@@ -188,7 +188,7 @@ TEST(TagLibReader, Id3v2TextEncodingsOfEveryVersion) {
         SCOPED_TRACE(c.what);
         Bytes file = c.tag;
         file.Append(audio);
-        const TTagFields f = ReadBytes(file.Data(), "song.mp3");
+        const TagFields f = ReadBytes(file.Data(), "song.mp3");
         EXPECT_EQ(f.Title, c.title);
         EXPECT_EQ(f.Artist, c.artist);
     }
@@ -204,7 +204,7 @@ TEST(TagLibReader, ID3v1IsWindows1251AsInThePlayersOwnReader) {
         .Fill(22);
     file.Fill(65);
     for (const char* name : {"song.MP3", "song.Mp3", ""}) {
-        const TTagFields f = ReadBytes(file.Data(), name);
+        const TagFields f = ReadBytes(file.Data(), name);
         EXPECT_EQ(f.Title, "Песня") << name;
         EXPECT_EQ(f.Artist, "Группа") << name;
     }
@@ -223,14 +223,14 @@ TEST(TagLibReader, ReplayGainTextsAndImplausibleValues) {
             Written<TagLib::MPEG::File>(dir, "bare.mp3", "gain.mp3", [text = text](auto& f) {
                 ApeTag(f, {{"REPLAYGAIN_ALBUM_GAIN", text}, {"REPLAYGAIN_ALBUM_PEAK", text}});
             });
-        const TTagFields f = Read(path);
+        const TagFields f = Read(path);
         EXPECT_EQ(f.AlbumGain, gain);
         EXPECT_EQ(f.AlbumPeak, gain && *gain >= 0 && *gain <= 10 ? gain : std::nullopt);
     }
 }
 
 TEST(TagLibReader, OpusLoudnessInItsOwnFormIsReplayGain) {
-    const TTagFields f = Read(Media("r128.opus"));
+    const TagFields f = Read(Media("r128.opus"));
     EXPECT_EQ(f.Title, "Loud");
     EXPECT_EQ(f.TrackGain, 3.0) << "-2 dB towards -23 LUFS is +3 dB towards -18";
     EXPECT_EQ(f.AlbumGain, 6.0);
@@ -248,7 +248,7 @@ TEST(TagLibReader, ReadersOnManyThreadsAtOnceReadWhatOneReads) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round)
                 for (const auto& file : files) {
-                    TTagLibReader reader;
+                    TagLibReader reader;
                     wrong[t] += !reader.ReadFromFile(file) || reader.Fields.Title != "Песня" ||
                                 reader.Fields.Artist != "Группа";
                 }
@@ -260,7 +260,7 @@ TEST(TagLibReader, ReadersOnManyThreadsAtOnceReadWhatOneReads) {
 
 TEST(TagLibReader, WhatItCannotRead) {
     quibtest::TempDir dir;
-    TTagLibReader reader;
+    TagLibReader reader;
     EXPECT_FALSE(reader.ReadFromFile(dir.Write("notes.txt", "plain text, no tags")));
     EXPECT_FALSE(reader.ReadFromFile(dir.Write("noise.flac", std::string(4000, '\x55'))));
     EXPECT_FALSE(reader.ReadFromFile(dir.Path().string() + "/missing.mp3"));
@@ -281,7 +281,7 @@ TEST(TagLibReader, DamagedCopiesOfEveryKindAreReadOrRefused) {
         for (std::size_t cut : {std::size_t(1), std::size_t(10), std::size_t(64), std::size_t(300),
                                 original.size() / 3, original.size() - 1}) {
             std::vector<std::uint8_t> bytes(original.begin(), original.begin() + cut);
-            TTagLibReader().ReadFromMemory(bytes, name);
+            TagLibReader().ReadFromMemory(bytes, name);
         }
         std::uint32_t seed = 12345;
         for (int flip = 0; flip < 60; ++flip) {
@@ -291,7 +291,7 @@ TEST(TagLibReader, DamagedCopiesOfEveryKindAreReadOrRefused) {
                 // Most of the tags sit in the first few kilobytes.
                 bytes[seed % std::min<std::size_t>(bytes.size(), 4096)] ^= std::uint8_t(seed >> 24);
             }
-            TTagLibReader().ReadFromMemory(bytes, flip % 2 ? name : "");
+            TagLibReader().ReadFromMemory(bytes, flip % 2 ? name : "");
         }
     }
 }

@@ -1,12 +1,12 @@
-#include "tags/WMAfile.h"
+#include "tags/WmaTagReader.h"
 
 #include "tests/tags/Bytes.h"
 #include "tests/tags/TempDir.h"
 
 #include <gtest/gtest.h>
 
-using quib::TMemorySource;
-using quib::TWMAfile;
+using quib::MemorySource;
+using quib::WmaTagReader;
 using quibtest::Bytes;
 using namespace std::string_view_literals;
 
@@ -93,9 +93,9 @@ std::vector<Bytes> With(std::vector<Bytes> children, const Bytes& more) {
     return children;
 }
 
-TWMAfile Read(const Bytes& bytes, bool expected = true) {
-    TWMAfile wma;
-    TMemorySource source(bytes.Data());
+WmaTagReader Read(const Bytes& bytes, bool expected = true) {
+    WmaTagReader wma;
+    MemorySource source(bytes.Data());
     EXPECT_EQ(wma.ReadFrom(source), expected);
     return wma;
 }
@@ -103,7 +103,7 @@ TWMAfile Read(const Bytes& bytes, bool expected = true) {
 } // namespace
 
 TEST(WMAfile, TakesTitleAndAuthorFromTheContentDescription) {
-    TWMAfile wma = Read(Asf(
+    WmaTagReader wma = Read(Asf(
         With(Plausible(), ContentDescription(WideString(u"Song\0"sv), WideString(u"  Band ")))));
     EXPECT_TRUE(wma.Valid);
     EXPECT_EQ(wma.Title, u"Song");
@@ -112,7 +112,7 @@ TEST(WMAfile, TakesTitleAndAuthorFromTheContentDescription) {
 
 TEST(WMAfile, CutsStringsAt250CharactersAndSkipsTheirRest) {
     const std::u16string title(300, u'x');
-    TWMAfile wma =
+    WmaTagReader wma =
         Read(Asf(With(Plausible(), ContentDescription(WideString(title), WideString(u"Band")))));
     EXPECT_EQ(wma.Title, std::u16string(250, u'x'));
     EXPECT_EQ(wma.Artist, u"Band");
@@ -133,7 +133,7 @@ TEST(WMAfile, ExtendedDescriptorsSkipOtherTypesAndLaterValuesWin) {
         {u"WM/Picture", 1, Bytes().Fill(1000, 0xAB)},
         {u"WM/TITLE", 0, WideString(u"New title")},
     }));
-    TWMAfile wma = Read(Asf(children));
+    WmaTagReader wma = Read(Asf(children));
     EXPECT_TRUE(wma.Valid);
     EXPECT_EQ(wma.Title, u"New title");
     EXPECT_EQ(wma.Artist, u"Band");
@@ -143,7 +143,7 @@ TEST(WMAfile, EmptyContentDescriptionLengthsLeaveEarlierValues) {
     std::vector<Bytes> children = Plausible();
     children.push_back(ExtendedContentDescription({{u"WM/Author", 0, WideString(u"Band")}}));
     children.push_back(ContentDescription(WideString(u"Song"), Bytes()));
-    TWMAfile wma = Read(Asf(children));
+    WmaTagReader wma = Read(Asf(children));
     EXPECT_EQ(wma.Title, u"Song");
     EXPECT_EQ(wma.Artist, u"Band");
 }
@@ -165,9 +165,9 @@ TEST(WMAfile, ImplausibleStreamsAreNotValid) {
         {128000, 2, 44100, 0, false},     {-5, 2, 44100, 16000, false},
     };
     for (const auto& c : cases) {
-        TWMAfile wma = Read(Asf({FileProperties(c.maxBitRate),
-                                 StreamProperties(c.channels, c.sampleRate, c.byteRate),
-                                 ContentDescription(WideString(u"Song"), WideString(u"Band"))}));
+        WmaTagReader wma = Read(Asf(
+            {FileProperties(c.maxBitRate), StreamProperties(c.channels, c.sampleRate, c.byteRate),
+             ContentDescription(WideString(u"Song"), WideString(u"Band"))}));
         EXPECT_EQ(wma.Valid, c.valid)
             << c.maxBitRate << " " << c.channels << " " << c.sampleRate << " " << c.byteRate;
         EXPECT_EQ(wma.Title, c.valid ? u"Song" : u"");
@@ -175,7 +175,7 @@ TEST(WMAfile, ImplausibleStreamsAreNotValid) {
 }
 
 TEST(WMAfile, LaterStreamPropertiesOverwriteEarlierOnes) {
-    TWMAfile wma = Read(Asf(
+    WmaTagReader wma = Read(Asf(
         {FileProperties(128000), StreamProperties(2, 44100, 16000), StreamProperties(0, 0, 0)}));
     EXPECT_FALSE(wma.Valid);
 }
@@ -183,7 +183,7 @@ TEST(WMAfile, LaterStreamPropertiesOverwriteEarlierOnes) {
 TEST(WMAfile, NotAsfIsReadButNotValid) {
     Bytes riff;
     riff.Text("RIFF").U32(100).Text("WAVEfmt ").Fill(100);
-    TWMAfile wma = Read(riff);
+    WmaTagReader wma = Read(riff);
     EXPECT_FALSE(wma.Valid);
     Read(Bytes().Text("short"), false);
 }
@@ -211,7 +211,7 @@ TEST(WMAfile, SkippingPastTheEndIsNoFailedRead) {
                                               {u"WM/Picture", 1, Bytes()},
                                           })));
     skipped.Patch16(skipped.Size() - 2, 60000);
-    TWMAfile wma = Read(skipped);
+    WmaTagReader wma = Read(skipped);
     EXPECT_TRUE(wma.Valid);
     EXPECT_EQ(wma.Title, u"Song");
 
@@ -226,7 +226,7 @@ TEST(WMAfile, ChildSmallerThanItsHeaderEndsTheWalk) {
     // A count of two billion: without an end for the walk this would spin.
     Bytes file =
         Asf({FileProperties(128000), StreamProperties(2, 44100, 16000), zeroSize}, 0x7FFFFFFF);
-    TWMAfile wma = Read(file);
+    WmaTagReader wma = Read(file);
     EXPECT_TRUE(wma.Valid) << "what the walk found before it stopped still counts";
 }
 
@@ -240,7 +240,7 @@ TEST(WMAfile, HugeCountsStopAtTheEndOfTheFile) {
 
 TEST(WMAfile, ReadsFiles) {
     quibtest::TempDir dir;
-    TWMAfile wma;
+    WmaTagReader wma;
     std::string name = dir.Write(
         "a.wma",
         Asf(With(Plausible(), ContentDescription(WideString(u"Song"), WideString(u"Band"))))

@@ -76,14 +76,14 @@ TEST_F(LibraryVisAudioTest, TickFeedsThePluginFromThePlayingStream) {
     host.VisMenuClick(1);
     gfx::Bitmap box(107, 37);
 
-    EXPECT_EQ(host.Timer1Timer(box), quib::VisTick::ShowedBackground) << "no stream yet";
+    EXPECT_EQ(host.RunVisTick(box), quib::VisTick::ShowedBackground) << "no stream yet";
 
     channel = BASS_StreamCreateFile(0, wav.c_str(), 0, 0, 0);
     ASSERT_NE(channel, 0u);
     ASSERT_TRUE(BASS_ChannelPlay(channel, 0));
     QuibNull_Render(4410);
     TheLog() = Log{};
-    ASSERT_EQ(host.Timer1Timer(box), quib::VisTick::DrewFrame);
+    ASSERT_EQ(host.RunVisTick(box), quib::VisTick::DrewFrame);
     ASSERT_EQ(TheLog().calls.size(), 4u);
     const RecordedCall& render = TheLog().calls[1];
     EXPECT_NEAR(render.call.left, 16384, 200);
@@ -95,5 +95,5 @@ TEST_F(LibraryVisAudioTest, TickFeedsThePluginFromThePlayingStream) {
     EXPECT_NE(wave.head, std::vector<float>(512, 0.0f));
 
     BASS_ChannelStop(channel);
-    EXPECT_EQ(host.Timer1Timer(box), quib::VisTick::ShowedBackground);
+    EXPECT_EQ(host.RunVisTick(box), quib::VisTick::ShowedBackground);
 }

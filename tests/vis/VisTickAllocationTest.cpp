@@ -76,7 +76,7 @@ TEST(VisTick, WithTheRealPluginsAllocatesNothing) {
         counting = true;
         for (int tick = 0; tick < 50; ++tick) {
             audio.active = tick % 10 == 9 ? 0 : 1;
-            host.Timer1Timer(box);
+            host.RunVisTick(box);
             shown.Changed(box);
         }
         counting = false;
@@ -84,7 +84,7 @@ TEST(VisTick, WithTheRealPluginsAllocatesNothing) {
     }
     host.VisMenuClick(3);
     audio.active = 1;
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     EXPECT_EQ(infoBarSteps, 3 * 45 + 1);
     EXPECT_EQ(box.At(0, 36), 0xFFFFFFu) << "the spectrum plug-in drew its frame into the box";
     EXPECT_EQ(box.At(3, 0), 0x101010u);

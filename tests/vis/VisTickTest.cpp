@@ -31,7 +31,7 @@ protected:
 TEST_F(VisTickTest, PlayingWithAPluginRunsTheStepsInOrder) {
     host.VisMenuClick(2);
     audio.level = (16384u << 16) | 8192u;
-    EXPECT_EQ(host.Timer1Timer(box), VisTick::DrewFrame);
+    EXPECT_EQ(host.RunVisTick(box), VisTick::DrewFrame);
     EXPECT_EQ(TheLog().events,
               (std::vector<std::string>{"IsActive", "GetLevel", "GetData FFT", "GetData 2048",
                                         "Query Bravo", "Render Bravo", "Query Bravo",
@@ -44,7 +44,7 @@ TEST_F(VisTickTest, PlayingWithAPluginRunsTheStepsInOrder) {
 TEST_F(VisTickTest, RenderCallsGetTheLevelsTheBoxTheBackgroundAndWholeBlocks) {
     host.VisMenuClick(3);
     audio.level = (32768u << 16) | 123u;
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     ASSERT_EQ(TheLog().calls.size(), 4u);
     const RecordedCall& render = TheLog().calls[1];
     const RecordedCall& wave = TheLog().calls[3];
@@ -66,10 +66,10 @@ TEST_F(VisTickTest, RenderCallsGetTheLevelsTheBoxTheBackgroundAndWholeBlocks) {
 
 TEST_F(VisTickTest, BlocksAreZeroedAgainWhenTheLibraryWritesNothing) {
     host.VisMenuClick(1);
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     audio.writesData = false;
     TheLog() = Log{};
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     ASSERT_EQ(TheLog().calls.size(), 4u);
     for (const RecordedCall& call : TheLog().calls)
         if (!call.head.empty()) {
@@ -79,13 +79,13 @@ TEST_F(VisTickTest, BlocksAreZeroedAgainWhenTheLibraryWritesNothing) {
 
 TEST_F(VisTickTest, NotPlayingShowsTheBackgroundAndNothingElse) {
     host.VisMenuClick(3);
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     ASSERT_EQ(box.At(0, 0), kCharlie);
 
     TheLog() = Log{};
     for (std::uint32_t notPlaying : {0u, 2u, 3u}) {
         audio.active = notPlaying;
-        EXPECT_EQ(host.Timer1Timer(box), VisTick::ShowedBackground);
+        EXPECT_EQ(host.RunVisTick(box), VisTick::ShowedBackground);
     }
     EXPECT_EQ(TheLog().events, std::vector<std::string>(3, "IsActive"));
     EXPECT_EQ(infoBarSteps, 1);
@@ -99,7 +99,7 @@ TEST_F(VisTickTest, NoPluginChosenLeavesTheBoxAndTheInfoBarAlone) {
     for (int chosen : {0, 4}) {
         host.VisMenuClick(chosen);
         TheLog() = Log{};
-        EXPECT_EQ(host.Timer1Timer(box), VisTick::KeptPicture) << chosen;
+        EXPECT_EQ(host.RunVisTick(box), VisTick::KeptPicture) << chosen;
         EXPECT_EQ(TheLog().events, std::vector<std::string>{"IsActive"}) << chosen;
     }
     EXPECT_EQ(infoBarSteps, 0);
@@ -108,21 +108,21 @@ TEST_F(VisTickTest, NoPluginChosenLeavesTheBoxAndTheInfoBarAlone) {
 
 TEST_F(VisTickTest, SwitchedOffTheBoxShowsItsBackgroundWhilePlaying) {
     host.VisMenuClick(2);
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     EXPECT_NE(box.At(0, 0), 0x333333u);
     host.SwitchOff();
     EXPECT_EQ(host.ActiveVis(), -1);
-    EXPECT_EQ(host.Timer1Timer(box), VisTick::ShowedBackground);
+    EXPECT_EQ(host.RunVisTick(box), VisTick::ShowedBackground);
     EXPECT_EQ(box.At(0, 0), 0x333333u);
     EXPECT_EQ(infoBarSteps, 1) << "only the frame drawn before scrolled the info bar";
 }
 
 TEST_F(VisTickTest, AChosenPluginDrawsFromTheNextTick) {
     host.VisMenuClick(2);
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     host.VisMenuClick(3);
     TheLog() = Log{};
-    host.Timer1Timer(box);
+    host.RunVisTick(box);
     EXPECT_EQ(TheLog().events[4], "Query Charlie");
     EXPECT_EQ(box.At(10, 10), kCharlie);
 }
@@ -132,8 +132,8 @@ TEST_F(VisTickTest, WithoutPluginsOrBackgroundTheBoxOnlyEverShowsNothing) {
     bare.LoadVisPlugins(Program("none"));
     bare.LoadModeVis(2);
     EXPECT_EQ(bare.ActiveVis(), 0);
-    EXPECT_EQ(bare.Timer1Timer(box), VisTick::KeptPicture);
+    EXPECT_EQ(bare.RunVisTick(box), VisTick::KeptPicture);
     audio.active = 0;
-    EXPECT_EQ(bare.Timer1Timer(box), VisTick::ShowedBackground);
+    EXPECT_EQ(bare.RunVisTick(box), VisTick::ShowedBackground);
     EXPECT_EQ(box.At(0, 0), kUntouched) << "an empty background copies nothing";
 }

@@ -1,7 +1,7 @@
 // qmsh-pack OUT.qmsh FILE...: writes a resource archive whose entries are the given files,
 // each named by its file name without the folder.
 
-#include "skin/ArchiveReader.h"
+#include "skin/files/ArchiveReader.h"
 #include "tools/qmsh-pack/ArchiveWriter.h"
 
 #include <cstdio>

@@ -61,13 +61,13 @@ std::string WhyNotAdded(const std::string& path) {
 }
 
 void Probe(const std::string& path) {
-    quib::TPlayListModel model;
+    quib::PlayListModel model;
     quib::AddTrack(model, path, 0);
     if (model.Count() == 0) {
         PrintLine({path, "not added", WhyNotAdded(path)});
         return;
     }
-    const quib::TMusicInfo& r = model.PlayListData[0][0];
+    const quib::MusicInfo& r = model.PlayListData[0][0];
     PrintLine({path, r.Title, r.Time, r.Format, std::to_string(r.BitRate),
                std::to_string(r.ChannelInfo.freq), r.Size, quib::NowPlayingText(r),
                quib::ItemInfoText(r)});

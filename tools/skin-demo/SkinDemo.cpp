@@ -8,18 +8,18 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
-#include "skin/BitmapFiles.h"
-#include "skin/InfoBar.h"
-#include "skin/PosBar.h"
-#include "skin/ProgramFolder.h"
-#include "skin/QuibButton.h"
-#include "skin/QuibEffectMenu.h"
-#include "skin/QuibListBox.h"
-#include "skin/QuibPanel.h"
-#include "skin/QuibPopup.h"
-#include "skin/QuibTabbed.h"
-#include "skin/ScrollBar.h"
-#include "skin/VolumeBar.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinInfoBar.h"
+#include "skin/controls/SkinListBox.h"
+#include "skin/controls/SkinMenu.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinPopupMenu.h"
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinSeekBar.h"
+#include "skin/controls/SkinTabs.h"
+#include "skin/controls/SkinVolumeBar.h"
+#include "skin/files/BitmapFiles.h"
+#include "skin/files/ProgramFolder.h"
 
 #include <cstdio>
 #include <memory>
@@ -49,10 +49,10 @@ public:
 
 constexpr int kTrackBytes = 30 * 176400; // thirty seconds of CD audio
 
-TQuibButton* AddButton(ui::Control* parent, const char* name, const char* file, int frames,
-                       int left, int top) {
-    auto* button = new TQuibButton(parent, SkinPath(file));
-    button->SetFRameCount(frames);
+SkinButton* AddButton(ui::Control* parent, const char* name, const char* file, int frames, int left,
+                      int top) {
+    auto* button = new SkinButton(parent, SkinPath(file));
+    button->SetFrameCount(frames);
     button->SetPosition(left, top);
     button->SetName(name);
     return button;
@@ -61,10 +61,10 @@ TQuibButton* AddButton(ui::Control* parent, const char* name, const char* file, 
 // The main window's face with most of its controls at their places.
 class DemoMain : public ui::Window {
 public:
-    explicit DemoMain(TQuibEffectMenu& painter) {
+    explicit DemoMain(SkinMenu& painter) {
         SetCaption("quib-skin-demo");
         SetClientSize(291, 135);
-        auto* face = new TQuibPanel(this);
+        auto* face = new SkinPanel(this);
         face->SetPicture(LoadBitmapOrEmpty(SkinPath("main.bmp")));
         if (face->Picture().Empty())
             face->SetPicture(gfx::Bitmap(291, 135, 0x404850));
@@ -83,7 +83,7 @@ public:
         };
         face->OnMouseUp = [this](ui::Control&, const ui::MouseEvent&) { dragging_ = false; };
 
-        info_ = new TQuibInfoBar(this);
+        info_ = new SkinInfoBar(this);
         info_->SetPosition(9, 23);
         const gfx::Bitmap infoPicture = LoadBitmapOrEmpty(SkinPath("Infobar_skin.bmp"));
         info_->SetBackground(infoPicture);
@@ -102,13 +102,13 @@ public:
         AddButton(this, "ShuffleBtn", "SHUFFLE_skin.bmp", 6, 32, 53);
         AddButton(this, "MuteBtn", "MUTEBTN_skin.bmp", 6, 5, 82);
         for (ui::Control* child : Children())
-            if (auto* button = dynamic_cast<TQuibButton*>(child))
+            if (auto* button = dynamic_cast<SkinButton*>(child))
                 button->OnClick = [this](ui::Control& sender) { ButtonClick(sender); };
 
-        volume_ = new TQuibVolumeBar(this, SkinPath("Volumebar_skin.bmp"),
-                                     SkinPath("Volumebar_sel.bmp"), audio_);
+        volume_ = new SkinVolumeBar(this, SkinPath("Volumebar_skin.bmp"),
+                                    SkinPath("Volumebar_sel.bmp"), audio_);
         volume_->SetPosition(7, 96);
-        seek_ = new TQuibPosBar(this, SkinPath("SeekBar_skin.bmp"), SkinPath("SeekBar_sel.bmp"),
+        seek_ = new SkinSeekBar(this, SkinPath("SeekBar_skin.bmp"), SkinPath("SeekBar_sel.bmp"),
                                 audio_);
         seek_->SetPosition(9, 74);
         seek_->SetMax(kTrackBytes);
@@ -133,8 +133,8 @@ public:
 
 private:
     void ButtonClick(ui::Control& sender) {
-        auto& button = static_cast<TQuibButton&>(sender);
-        std::printf("%s clicked (FToggled was %d)\n", sender.Name().c_str(), button.FToggled);
+        auto& button = static_cast<SkinButton&>(sender);
+        std::printf("%s clicked (secondPair was %d)\n", sender.Name().c_str(), button.secondPair);
         if (sender.Name() == "CloseBtn")
             Close();
         else if (sender.Name() == "MenuBtn")
@@ -145,15 +145,15 @@ private:
             playing_ = false;
             audio_.position = 0;
         }
-        if (button.FRameCount() == 4)
-            button.FToggled = true; // push buttons stay in their first pair
+        if (button.FrameCount() == 4)
+            button.secondPair = true; // push buttons stay in their first pair
     }
 
     DemoAudio audio_;
-    TQuibInfoBar* info_ = nullptr;
-    TQuibVolumeBar* volume_ = nullptr;
-    TQuibPosBar* seek_ = nullptr;
-    TQuibPopup menu_;
+    SkinInfoBar* info_ = nullptr;
+    SkinVolumeBar* volume_ = nullptr;
+    SkinSeekBar* seek_ = nullptr;
+    SkinPopupMenu menu_;
     std::unique_ptr<ui::Timer> scroll_;
     std::unique_ptr<ui::Timer> status_;
     bool playing_ = true;
@@ -164,18 +164,18 @@ private:
 // A tab strip over list boxes with the skinned scroll bar beside them.
 class DemoLists : public ui::Window, TabbedHost, ScrollBarHost {
 public:
-    explicit DemoLists(TQuibEffectMenu& painter)
+    explicit DemoLists(SkinMenu& painter)
         : ui::Window(ui::WindowStyle::Tool) {
         SetCaption("quib-skin-demo: tabs, lists, scroll bar");
         SetClientSize(320, 330);
         SetColor(gfx::RGB(40, 40, 48));
-        auto* tabBar = new TQuibPanel(this);
+        auto* tabBar = new SkinPanel(this);
         tabBar->SetBounds(gfx::Rect::FromSize(4, 15, 312, 21));
-        auto* first = new TQuibListBox(this);
+        auto* first = new SkinListBox(this);
         first->SetName("Plist");
         lists_.push_back(first);
         SetUpList(*first);
-        tabs_ = new TQuibTabbed(*tabBar, *this);
+        tabs_ = new SkinTabs(*tabBar, *this);
         tabs_->SetBounds(gfx::Rect::FromSize(10, 19, 320, 21));
         tabs_->SetActiveTab(LoadBitmapOrEmpty(SkinPath("ActiveTab_skin.bmp")));
         tabs_->SetCustomTab(LoadBitmapOrEmpty(SkinPath("CustomTab_skin.bmp")));
@@ -183,7 +183,7 @@ public:
         tabs_->AddTab("New Pls");
         tabs_->SetItemIndex(0);
 
-        scrollBar_ = new TQuibScrollBar(this, *this, share_);
+        scrollBar_ = new SkinScrollBar(this, *this, share_);
         scrollBar_->SetBounds(gfx::Rect::FromSize(300, 50, 7, 270));
         scrollBar_->SetBtnUp(LoadBitmapOrEmpty(SkinPath("PlaylistScroll_down.bmp")));
         scrollBar_->SetImage(LoadBitmapOrEmpty(SkinPath("PlaylistScroll_skin.bmp")));
@@ -200,9 +200,9 @@ public:
         SyncScrollBar();
     }
 
-    std::vector<TQuibListBox*>& Lists() override { return lists_; }
+    std::vector<SkinListBox*>& Lists() override { return lists_; }
     ui::Control& ListParent() override { return *this; }
-    void SetUpList(TQuibListBox& list) override {
+    void SetUpList(SkinListBox& list) override {
         list.SetBounds(gfx::Rect::FromSize(8, 50, 292, 270));
         list.SetItemHeight(30);
         const int number = static_cast<int>(lists_.size());
@@ -239,11 +239,11 @@ private:
         }
     }
 
-    std::vector<TQuibListBox*> lists_;
-    TQuibTabbed* tabs_ = nullptr;
-    TQuibScrollBar* scrollBar_ = nullptr;
+    std::vector<SkinListBox*> lists_;
+    SkinTabs* tabs_ = nullptr;
+    SkinScrollBar* scrollBar_ = nullptr;
     ScrollShare share_;
-    TQuibPopup newTab_;
+    SkinPopupMenu newTab_;
 };
 
 } // namespace
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     app.SetTitle("quib-skin-demo");
     std::printf("skin folder: %s\n", SkinPath("").c_str());
-    TQuibEffectMenu painter;
+    SkinMenu painter;
     DemoMain main(painter);
     DemoLists lists(painter);
     app.SetMainWindow(&main);

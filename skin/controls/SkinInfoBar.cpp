@@ -1,0 +1,65 @@
+#include "skin/controls/SkinInfoBar.h"
+
+namespace quib {
+
+namespace {
+
+ui::Font InfoBarFont() {
+    ui::Font font = ui::Font::Pixels("Tahoma", 12, 700);
+    font.averageWidth = 5;
+    return font;
+}
+
+} // namespace
+
+SkinInfoBar::SkinInfoBar(ui::Control* parent)
+    : ui::CustomControl(parent)
+    , font_(InfoBarFont()) {
+    SetCursor(ui::Cursor::Hand);
+}
+
+void SkinInfoBar::SetBackground(const gfx::Bitmap& picture) {
+    background_ = picture.Clone();
+    Invalidate();
+}
+
+void SkinInfoBar::SetPosition(int v) {
+    state_.SetPosition(v);
+    Repaint();
+}
+
+void SkinInfoBar::SetPosition2(int v) {
+    state_.SetPosition2(v);
+    Repaint();
+}
+
+void SkinInfoBar::Paint(ui::TextCanvas& canvas) {
+    canvas.CopyRect(ClientRect(), background_, ClientRect());
+    canvas.SetFont(font_);
+    canvas.SetTextColor(gfx::RGB(255, 255, 255));
+    canvas.SetTextTransparent(true);
+    state_.WrapForPaint(Width(), CountCodePoints(text_));
+    canvas.TextOut(state_.Position(), 0, text_);
+    canvas.TextOut(state_.Position2(), 0, text_);
+    canvas.SetTextTransparent(false);
+}
+
+void SkinInfoBar::MouseDown(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseDown(e);
+    if (e.button == ui::MouseButton::Left)
+        state_.Press(e.pos.x);
+}
+
+void SkinInfoBar::MouseMove(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseMove(e);
+    if (state_.Move(e.pos.x))
+        Repaint();
+}
+
+void SkinInfoBar::MouseUp(const ui::MouseEvent& e) {
+    ui::CustomControl::MouseUp(e);
+    if (e.button == ui::MouseButton::Left)
+        state_.Release();
+}
+
+} // namespace quib
