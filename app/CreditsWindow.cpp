@@ -118,6 +118,13 @@ const gfx::Bitmap& CreditsWindow::HeaderShown() const {
     return image1_->Picture();
 }
 
+bool CreditsWindow::KeyDown(const ui::KeyEvent& e) {
+    if (e.key != ui::Key::Escape)
+        return ui::Window::KeyDown(e);
+    Close();
+    return true;
+}
+
 void CreditsWindow::SetVisible(bool visible) {
     ui::Window::SetVisible(visible);
     timer1_.SetEnabled(visible);

@@ -34,6 +34,9 @@ public:
     explicit CreditsWindow(const std::string& headerFile = {});
 
     void SetVisible(bool visible) override;
+    // Escape closes the window as its close box does (a desktop without a window manager
+    // draws none).
+    bool KeyDown(const ui::KeyEvent& e) override;
 
     // One step of the scroll; the timer runs it.
     void ScrollTick();

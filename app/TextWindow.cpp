@@ -33,6 +33,13 @@ TextWindow::TextWindow(std::string name, std::function<std::string()> caption,
 
 TextWindow::~TextWindow() = default;
 
+bool TextWindow::KeyDown(const ui::KeyEvent& e) {
+    if (e.key != ui::Key::Escape)
+        return ui::Window::KeyDown(e);
+    Close();
+    return true;
+}
+
 void TextWindow::Refresh() {
     SetCaption(caption_());
     rows_ = rowSource_();

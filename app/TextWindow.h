@@ -33,6 +33,10 @@ public:
                std::function<std::vector<TextRow>()> rows);
     ~TextWindow() override;
 
+    // Escape closes the window as its close box does (a desktop without a window manager
+    // draws none).
+    bool KeyDown(const ui::KeyEvent& e) override;
+
     // Asks for the caption and rows again and redraws.
     void Refresh();
     // The skin's colours: its face behind the rows, its text colour, its accent for headings.

@@ -7,6 +7,7 @@
 #include "app/SleepNotice.h"
 #include "app/TextWindow.h"
 #include "platform/audio/quibaudio_null.h"
+#include "platform/ui/ControlWidget.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/TextField.h"
 #include "skin/controls/SkinMenu.h"
@@ -223,6 +224,13 @@ TEST_F(MainCommandsTest, KeysOpenTheDialogsTheWindowsAndQuit) {
     Key(Qt::Key_I, Qt::ControlModifier);
     ASSERT_NE(form_->FileInfo(), nullptr);
     EXPECT_TRUE(form_->FileInfo()->Visible());
+    // Escape closes them as their close boxes do, which a desktop without a window manager
+    // does not draw.
+    for (ui::Window* window :
+         std::initializer_list<ui::Window*>{form_->HelpWindow(), form_->FileInfo()}) {
+        QTest::keyClick(&window->Widget(), Qt::Key_Escape);
+        EXPECT_FALSE(window->Visible()) << window->Caption();
+    }
 
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(closeRequests_, 1);

@@ -25,7 +25,7 @@ quib_add_gtest(ShellWindowsTest
     ${CMAKE_CURRENT_LIST_DIR}/SplashWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartupFailureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThanksWindowTest.cpp
-  LIBS quibshellwindows qmshwriter Qt6::Widgets)
+  LIBS quibshellwindows qmshwriter Qt6::Test Qt6::Widgets)
 
 # Starts a copy of the program folder's player under a virtual X server.
 quib_add_gtest(PlayerEndToEndTest

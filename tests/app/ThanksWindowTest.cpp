@@ -2,7 +2,9 @@
 
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,6 +96,14 @@ TEST(ThanksWindow, ScrollsOnlyWhileShownAndGoesOnWhereItStopped) {
     thanks.Show();
     thanks.ScrollTick();
     EXPECT_EQ(thanks.Scroll().Offset(), stopped - 1);
+}
+
+TEST(ThanksWindow, EscapeClosesItAsTheCloseBoxDoes) {
+    CreditsWindow thanks;
+    thanks.Show();
+    QTest::keyClick(&thanks.Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(thanks.Visible());
+    EXPECT_FALSE(thanks.Timer1().Enabled());
 }
 
 } // namespace
