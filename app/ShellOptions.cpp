@@ -20,6 +20,7 @@
 #include "skin/files/SkinInstaller.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QString>
 
 #include <cstdio>
@@ -57,6 +58,30 @@ const char* RefusalText(SkinRefusal refusal) {
         break;
     }
     return i18n::TrNoop("Папку или архив скина не удаётся прочитать");
+}
+
+// Escape closes the window as its close box does: a desktop without a window manager draws
+// no close box. The key reaches the window when the control that has the focus leaves it.
+class CloseOnEscapeFilter : public QObject {
+public:
+    explicit CloseOnEscapeFilter(QWidget& window)
+        : QObject(&window)
+        , window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        window_.close();
+        return true;
+    }
+
+private:
+    QWidget& window_;
+};
+
+void CloseOnEscape(QWidget& window) {
+    window.installEventFilter(new CloseOnEscapeFilter(window));
 }
 
 void ShowWindow(QWidget& window) {
@@ -161,6 +186,7 @@ void ShellOptions::MenuCommand(const std::string& name) {
 void ShellOptions::ShowEffects() {
     if (!effectsWindow_) {
         effectsWindow_ = std::make_unique<EffectsWindow>(effects_, [this] { EffectsChanged(); });
+        CloseOnEscape(*effectsWindow_);
         effectsWindow_->SetSkinPalette(Palette());
     }
     effectsWindow_->ShowSettings();
@@ -176,6 +202,7 @@ void ShellOptions::ShowSettings() {
     player_.alwaysOnTop = main_.StayOnTop(); // the title bar's switch may have changed it
     if (!settingsWindow_) {
         settingsWindow_ = std::make_unique<SettingsWindow>(*this);
+        CloseOnEscape(*settingsWindow_);
         settingsWindow_->SetSkinPalette(Palette());
     }
     settingsWindow_->Refresh();
@@ -185,6 +212,7 @@ void ShellOptions::ShowSettings() {
 void ShellOptions::ShowPlugins() {
     if (!pluginsWindow_) {
         pluginsWindow_ = std::make_unique<PluginsWindow>(main_.Vis());
+        CloseOnEscape(*pluginsWindow_);
         pluginsWindow_->SetSkinPalette(Palette());
     }
     pluginsWindow_->Refresh();

@@ -416,6 +416,19 @@ TEST_F(ShellOptionsTest, ChoicesMadeOnTheFaceStandWhileTheSettingsWindowIsOpen) 
     EXPECT_EQ(form_->Sleep().Action(), SleepAction::Suspend);
 }
 
+TEST_F(ShellOptionsTest, EscapeClosesTheSettingsEffectsAndPluginsWindows) {
+    options_->ShowSettings();
+    options_->ShowEffects();
+    options_->ShowPlugins();
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             options_->SettingsForm(), options_->EffectsForm(), options_->PluginsForm()}) {
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
 TEST_F(ShellOptionsTest, ALanguageChosenInTheMainMenuIsKeptToo) {
     form_->LanguagePopup().Item(1).Click(); // "English"
     Stop();
