@@ -1,6 +1,8 @@
 // The command line against the real program folder under a virtual X server, with a
 // private session bus through which the test watches what the running player does.
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,22 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> Report(const std::string& text) {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
-    return report;
-}
+using e2e::ReadText;
+using e2e::Report;
 
 // $1 program folder, $2 media folder, $3 log folder, $4 runtime folder. Each step reports
 // key=value lines; "state" is the playback status, the playing row and its file's name.

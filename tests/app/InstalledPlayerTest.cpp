@@ -2,6 +2,8 @@
 // lands where, validates the desktop files, starts the installed player from a read-only
 // prefix under a virtual X server and removes it all again.
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,22 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> Report(const std::string& text) {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
-    return report;
-}
+using e2e::ReadText;
+using e2e::Report;
 
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());

@@ -4,6 +4,8 @@
 // current tab, pixel for pixel; a start with --fresh shows none of them and keeps the files.
 // Repeat, shuffle, volume and mute come back the same way from config.ini.
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,22 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> Report(const std::string& text) {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
-    return report;
-}
+using e2e::ReadText;
+using e2e::Report;
 
 // $1 program folder, $2 drop tool, $3 media folder, $4 log folder.
 constexpr const char* kSession = R"SH(#!/bin/bash

@@ -4,6 +4,8 @@
 // a second start handing its file over, SIGTERM with and without a message box open, and a
 // start without a sound output.
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,26 +25,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::ReadText;
+using e2e::Report;
 
 constexpr int kRate = 44100;
 constexpr int kWindow = kRate / 20; // 50 ms
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// "key=value" lines of the session's report.
-std::map<std::string, std::string> Report(const std::string& text) {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
-    return report;
-}
 
 // The left channel of the recorded monitor, placed in time by its end (the recorder's stream
 // may start late), read in 50 ms windows.

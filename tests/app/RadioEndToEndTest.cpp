@@ -4,6 +4,8 @@
 // changing titles reach the desktop's media controls and the info bar, and its tone is heard.
 #include "tests/platform/audio/LoopbackStations.h"
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,16 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::ReadText;
 
 constexpr int kRate = 44100;
 constexpr int kWindow = kRate / 20; // 50 ms
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The amplitude of 440 Hz in each 50 ms window of the recorded left channel (Goertzel, Hann).
 std::vector<double> ToneWindows(const std::string& raw) {

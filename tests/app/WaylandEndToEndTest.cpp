@@ -4,6 +4,8 @@
 // drag on the face still moves the window and the saved position is where it really is; on
 // the native Wayland platform both windows map with their cut corners transparent.
 
+#include "EndToEndReport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,22 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> Report(const std::string& text) {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
-    return report;
-}
+using e2e::ReadText;
+using e2e::Report;
 
 // $1 program folder, $2 work folder. Prints key=value lines.
 constexpr const char* kSession = R"sh(#!/bin/bash
@@ -224,7 +212,14 @@ TEST_F(WaylandEndToEndTest, DragsMoveTheWindowThroughXWaylandAndNativeWindowsSho
     const std::string command =
         "cd '" + root_.string() + "' && env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ./session.sh '" +
         (root_ / "bin").string() + "' '" + root_.string() + "' > report.txt 2>&1";
-    const int status = std::system(command.c_str());
+    int status = std::system(command.c_str());
+    // Servers started at the same moment by other tests can take the display number weston
+    // picks for XWayland; a compositor that did not come up is tried once more.
+    if (status == 0 && Report(ReadText(root_ / "report.txt"))["xwayland"].empty()) {
+        fs::remove(root_ / "runtime" / "quib-wl");
+        fs::remove(root_ / "runtime" / "quib-wl.lock");
+        status = std::system(command.c_str());
+    }
     const std::string log = ReadText(root_ / "report.txt") + "\nweston:\n" +
                             ReadText(root_ / "weston.log") + "\nxwayland run:\n" +
                             ReadText(root_ / "xwayland.log") + "\nwayland run:\n" +
