@@ -19,8 +19,10 @@
 #include "skin/files/SkinFolders.h"
 #include "skin/files/SkinInstaller.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QString>
 
 #include <cstdio>
@@ -134,6 +136,7 @@ ShellOptions::ShellOptions(SharedState& shared, MainWindow& main, PlayListWindow
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { Flush(); });
     if (const auto language = i18n::LanguageNamed(player_.language))
         i18n::SetLanguage(*language);
+    ApplyQtLanguage();
     // The sleep timer's action, which the main menu sets too, as the file has it.
     main_.Sleep().SetAction(SleepActionOf(ReadChoices(ini).sleepAction));
     ApplyEffects();
@@ -427,11 +430,26 @@ void ShellOptions::SetLanguage(i18n::Language language) {
 }
 
 void ShellOptions::LanguageChanged() {
+    ApplyQtLanguage();
     const std::string name(i18n::NameOf(i18n::CurrentLanguage()));
     if (player_.language == name)
         return;
     player_.language = name;
     ScheduleSave();
+}
+
+void ShellOptions::ApplyQtLanguage() {
+    if (qtTranslatorInstalled_) {
+        QCoreApplication::removeTranslator(&qtTranslator_);
+        qtTranslatorInstalled_ = false;
+    }
+    if (i18n::CurrentLanguage() != i18n::Language::Russian)
+        return;
+    // Without Qt's translations installed the dialogs keep Qt's English labels.
+    if (qtTranslator_.isEmpty() &&
+        !qtTranslator_.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    qtTranslatorInstalled_ = QCoreApplication::installTranslator(&qtTranslator_);
 }
 
 SleepAction ShellOptions::CurrentSleepAction() const {

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ private:
     void ReportError(const std::string& caption, const std::string& text);
     void ScheduleSave();
     void LanguageChanged();
+    // Qt's own texts (the file dialogs' labels and buttons) in the program's language.
+    void ApplyQtLanguage();
 
     SharedState& shared_;
     MainWindow& main_;
@@ -119,6 +122,8 @@ private:
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<PluginsWindow> pluginsWindow_;
     std::unique_ptr<SkinPopupMenu> skinsMenu_;
+    QTranslator qtTranslator_;
+    bool qtTranslatorInstalled_ = false;
     // A language chosen elsewhere (the main menu's "Язык") is kept as well.
     i18n::LanguageSubscription language_{[this] { LanguageChanged(); }};
 };

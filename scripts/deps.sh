@@ -19,6 +19,7 @@ packages=(
   libcdio-dev libcdio-paranoia-dev
   libzip-dev
   qt6-wayland weston xwayland
+  qt6-translations-l10n
   desktop-file-utils appstream
   dbus dbus-x11
   xdotool openbox x11-utils x11-apps sox libxcb1-dev

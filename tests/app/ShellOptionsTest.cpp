@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -427,6 +428,17 @@ TEST_F(ShellOptionsTest, EscapeClosesTheSettingsEffectsAndPluginsWindows) {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
+}
+
+TEST_F(ShellOptionsTest, QtsOwnDialogTextsFollowTheLanguage) {
+    if (!fs::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() +
+                    "/qtbase_ru.qm"))
+        GTEST_SKIP() << "Qt's Russian translations are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
+    form_->LanguagePopup().Item(1).Click(); // "English"
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+    form_->LanguagePopup().Item(0).Click();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
 }
 
 TEST_F(ShellOptionsTest, ALanguageChosenInTheMainMenuIsKeptToo) {
