@@ -16,8 +16,8 @@ struct ButtonToolTip {
 constexpr ButtonToolTip kToolTips[] = {
     {"CloseBtn", i18n::TrNoop("Скрыть плейлист")},
     {"MenuBtn", i18n::TrNoop("Меню плейлиста")},
-    {"TCNBtn", i18n::TrNoop("Следующая вкладка")},
-    {"TCPBtn", i18n::TrNoop("Предыдущая вкладка")},
+    {"TCNBtn", i18n::TrNoop("Прокрутить вкладки вправо")},
+    {"TCPBtn", i18n::TrNoop("Прокрутить вкладки влево")},
     {"AddBtn", i18n::TrNoop("Добавить")},
     {"DelBtn", i18n::TrNoop("Удалить")},
     {"MiscBtn", i18n::TrNoop("Разное")},
