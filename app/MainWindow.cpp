@@ -184,6 +184,7 @@ void MainWindow::BuildMenus() {
     off->SetName("Analyz1");
     BindMenuCommand(*off, [this] { SwitchVisOff(); });
     visMenuItems_.push_back(off.get());
+    visPopup_->OnOpening = [this](ui::PopupMenu&) { MarkActiveVis(); };
     visPopup_->Add(std::move(off));
     shared_.menuPainter.Attach(mainPopup_.get(), nullptr);
     shared_.menuPainter.Attach(visPopup_.get(), nullptr);

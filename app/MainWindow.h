@@ -298,6 +298,7 @@ private:
     void BuildLanguagePopup();
     void BuildSleepPopup();
     void UpdateSubmenuCaptions();
+    void MarkActiveVis();
     void SleepChosen(int choice);
     void SleepActionChosen(SleepAction action);
     void SleepFinished();

@@ -473,6 +473,17 @@ void MainWindow::UpdateSubmenuCaptions() {
             .SetCaption(Marked(sleep_.Action() == SleepActionOf(a), Tr(kSleepActionCaptions[a])));
 }
 
+// The visualisation menu marks the module that draws (or "off"): it may have been chosen from
+// the menu, the settings or the plug-ins window, so the marks are set as the menu opens.
+void MainWindow::MarkActiveVis() {
+    const int active = vis_->ActiveVis();
+    visMenuItems_[0]->SetCaption(Marked(active == VisHost::kOff, Tr("Выключить")));
+    const auto& entries = vis_->VisMenuEntries();
+    for (std::size_t i = 0; i < entries.size() && i + 1 < visMenuItems_.size(); ++i)
+        visMenuItems_[i + 1]->SetCaption(
+            Marked(active == entries[i].PluginNumber, entries[i].Caption));
+}
+
 void MainWindow::TranslateTexts() {
     for (SkinButton* button : buttons_)
         button->SetToolTip(Tr(mainlayout::ToolTipOf(button->Name())));

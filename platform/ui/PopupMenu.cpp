@@ -23,6 +23,8 @@ MenuItem& PopupMenu::Add(std::string caption) {
 void PopupMenu::Popup(gfx::Point p) {
     if (widget_)
         return;
+    if (OnOpening)
+        OnOpening(*this);
     MenuWidget widget(*this);
     QEventLoop loop;
     widget_ = &widget;

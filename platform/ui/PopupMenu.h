@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/MenuItem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
     // Opens the menu with its top-left corner at screen point p (moved to stay on screen).
     void Popup(gfx::Point p);
+    // Runs as the menu is about to open, so that its entries can show the current choice.
+    std::function<void(PopupMenu&)> OnOpening;
     // The open menu's highlighted entry (-1 none); whether a menu is open.
     int Highlighted() const;
     bool IsOpen() const;

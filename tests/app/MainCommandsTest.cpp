@@ -309,8 +309,15 @@ TEST_F(MainCommandsTest, SwitchingTheVisualisationOffShowsTheBackground) {
     RenderSeconds(0.5);
     form_->RunVisTick();
     ASSERT_FALSE(showsBackground());
+    const auto openVisMenu = [&] { form_->VisPopup().OnOpening(form_->VisPopup()); };
+    openVisMenu();
+    EXPECT_EQ(form_->VisPopup().Item(1).Caption().rfind("• ", 0), 0u) << "the drawing module";
+    EXPECT_EQ(form_->VisPopup().Item(0).Caption(), "Выключить");
     form_->VisPopup().Item(0).Click(); // "Выключить"
     EXPECT_EQ(form_->Vis().ActiveVis(), -1);
+    openVisMenu();
+    EXPECT_EQ(form_->VisPopup().Item(0).Caption(), "• Выключить");
+    EXPECT_NE(form_->VisPopup().Item(1).Caption().rfind("• ", 0), 0u);
     EXPECT_EQ(form_->Vis().SaveModeVis(), -1);
     const int position = form_->InfoBar().Position();
     form_->RunVisTick();
