@@ -137,7 +137,7 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     }
     const QRegion shape = top->paintShape_->translated(-mapTo(window(), QPoint(0, 0)));
     painter.setClipRegion(shape);
-    painter.drawImage(area.topLeft(), OpaqueCopy(*shown, area));
+    painter.drawImage(area.topLeft(), OpaqueCopy(*shown, area), QRect(QPoint(0, 0), area.size()));
     if (text)
         text->Paint(painter, *shown, area, &shape);
 }
@@ -155,9 +155,7 @@ const QImage& ControlWidget::OpaqueCopy(const gfx::Bitmap& shown, const QRect& a
         for (int x = 0; x < area.width(); ++x)
             to[x] = from[x] | 0xff000000u;
     }
-    scratchView_ = QImage(opaqueScratch_.constBits(), area.width(), area.height(),
-                          opaqueScratch_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-    return scratchView_;
+    return opaqueScratch_;
 }
 
 void ControlWidget::Press(QMouseEvent* e, bool doubleClick) {

@@ -67,7 +67,6 @@ private:
     int wheelRemainder_ = 0;
     std::optional<QRegion> paintShape_;
     QImage opaqueScratch_;
-    QImage scratchView_;
 };
 
 struct Message;

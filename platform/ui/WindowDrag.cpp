@@ -31,8 +31,11 @@ std::int64_t NowMs() {
 }
 
 // A native Wayland client cannot place its own windows at all.
+// Asked on every pointer move: the platform of a running application does not change.
 bool NativeWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    static const bool wayland =
+        qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
 }
 
 void SayOnceMovesAreIgnored() {
