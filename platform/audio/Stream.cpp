@@ -1,5 +1,6 @@
 #include "platform/audio/Stream.h"
 
+#include "platform/audio/MediaOpener.h"
 #include "platform/audio/OutputClock.h"
 
 #include <algorithm>
@@ -24,11 +25,10 @@ constexpr std::chrono::milliseconds kRoomPoll{100};
 } // namespace
 
 std::unique_ptr<Stream> Stream::Open(const std::string& path, OpenerKind kind, std::string& error) {
-    std::unique_ptr<MediaFile> file = MediaFile::Open(path, kind, error);
-    if (!file)
+    OpenedMedia media = OpenMedia(path, kind, error);
+    if (!media.source)
         return nullptr;
-    const MediaFacts facts = file->Facts();
-    return FromSource(facts, std::make_unique<Decoder>(std::move(file)));
+    return FromSource(media.facts, std::move(media.source));
 }
 
 std::unique_ptr<Stream> Stream::FromSource(const MediaFacts& facts,
