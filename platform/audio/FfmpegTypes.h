@@ -30,12 +30,19 @@ struct SwrFreer {
 struct TxFreer {
     void operator()(AVTXContext* t) const { av_tx_uninit(&t); }
 };
+struct AvioContextFreer {
+    void operator()(AVIOContext* io) const {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
 struct AvFreer {
     void operator()(void* p) const { av_free(p); }
 };
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFreer>;
+using AvioContextPtr = std::unique_ptr<AVIOContext, AvioContextFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;

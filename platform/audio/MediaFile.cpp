@@ -6,8 +6,6 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -21,6 +19,7 @@ constexpr std::chrono::milliseconds kOpenDeadline{5000};
 constexpr int64_t kProbeBytes = 2 << 20;
 constexpr int64_t kAnalyzeMicroseconds = 2 * AV_TIME_BASE;
 constexpr size_t kHeadBytes = 64 * 1024;
+constexpr size_t kIoBufferBytes = 64 * 1024;
 
 // Demuxers that open other files or URLs named inside the file (playlists,
 // manifests, concatenation lists, image sequences, the picture file beside a
@@ -203,35 +202,32 @@ bool IsRawDemuxer(std::string_view name) {
            name == "truehd" || name == "loas";
 }
 
-// The first bytes of the file and its size, read through FFmpeg's file
-// protocol like everything else.
+// The first bytes of the medium and its size.
 struct FileHead {
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> tail; // the last 128 bytes, for an ID3v1 tag
     uint64_t size = 0;
 };
 
-FileHead ReadFileHead(AVFormatContext* format) {
+FileHead ReadFileHead(ByteInput& input) {
     FileHead head;
-    AVIOContext* pb = format->pb;
-    if (!pb)
-        return head;
-    const int64_t size = avio_size(pb);
-    const int64_t resume = avio_tell(pb);
+    const int64_t size = input.Size();
     head.size = size > 0 ? uint64_t(size) : 0;
     head.bytes.resize(kHeadBytes);
-    if (avio_seek(pb, 0, SEEK_SET) >= 0) {
-        const int got = avio_read(pb, head.bytes.data(), int(head.bytes.size()));
-        head.bytes.resize(got > 0 ? size_t(got) : 0);
-    } else {
-        head.bytes.clear();
+    size_t filled = 0;
+    while (filled < head.bytes.size()) {
+        const int64_t got =
+            input.ReadAt(filled, head.bytes.data() + filled, head.bytes.size() - filled);
+        if (got <= 0)
+            break;
+        filled += size_t(got);
     }
-    if (size >= 128 && avio_seek(pb, size - 128, SEEK_SET) >= 0) {
+    head.bytes.resize(filled);
+    if (size >= 128) {
         head.tail.resize(128);
-        if (avio_read(pb, head.tail.data(), 128) != 128)
+        if (input.ReadAt(uint64_t(size - 128), head.tail.data(), 128) != 128)
             head.tail.clear();
     }
-    avio_seek(pb, resume, SEEK_SET);
     return head;
 }
 
@@ -284,25 +280,25 @@ void ReadMp3Facts(const FileHead& head, MediaFacts& facts) {
     facts.lengthFrames = Mp3CbrLengthFrames(audio, *first) + kMp3DecoderDelay - facts.leadingTrim;
 }
 
+// A medium is read through its ByteInput only: nothing named inside it (a
+// reference, a sidecar file) is opened.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
 } // namespace
 
-std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, OpenerKind kind,
+std::unique_ptr<MediaFile> MediaFile::Open(std::unique_ptr<ByteInput> input, OpenerKind kind,
                                            std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = "cannot open \"" + path + "\": " + std::strerror(errno);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "\"" + path + "\" is not a regular file";
-        return nullptr;
-    }
-    std::unique_ptr<MediaFile> file(new MediaFile());
-    if (!file->OpenContainer(path, error) || !file->OpenDecoder(kind, error))
+    std::unique_ptr<MediaFile> file(new MediaFile(std::move(input)));
+    if (!file->OpenContainer(error) || !file->OpenDecoder(kind, error))
         return nullptr;
     file->ReadFacts();
     return file;
 }
+
+MediaFile::MediaFile(std::unique_ptr<ByteInput> input)
+    : input_(std::move(input)) {}
 
 MediaFile::~MediaFile() = default;
 
@@ -312,35 +308,88 @@ void MediaFile::ArmDeadline(std::chrono::milliseconds limit) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
-int MediaFile::InterruptCallback(void* opaque) {
-    auto* self = static_cast<MediaFile*>(opaque);
-    if (self->abort_)
-        return 1;
+bool MediaFile::Interrupted() const {
+    if (abort_)
+        return true;
     const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
-    return now > self->deadlineNs_ ? 1 : 0;
+    return now > deadlineNs_;
 }
 
-bool MediaFile::OpenContainer(const std::string& path, std::string& error) {
+int MediaFile::InterruptCallback(void* opaque) {
+    return static_cast<const MediaFile*>(opaque)->Interrupted() ? 1 : 0;
+}
+
+// FFmpeg's own checks of the interrupt callback cover its loops; a custom
+// input is not a protocol, so its reads check abort and deadline themselves.
+int MediaFile::ReadCallback(void* opaque, uint8_t* into, int size) {
+    auto* self = static_cast<MediaFile*>(opaque);
+    if (self->Interrupted())
+        return AVERROR_EXIT;
+    const int64_t got = self->input_->ReadAt(self->position_, into, size_t(size));
+    if (got < 0)
+        return AVERROR(EIO);
+    if (got == 0)
+        return AVERROR_EOF;
+    self->position_ += uint64_t(got);
+    return int(got);
+}
+
+int64_t MediaFile::SeekCallback(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<MediaFile*>(opaque);
+    const int64_t size = self->input_->Size();
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return size >= 0 ? size : AVERROR(ENOSYS);
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += int64_t(self->position_);
+        break;
+    case SEEK_END:
+        if (size < 0)
+            return AVERROR(ENOSYS);
+        offset += size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (offset < 0)
+        return AVERROR(EINVAL);
+    self->position_ = uint64_t(offset);
+    return offset;
+}
+
+bool MediaFile::OpenContainer(std::string& error) {
+    const std::string& name = input_->Name();
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    if (buffer)
+        io_.reset(avio_alloc_context(buffer, int(kIoBufferBytes), 0, this, &MediaFile::ReadCallback,
+                                     nullptr, &MediaFile::SeekCallback));
+    if (!io_) {
+        av_free(buffer);
+        error = "out of memory";
+        return false;
+    }
+    io_->seekable = AVIO_SEEKABLE_NORMAL;
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
         error = "out of memory";
         return false;
     }
+    raw->pb = io_.get();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->io_open = &RefuseNestedOpen;
     raw->interrupt_callback = {&MediaFile::InterruptCallback, this};
     raw->probesize = kProbeBytes;
     raw->max_analyze_duration = kAnalyzeMicroseconds;
     raw->format_whitelist = av_strdup(DemuxerWhitelist().c_str());
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
     ArmDeadline(kOpenDeadline);
-    // The path is a file name, never a URL: "file:" keeps FFmpeg from reading
-    // "name:rest" as protocol "name".
-    const int rc = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    // The name only gives the probe its extension hint; the bytes come from io_.
+    const int rc = avformat_open_input(&raw, name.c_str(), nullptr, nullptr);
     if (rc < 0) {
-        error = "cannot open \"" + path + "\": " + AvErrorText(rc);
+        error = "cannot open \"" + name + "\": " + AvErrorText(rc);
         return false; // avformat_open_input freed the context
     }
     format_.reset(raw);
@@ -426,7 +475,7 @@ void MediaFile::ReadFacts() {
     if (HasVideo(f))
         info.flags |= QUIB_INFO_VIDEO_CONTAINER;
 
-    const FileHead head = ReadFileHead(f);
+    const FileHead head = ReadFileHead(*input_);
     facts_.fileBytes = head.size;
     const AVRational perSample{1, par->sample_rate};
     const bool sampleTimestamps = av_cmp_q(st->time_base, perSample) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/ByteInput.h"
 #include "platform/audio/FfmpegTypes.h"
 #include "platform/audio/MediaFacts.h"
 
@@ -11,13 +12,15 @@
 
 namespace quibaudio {
 
-// An opened media file: demuxer and decoder for its audio stream. Made on
-// the calling thread by Open; afterwards used by one thread at a time (the
+// An opened medium: demuxer and decoder for its audio stream, reading its
+// bytes only through a ByteInput (FFmpeg opens no file itself). Made on the
+// calling thread by Open; afterwards used by one thread at a time (the
 // stream's decoder thread), except RequestAbort, which any thread may call.
 class MediaFile {
 public:
-    // nullptr with `error` set when the file cannot be opened by this opener.
-    static std::unique_ptr<MediaFile> Open(const std::string& path, OpenerKind kind,
+    // nullptr with `error` set when the medium cannot be opened by this
+    // opener; `input` is consumed either way.
+    static std::unique_ptr<MediaFile> Open(std::unique_ptr<ByteInput> input, OpenerKind kind,
                                            std::string& error);
     ~MediaFile();
     MediaFile(const MediaFile&) = delete;
@@ -35,12 +38,19 @@ public:
     void RequestAbort() { abort_ = true; }
 
 private:
-    MediaFile() = default;
+    explicit MediaFile(std::unique_ptr<ByteInput> input);
     static int InterruptCallback(void* self);
-    bool OpenContainer(const std::string& path, std::string& error);
+    static int ReadCallback(void* self, uint8_t* into, int size);
+    static int64_t SeekCallback(void* self, int64_t offset, int whence);
+    bool Interrupted() const;
+    bool OpenContainer(std::string& error);
     bool OpenDecoder(OpenerKind kind, std::string& error);
     void ReadFacts();
 
+    // Declared before what reads through it, so it goes last.
+    std::unique_ptr<ByteInput> input_;
+    uint64_t position_ = 0;
+    AvioContextPtr io_;
     FormatContextPtr format_;
     CodecContextPtr codec_;
     int streamIndex_ = -1;

@@ -3,16 +3,48 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/MediaFile.h"
 
+#include <array>
+
 namespace quibaudio {
 
-OpenedMedia OpenMedia(const std::string& path, OpenerKind kind, std::string& error) {
+namespace {
+
+// One decoder's opener: takes `input` (moves it out) only when it opens the
+// medium; otherwise leaves it for the next one and says why in `error`.
+using Opener = OpenedMedia (*)(std::unique_ptr<ByteInput>& input, OpenerKind kind,
+                               std::string& error);
+
+OpenedMedia OpenWithFfmpeg(std::unique_ptr<ByteInput>& input, OpenerKind kind, std::string& error) {
     OpenedMedia media;
-    std::unique_ptr<MediaFile> file = MediaFile::Open(path, kind, error);
+    std::unique_ptr<MediaFile> file = MediaFile::Open(std::move(input), kind, error);
     if (!file)
         return media;
     media.facts = file->Facts();
     media.source = std::make_unique<Decoder>(std::move(file));
     return media;
+}
+
+// Tried in order; FFmpeg, which takes nearly anything, comes last.
+constexpr std::array<Opener, 1> kOpeners = {&OpenWithFfmpeg};
+
+} // namespace
+
+OpenedMedia OpenMedia(std::unique_ptr<ByteInput> input, OpenerKind kind, std::string& error) {
+    for (Opener open : kOpeners) {
+        if (!input)
+            break;
+        OpenedMedia media = open(input, kind, error);
+        if (media.source)
+            return media;
+    }
+    return {};
+}
+
+OpenedMedia OpenMedia(const std::string& path, OpenerKind kind, std::string& error) {
+    std::unique_ptr<ByteInput> input = OpenFileInput(path, error);
+    if (!input)
+        return {};
+    return OpenMedia(std::move(input), kind, error);
 }
 
 } // namespace quibaudio

@@ -19,4 +19,7 @@ struct OpenedMedia {
 // nullptr-sourced with `error` set when none does.
 OpenedMedia OpenMedia(const std::string& path, OpenerKind kind, std::string& error);
 
+// The same for bytes from `input`, which the opened medium keeps reading.
+OpenedMedia OpenMedia(std::unique_ptr<ByteInput> input, OpenerKind kind, std::string& error);
+
 } // namespace quibaudio
