@@ -9,7 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/MimeTypes.cmake)
 set(QUIB_INSTALL_PROGRAM_DIR lib/quib)
 
 install(TARGETS player RUNTIME DESTINATION ${QUIB_INSTALL_PROGRAM_DIR})
-install(TARGETS quibaudio LIBRARY DESTINATION ${QUIB_INSTALL_PROGRAM_DIR})
+install(TARGETS quibaudio quibaudio-ffmpeg quibaudio-swr LIBRARY DESTINATION ${QUIB_INSTALL_PROGRAM_DIR})
 foreach(plugin oscspectrum spectrum levelmeter)
   if(TARGET plugin_${plugin})
     install(TARGETS plugin_${plugin} LIBRARY DESTINATION ${QUIB_INSTALL_PROGRAM_DIR}/Vis)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/FrameSource.h"
-#include "platform/audio/MediaFile.h"
+#include "platform/audio/MediaFacts.h"
 #include "platform/audio/quibaudio.h"
 
 #include <atomic>

@@ -3,7 +3,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/tx.h>
 #include <libswresample/swresample.h>
 }
 
@@ -27,9 +26,6 @@ struct FrameFreer {
 struct SwrFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
-struct TxFreer {
-    void operator()(AVTXContext* t) const { av_tx_uninit(&t); }
-};
 struct AvioContextFreer {
     void operator()(AVIOContext* io) const {
         av_freep(&io->buffer);
@@ -46,7 +42,6 @@ using AvioContextPtr = std::unique_ptr<AVIOContext, AvioContextFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
-using TxPtr = std::unique_ptr<AVTXContext, TxFreer>;
 template <typename T> using AvBuffer = std::unique_ptr<T[], AvFreer>;
 
 std::string AvErrorText(int code);

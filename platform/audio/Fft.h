@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/audio/FfmpegTypes.h"
-
+#include <array>
 #include <cstdint>
 
 namespace quibaudio {
 
 // The 1024-point spectrum of one block of frames: the frames are averaged to
-// mono, scaled to -1..1, Hann windowed (periodic) and transformed with
-// libavutil's real FFT; out[0] = |X0| / 512, out[k] = 2 |Xk| / 512, so a
-// full-scale sine on a bin gives 1.0 there.
+// mono, scaled to -1..1, Hann windowed (periodic) and transformed with a real
+// FFT (a 512-point complex one over the even and odd samples, then split);
+// out[0] = |X0| / 512, out[k] = 2 |Xk| / 512, so a full-scale sine on a bin
+// gives 1.0 there.
 // Thread: one caller at a time (the library calls it under its API lock).
 class Fft {
 public:
@@ -17,16 +17,22 @@ public:
     static constexpr int kBins = kSize / 2;
 
     Fft();
-    bool Ok() const { return tx_ != nullptr; }
     // frames: kSize frames of `channels` interleaved samples; out: kBins floats.
     void Spectrum(const int16_t* frames, int channels, float* out);
 
 private:
-    TxPtr tx_;
-    av_tx_fn fn_ = nullptr;
-    AvBuffer<float> window_;
-    AvBuffer<float> input_;
-    AvBuffer<AVComplexFloat> output_;
+    static constexpr int kHalf = kSize / 2; // the complex transform's length
+
+    void TransformHalf();
+
+    std::array<float, kSize> window_{};
+    std::array<uint16_t, kHalf> reversed_{}; // bit-reversed index of each input pair
+    std::array<float, kHalf / 2> cos_{};     // e^(-2 pi i k / kHalf) = cos_[k] + i sin_[k]
+    std::array<float, kHalf / 2> sin_{};
+    std::array<float, kBins> splitCos_{}; // e^(-2 pi i k / kSize), for the split
+    std::array<float, kBins> splitSin_{};
+    std::array<float, kHalf> re_{};
+    std::array<float, kHalf> im_{};
 };
 
 } // namespace quibaudio

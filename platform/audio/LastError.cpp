@@ -1,7 +1,5 @@
 #include "platform/audio/LastError.h"
 
-#include "platform/audio/FfmpegTypes.h"
-
 namespace quibaudio {
 
 namespace {
@@ -16,12 +14,6 @@ void ClearLastError() {
 }
 const char* LastError() {
     return lastError.c_str();
-}
-
-std::string AvErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
 }
 
 } // namespace quibaudio

@@ -18,7 +18,6 @@ namespace {
 // or seeking (on the caller's thread).
 constexpr std::chrono::milliseconds kDataWait{100};
 constexpr uint32_t kLevelMilliseconds = 20;
-constexpr size_t kMaxFfmpegAllocation = size_t(128) << 20;
 constexpr float kMaxOwnGain = 16.0f;
 
 bool Fail(std::string text) {
@@ -93,11 +92,6 @@ bool Library::Init(int number) {
     ClearLastError();
     if (device_)
         return Fail("the audio library is already initialised");
-    if (!std::getenv("QUIB_AUDIO_LOG"))
-        av_log_set_level(AV_LOG_QUIET);
-    // A header may declare tables of any size (a 2 KB MP4 asked for 650 MB);
-    // no FFmpeg allocation may exceed what the longest real file needs.
-    av_max_alloc(kMaxFfmpegAllocation);
     auto device = std::make_unique<Device>();
     device->number = number;
     device->chunks = std::make_shared<ChunkSignal>();
@@ -491,8 +485,6 @@ uint32_t Library::Data(QuibHandle h, void* buffer, uint32_t length) {
         const bool fft = length == QUIB_DATA_FFT1024;
         if (!fft && (length & 0x80000000u))
             return FailWith(QUIB_DWORD_ERROR, "unknown data request " + std::to_string(length));
-        if (fft && !fft_.Ok())
-            return FailWith(QUIB_DWORD_ERROR, "the FFT could not be set up");
         s.EnsureDecoding();
         uint64_t epoch = 0;
         const uint64_t from = HeardFrame(s, &epoch);

@@ -2,7 +2,7 @@
 
 #include "platform/audio/Equalizer.h"
 #include "platform/audio/Fft.h"
-#include "platform/audio/MediaFile.h"
+#include "platform/audio/MediaFacts.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/audio/OutputClock.h"

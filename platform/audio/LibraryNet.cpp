@@ -1,8 +1,8 @@
 // The Library's streams of other sources: network streams and audio CD tracks.
+#include "platform/audio/Backends.h"
 #include "platform/audio/CdSource.h"
 #include "platform/audio/LastError.h"
 #include "platform/audio/Library.h"
-#include "platform/audio/NetSource.h"
 #include "platform/audio/StationUrl.h"
 
 #include <algorithm>
@@ -49,9 +49,17 @@ QuibHandle Library::CreateUrlStream(const char* url) {
             return 0;
         }
     }
+    std::string error;
+    const FfmpegTable* ffmpeg = FfmpegBackend(error);
     auto state = std::make_shared<SourceState>();
+    std::unique_ptr<FrameSource> source(ffmpeg ? ffmpeg->openNetStream(&*fetch, &state, &error)
+                                               : nullptr);
     std::unique_ptr<Stream> stream =
-        Stream::FromSource(LiveFacts(), std::make_unique<NetSource>(*fetch, state));
+        source ? Stream::FromSource(LiveFacts(), std::move(source), error) : nullptr;
+    if (!stream) {
+        SetLastError(error);
+        return 0;
+    }
     stream->netState = state;
     // Connecting starts now, on the stream's own thread, not at the first play.
     stream->EnsureDecoding();
@@ -108,7 +116,12 @@ QuibHandle Library::CreateCdStream(const char* device, uint32_t track) {
         return 0;
     }
     const MediaFacts facts = source->Facts();
-    return AddStream(Stream::FromSource(facts, std::move(source)));
+    std::unique_ptr<Stream> stream = Stream::FromSource(facts, std::move(source), error);
+    if (!stream) {
+        SetLastError(error);
+        return 0;
+    }
+    return AddStream(std::move(stream));
 }
 
 uint32_t Library::CdListTracks(const char* device, QuibCdTrack* tracks, uint32_t max) {

@@ -1,7 +1,6 @@
 #include "platform/audio/MediaOpener.h"
 
-#include "platform/audio/Decoder.h"
-#include "platform/audio/MediaFile.h"
+#include "platform/audio/Backends.h"
 
 #include <array>
 
@@ -14,13 +13,14 @@ namespace {
 using Opener = OpenedMedia (*)(std::unique_ptr<ByteInput>& input, OpenerKind kind,
                                std::string& error);
 
+// FFmpeg's back end is loaded here, on the opening thread, when the first
+// medium no other decoder takes is opened.
 OpenedMedia OpenWithFfmpeg(std::unique_ptr<ByteInput>& input, OpenerKind kind, std::string& error) {
     OpenedMedia media;
-    std::unique_ptr<MediaFile> file = MediaFile::Open(std::move(input), kind, error);
-    if (!file)
+    const FfmpegTable* ffmpeg = FfmpegBackend(error);
+    if (!ffmpeg)
         return media;
-    media.facts = file->Facts();
-    media.source = std::make_unique<Decoder>(std::move(file));
+    media.source.reset(ffmpeg->openMedia(input.release(), kind, &media.facts, &error));
     return media;
 }
 

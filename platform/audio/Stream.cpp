@@ -28,12 +28,21 @@ std::unique_ptr<Stream> Stream::Open(const std::string& path, OpenerKind kind, s
     OpenedMedia media = OpenMedia(path, kind, error);
     if (!media.source)
         return nullptr;
-    return FromSource(media.facts, std::move(media.source));
+    return FromSource(media.facts, std::move(media.source), error);
 }
 
 std::unique_ptr<Stream> Stream::FromSource(const MediaFacts& facts,
-                                           std::unique_ptr<FrameSource> source) {
-    return std::unique_ptr<Stream>(new Stream(facts, std::move(source)));
+                                           std::unique_ptr<FrameSource> source,
+                                           std::string& error) {
+    std::unique_ptr<Stream> stream(new Stream(facts, std::move(source)));
+    // Made here, on the opening thread: the resampling back end is loaded
+    // by the first stream that needs it.
+    if (stream->NeedsResampler()) {
+        stream->toOutput_ = MakeResampler(facts.sampleRate, facts.channels, error);
+        if (!stream->toOutput_)
+            return nullptr;
+    }
+    return stream;
 }
 
 Stream::Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source)
@@ -100,28 +109,6 @@ void Stream::ConvertPlain(const int16_t* in, size_t frames, float* out) const {
         out[k] = float(in[k]) * kScale;
 }
 
-bool Stream::SetUpResampler() {
-    if (!NeedsResampler())
-        return true;
-    AVChannelLayout in{};
-    av_channel_layout_default(&in, facts_.channels);
-    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-    SwrContext* swr = nullptr;
-    int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kOutputRate, &in, AV_SAMPLE_FMT_S16,
-                                 facts_.sampleRate, 0, nullptr);
-    av_channel_layout_uninit(&in);
-    toOutput_.reset(swr);
-    if (rc < 0)
-        return false;
-    if (facts_.channels == 1) {
-        // A mono stream plays at full level on both sides (the resampler's
-        // default would put it 3 dB down as a centre channel).
-        const double both[2] = {1.0, 1.0};
-        rc = swr_set_matrix(swr, both, 1);
-    }
-    return rc >= 0 && swr_init(swr) >= 0;
-}
-
 void Stream::Commit() {
     queue_.CommitWrite();
     if (chunkSignal_)
@@ -156,9 +143,8 @@ bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
         const int16_t* samples = block.samples.data() + at * channels;
         int got = int(n);
         if (toOutput_) {
-            const auto* in = reinterpret_cast<const uint8_t*>(samples);
-            auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
-            got = swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), &in, int(n));
+            got =
+                toOutput_->Convert(samples, int(n), c->samples.data(), int(queue_.FrameCapacity()));
         } else {
             ConvertPlain(samples, n, c->samples.data());
         }
@@ -176,9 +162,8 @@ bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
     Chunk* c = WaitForChunk(epoch);
     if (!c)
         return false;
-    auto* out = reinterpret_cast<uint8_t*>(c->samples.data());
     const int got =
-        toOutput_ ? swr_convert(toOutput_.get(), &out, int(queue_.FrameCapacity()), nullptr, 0) : 0;
+        toOutput_ ? toOutput_->Flush(c->samples.data(), int(queue_.FrameCapacity())) : 0;
     c->epoch = epoch;
     c->nativeStart = endFrame;
     c->nativeFrames = 0;
@@ -195,7 +180,6 @@ void Stream::DecodeLoop() {
     bool atEnd = false;
     bool fresh = true; // the decoder still stands at frame 0
     queue_.Allocate();
-    SetUpResampler();
     history_.Reset(0, 0);
     DecodedBlock block;
     for (;;) {
@@ -212,7 +196,8 @@ void Stream::DecodeLoop() {
                 if (!(fresh && next == 0))
                     decoder_->Seek(next);
                 fresh = next == 0 && fresh;
-                SetUpResampler();
+                if (toOutput_)
+                    toOutput_->Reset();
                 history_.Reset(epoch, next);
                 atEnd = false;
                 continue;

@@ -2,8 +2,9 @@
 
 #include "platform/audio/ChunkQueue.h"
 #include "platform/audio/ChunkSignal.h"
-#include "platform/audio/Decoder.h"
-#include "platform/audio/FfmpegTypes.h"
+#include "platform/audio/FrameSource.h"
+#include "platform/audio/MediaFacts.h"
+#include "platform/audio/Resampler.h"
 #include "platform/audio/SampleHistory.h"
 #include "platform/audio/SourceState.h"
 #include "platform/audio/quibaudio.h"
@@ -60,16 +61,18 @@ struct SyncEntry {
 // One open stream: its decoder thread keeps `queue` (for the mixer) and
 // `history` (for API queries) filled a few hundred milliseconds ahead.
 //
-// Threads: created and destroyed by API calls; the decoder thread owns the
-// Decoder and the resampler; RequestSeek and Shutdown hand it work through
+// Threads: created and destroyed by API calls; the decoder thread uses the
+// source and the resampler; RequestSeek and Shutdown hand it work through
 // `control_`. The mixer consumes `queue` and `mix` (under the mixer lock).
 class Stream {
 public:
     static std::unique_ptr<Stream> Open(const std::string& path, OpenerKind kind,
                                         std::string& error);
-    // A stream of another source, described by `facts` (rate, channels, length).
-    static std::unique_ptr<Stream> FromSource(const MediaFacts& facts,
-                                              std::unique_ptr<FrameSource> source);
+    // A stream of another source, described by `facts` (rate, channels,
+    // length); nullptr with `error` set when its frames cannot be converted
+    // to the output's format.
+    static std::unique_ptr<Stream>
+    FromSource(const MediaFacts& facts, std::unique_ptr<FrameSource> source, std::string& error);
     ~Stream();
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -109,8 +112,6 @@ private:
     void DecodeLoop();
     bool NeedsResampler() const;
     void ConvertPlain(const int16_t* in, size_t frames, float* out) const;
-    // The resampler to the output format, left unset where ConvertPlain does.
-    bool SetUpResampler();
     // Resamples a block into chunks; false when a seek or shutdown cut it short.
     bool EmitBlock(const DecodedBlock& block, uint64_t epoch);
     bool EmitEnd(uint64_t epoch, uint64_t endFrame);
@@ -122,7 +123,7 @@ private:
     std::unique_ptr<FrameSource> decoder_;
     ChunkQueue queue_;
     SampleHistory history_;
-    SwrPtr toOutput_;
+    std::unique_ptr<Resampler> toOutput_; // unset where ConvertPlain does
     std::shared_ptr<ChunkSignal> chunkSignal_;
 
     std::atomic<bool> wantsRoom_{false}; // the decoder waits for the queue to drain

@@ -125,15 +125,27 @@ TEST_F(InstalledPlayerTest, APackageTreeUnderDestdirHoldsEveryPieceAndUninstalls
     const fs::path usr = stage / "usr";
     EXPECT_TRUE(fs::is_symlink(usr / "bin" / "quib"));
     EXPECT_EQ(fs::read_symlink(usr / "bin" / "quib"), "../lib/quib/player");
-    for (const char* file :
-         {"lib/quib/player", "lib/quib/libquibaudio.so", "lib/quib/Vis/spectrum.so",
-          "lib/quib/Vis/oscspectrum.so", "lib/quib/Vis/levelmeter.so",
-          "lib/quib/Skins/MainSkin/main.bmp", "lib/quib/QuibShell.qmsh", "lib/quib/Analog.bmp",
-          "share/applications/quib.desktop", "share/metainfo/quib.metainfo.xml",
-          "include/quib/quibaudio.h", "include/quib/quibvp.h", "share/doc/quib/plugins.md",
-          "share/icons/hicolor/16x16/apps/quib.png", "share/icons/hicolor/32x32/apps/quib.png",
-          "share/icons/hicolor/48x48/apps/quib.png", "share/icons/hicolor/64x64/apps/quib.png",
-          "share/icons/hicolor/128x128/apps/quib.png", "share/icons/hicolor/256x256/apps/quib.png"})
+    for (const char* file : {"lib/quib/player",
+                             "lib/quib/libquibaudio.so",
+                             "lib/quib/libquibaudio-ffmpeg.so",
+                             "lib/quib/libquibaudio-swr.so",
+                             "lib/quib/Vis/spectrum.so",
+                             "lib/quib/Vis/oscspectrum.so",
+                             "lib/quib/Vis/levelmeter.so",
+                             "lib/quib/Skins/MainSkin/main.bmp",
+                             "lib/quib/QuibShell.qmsh",
+                             "lib/quib/Analog.bmp",
+                             "share/applications/quib.desktop",
+                             "share/metainfo/quib.metainfo.xml",
+                             "include/quib/quibaudio.h",
+                             "include/quib/quibvp.h",
+                             "share/doc/quib/plugins.md",
+                             "share/icons/hicolor/16x16/apps/quib.png",
+                             "share/icons/hicolor/32x32/apps/quib.png",
+                             "share/icons/hicolor/48x48/apps/quib.png",
+                             "share/icons/hicolor/64x64/apps/quib.png",
+                             "share/icons/hicolor/128x128/apps/quib.png",
+                             "share/icons/hicolor/256x256/apps/quib.png"})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     EXPECT_FALSE(fs::exists(usr / "lib" / "quib" / "data")) << "no writable state in the tree";
     EXPECT_FALSE(fs::exists(usr / "lib" / "quib" / "quib-probe")) << "no tools in the tree";

@@ -1,0 +1,47 @@
+#include "platform/audio/SharedObject.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace quibaudio {
+
+std::string OwnFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    const std::string self = info.dli_fname;
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+}
+
+std::unique_ptr<SharedObject> SharedObject::OpenBeside(const std::string& file,
+                                                       std::string& error) {
+    std::string path = OwnFolder() + file;
+    struct stat st {};
+    if (path.find('/') == std::string::npos || ::stat(path.c_str(), &st) != 0)
+        path = file;
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        error = "cannot load " + file + ": " + (why ? why : "unknown error");
+        return nullptr;
+    }
+    return std::unique_ptr<SharedObject>(new SharedObject(handle, std::move(path)));
+}
+
+SharedObject::~SharedObject() {
+    dlclose(handle_);
+}
+
+void* SharedObject::Symbol(const char* name, std::string& error) const {
+    dlerror();
+    void* address = dlsym(handle_, name);
+    if (!address) {
+        const char* why = dlerror();
+        error = path_ + " has no " + name + (why ? std::string(": ") + why : std::string());
+    }
+    return address;
+}
+
+} // namespace quibaudio
