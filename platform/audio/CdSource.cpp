@@ -1,10 +1,6 @@
 #include "platform/audio/CdSource.h"
 
-#include <cdio/cdio.h>
-#include <cdio/cdtext.h>
-#include <cdio/logging.h>
-#include <cdio/paranoia/cdda.h>
-#include <cdio/paranoia/paranoia.h>
+#include "platform/audio/CdioLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,33 +13,24 @@ constexpr int32_t kSectorsPerBlock = 8; // about 107 ms
 constexpr int kReadRetries = 20;
 
 struct CdioCloser {
-    void operator()(CdIo_t* c) const { cdio_destroy(c); }
+    const CdioLibrary* cd;
+    void operator()(CdIo_t* c) const { cd->destroy(c); }
 };
 using CdioPtr = std::unique_ptr<CdIo_t, CdioCloser>;
 
-// Quiet: libcdio reports to stderr by default, also for a drive without a disc.
-void SilenceCdio() {
-    static const bool once = [] {
-        cdio_log_set_handler([](cdio_log_level_t, const char*) {});
-        return true;
-    }();
-    (void)once;
-}
-
-CdioPtr OpenDisc(const std::string& device, std::string& error) {
-    SilenceCdio();
+CdioPtr OpenDisc(const CdioLibrary& cd, const std::string& device, std::string& error) {
     if (device.empty()) {
         error = "no CD drive";
         return nullptr;
     }
-    CdioPtr cdio(cdio_open(device.c_str(), DRIVER_UNKNOWN));
+    CdioPtr cdio(cd.open(device.c_str(), DRIVER_UNKNOWN), CdioCloser{&cd});
     if (!cdio) {
         error = "cannot open the CD drive " + device;
         return nullptr;
     }
-    const discmode_t mode = cdio_get_discmode(cdio.get());
+    const discmode_t mode = cd.getDiscmode(cdio.get());
     if (mode == CDIO_DISC_MODE_NO_INFO || mode == CDIO_DISC_MODE_ERROR ||
-        cdio_get_num_tracks(cdio.get()) == CDIO_INVALID_TRACK) {
+        cd.getNumTracks(cdio.get()) == CDIO_INVALID_TRACK) {
         error = "no disc in " + device;
         return nullptr;
     }
@@ -97,37 +84,43 @@ void CopyText(const char* text, char* out, size_t size) {
 } // namespace
 
 std::vector<std::string> CdDrives() {
-    SilenceCdio();
     std::vector<std::string> drives;
-    char** list = cdio_get_devices(DRIVER_DEVICE);
+    std::string error;
+    const CdioLibrary* cd = Cdio(error);
+    if (!cd)
+        return drives; // no libcdio: no drive it could read
+    char** list = cd->getDevices(DRIVER_DEVICE);
     for (char** d = list; d && *d; ++d)
         drives.emplace_back(*d);
-    cdio_free_device_list(list);
+    cd->freeDeviceList(list);
     return drives;
 }
 
 std::vector<QuibCdTrack> ListCdTracks(const std::string& device, std::string& error) {
     std::vector<QuibCdTrack> tracks;
-    CdioPtr cdio = OpenDisc(device, error);
+    const CdioLibrary* cd = Cdio(error);
+    if (!cd)
+        return tracks;
+    CdioPtr cdio = OpenDisc(*cd, device, error);
     if (!cdio)
         return tracks;
-    const track_t first = cdio_get_first_track_num(cdio.get());
-    const track_t count = cdio_get_num_tracks(cdio.get());
-    cdtext_t* text = cdio_get_cdtext(cdio.get());
+    const track_t first = cd->getFirstTrackNum(cdio.get());
+    const track_t count = cd->getNumTracks(cdio.get());
+    cdtext_t* text = cd->getCdtext(cdio.get());
     for (track_t t = first; t < first + count; ++t) {
-        if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
+        if (cd->getTrackFormat(cdio.get(), t) != TRACK_FORMAT_AUDIO)
             continue;
-        const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
-        const lsn_t last = cdio_get_track_last_lsn(cdio.get(), t);
+        const lsn_t start = cd->getTrackLsn(cdio.get(), t);
+        const lsn_t last = cd->getTrackLastLsn(cdio.get(), t);
         if (start == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < start)
             continue;
         QuibCdTrack track{};
         track.number = t;
         track.frames = uint32_t(last - start + 1) * kCdFramesPerSector;
         if (text) {
-            CopyText(cdtext_get_const(text, CDTEXT_FIELD_TITLE, t), track.title,
+            CopyText(cd->cdtextGetConst(text, CDTEXT_FIELD_TITLE, t), track.title,
                      sizeof track.title);
-            CopyText(cdtext_get_const(text, CDTEXT_FIELD_PERFORMER, t), track.performer,
+            CopyText(cd->cdtextGetConst(text, CDTEXT_FIELD_PERFORMER, t), track.performer,
                      sizeof track.performer);
         }
         tracks.push_back(track);
@@ -139,43 +132,46 @@ std::vector<QuibCdTrack> ListCdTracks(const std::string& device, std::string& er
 
 std::unique_ptr<CdSource> CdSource::Open(const std::string& device, uint32_t track,
                                          std::string& error) {
-    CdioPtr cdio = OpenDisc(device, error);
+    const CdioLibrary* cd = Cdio(error);
+    if (!cd)
+        return nullptr;
+    CdioPtr cdio = OpenDisc(*cd, device, error);
     if (!cdio)
         return nullptr;
-    const track_t first = cdio_get_first_track_num(cdio.get());
-    const track_t count = cdio_get_num_tracks(cdio.get());
+    const track_t first = cd->getFirstTrackNum(cdio.get());
+    const track_t count = cd->getNumTracks(cdio.get());
     if (track < first || track >= uint32_t(first + count) ||
-        cdio_get_track_format(cdio.get(), track_t(track)) != TRACK_FORMAT_AUDIO) {
+        cd->getTrackFormat(cdio.get(), track_t(track)) != TRACK_FORMAT_AUDIO) {
         error = "no audio track " + std::to_string(track) + " on the disc in " + device;
         return nullptr;
     }
-    std::unique_ptr<CdSource> source(new CdSource());
-    source->firstSector_ = cdio_get_track_lsn(cdio.get(), track_t(track));
+    std::unique_ptr<CdSource> source(new CdSource(*cd));
+    source->firstSector_ = cd->getTrackLsn(cdio.get(), track_t(track));
     source->sectors_ =
-        cdio_get_track_last_lsn(cdio.get(), track_t(track)) - source->firstSector_ + 1;
+        cd->getTrackLastLsn(cdio.get(), track_t(track)) - source->firstSector_ + 1;
     source->cdio_ = cdio.release();
-    source->drive_ = cdio_cddap_identify_cdio(source->cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
-    if (!source->drive_ || cdio_cddap_open(source->drive_) != 0) {
+    source->drive_ = cd->cddapIdentifyCdio(source->cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
+    if (!source->drive_ || cd->cddapOpen(source->drive_) != 0) {
         error = "cannot read audio from " + device;
         return nullptr;
     }
-    source->paranoia_ = cdio_paranoia_init(source->drive_);
+    source->paranoia_ = cd->paranoiaInit(source->drive_);
     if (!source->paranoia_) {
         error = "cannot set up error correction for " + device;
         return nullptr;
     }
-    cdio_paranoia_modeset(source->paranoia_, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+    cd->paranoiaModeset(source->paranoia_, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
     source->Seek(0);
     return source;
 }
 
 CdSource::~CdSource() {
     if (paranoia_)
-        cdio_paranoia_free(paranoia_);
+        cd_.paranoiaFree(paranoia_);
     if (drive_)
-        cdio_cddap_close_no_free_cdio(drive_);
+        cd_.cddapCloseNoFreeCdio(drive_);
     if (cdio_)
-        cdio_destroy(cdio_);
+        cd_.destroy(cdio_);
 }
 
 MediaFacts CdSource::Facts() const {
@@ -198,7 +194,7 @@ void CdSource::Seek(uint64_t frame) {
     const uint64_t sector = std::min<uint64_t>(frame / kCdFramesPerSector, uint64_t(sectors_));
     nextSector_ = int32_t(sector);
     skipFrames_ = sector < uint64_t(sectors_) ? uint32_t(frame % kCdFramesPerSector) : 0;
-    cdio_paranoia_seek(paranoia_, firstSector_ + nextSector_, SEEK_SET);
+    cd_.paranoiaSeek(paranoia_, firstSector_ + nextSector_, SEEK_SET);
 }
 
 bool CdSource::Next(DecodedBlock& out) {
@@ -208,7 +204,7 @@ bool CdSource::Next(DecodedBlock& out) {
     const uint64_t firstFrame = uint64_t(nextSector_) * kCdFramesPerSector + skipFrames_;
     out.samples.clear();
     for (int32_t i = 0; i < n && !abort_; ++i) {
-        const int16_t* sector = cdio_paranoia_read_limited(paranoia_, nullptr, kReadRetries);
+        const int16_t* sector = cd_.paranoiaReadLimited(paranoia_, nullptr, kReadRetries);
         if (!sector)
             return false;
         const uint32_t skip = i == 0 ? skipFrames_ : 0;

@@ -15,6 +15,8 @@ typedef struct cdrom_paranoia_s cdrom_paranoia_t;
 
 namespace quibaudio {
 
+struct CdioLibrary;
+
 inline constexpr uint32_t kCdFramesPerSector = 588; // 2352 bytes of 44.1 kHz 16-bit stereo
 
 // The audio tracks of the disc in `device` (a drive, or a CUE/TOC/NRG image), with
@@ -40,8 +42,10 @@ public:
     void Abort() override { abort_ = true; }
 
 private:
-    CdSource() = default;
+    explicit CdSource(const CdioLibrary& cd)
+        : cd_(cd) {}
 
+    const CdioLibrary& cd_;
     CdIo_t* cdio_ = nullptr;
     cdrom_drive_t* drive_ = nullptr;
     cdrom_paranoia_t* paranoia_ = nullptr;

@@ -9,12 +9,20 @@ namespace {
 constexpr Uint16 kBufferFrames = 1024;
 }
 
-SdlAudioLease::SdlAudioLease()
-    : ok_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+SdlAudioLease::SdlAudioLease() {
+    const SdlLibrary* sdl = Sdl(error_);
+    if (!sdl)
+        return;
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error_ = std::string("SDL audio: ") + sdl->GetError();
+        return;
+    }
+    sdl_ = sdl;
+}
 
 SdlAudioLease::~SdlAudioLease() {
-    if (ok_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl_)
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::vector<std::string> SdlOutputDeviceNames() {
@@ -22,9 +30,10 @@ std::vector<std::string> SdlOutputDeviceNames() {
     std::vector<std::string> names;
     if (!lease.Ok())
         return names;
-    const int count = SDL_GetNumAudioDevices(0);
+    const SdlLibrary& sdl = lease.Functions();
+    const int count = sdl.GetNumAudioDevices(0);
     for (int i = 0; i < count; ++i)
-        if (const char* name = SDL_GetAudioDeviceName(i, 0))
+        if (const char* name = sdl.GetAudioDeviceName(i, 0))
             names.emplace_back(name);
     return names;
 }
@@ -36,23 +45,24 @@ SdlOutput::SdlOutput(Mixer& mixer, OutputClock& clock, int device)
 
 SdlOutput::~SdlOutput() {
     if (id_ != 0)
-        SDL_CloseAudioDevice(id_); // returns once the callback no longer runs
+        lease_.Functions().CloseAudioDevice(id_); // returns once the callback no longer runs
 }
 
 bool SdlOutput::Start() {
     if (!lease_.Ok()) {
-        SetLastError(std::string("SDL audio: ") + SDL_GetError());
+        SetLastError(lease_.Error());
         return false;
     }
+    const SdlLibrary& sdl = lease_.Functions();
     const char* name = nullptr;
     if (device_ >= 1) {
-        const int count = SDL_GetNumAudioDevices(0);
+        const int count = sdl.GetNumAudioDevices(0);
         if (device_ > count) {
             SetLastError("no audio output device " + std::to_string(device_) + " (there are " +
                          std::to_string(std::max(count, 0)) + ")");
             return false;
         }
-        name = SDL_GetAudioDeviceName(device_ - 1, 0);
+        name = sdl.GetAudioDeviceName(device_ - 1, 0);
     }
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
@@ -62,9 +72,9 @@ bool SdlOutput::Start() {
     want.callback = &SdlOutput::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    id_ = sdl.OpenAudioDevice(name, 0, &want, &have, 0);
     if (id_ == 0) {
-        SetLastError(std::string("SDL audio: ") + SDL_GetError());
+        SetLastError(std::string("SDL audio: ") + sdl.GetError());
         return false;
     }
     // Right after a callback the device holds about the buffer just written
@@ -72,7 +82,7 @@ bool SdlOutput::Start() {
     // reported 17 ms of buffer and 4 ms of sink latency for 23 ms buffers).
     const uint32_t serverFrames = kOutputRate * 5 / 1000;
     clock_.Configure(have.samples + serverFrames, serverFrames, true);
-    SDL_PauseAudioDevice(id_, 0);
+    sdl.PauseAudioDevice(id_, 0);
     return true;
 }
 

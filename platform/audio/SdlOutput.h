@@ -3,7 +3,7 @@
 #include "platform/audio/Output.h"
 #include "platform/audio/OutputClock.h"
 
-#include <SDL2/SDL.h>
+#include "platform/audio/SdlLibrary.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +17,15 @@ public:
     ~SdlAudioLease();
     SdlAudioLease(const SdlAudioLease&) = delete;
     SdlAudioLease& operator=(const SdlAudioLease&) = delete;
-    bool Ok() const { return ok_; }
+    bool Ok() const { return sdl_ != nullptr; }
+    // The SDL it holds, when Ok.
+    const SdlLibrary& Functions() const { return *sdl_; }
+    // Why it is not Ok.
+    const std::string& Error() const { return error_; }
 
 private:
-    bool ok_;
+    const SdlLibrary* sdl_ = nullptr;
+    std::string error_;
 };
 
 // The names of SDL's real output devices, in SDL's order (device n is entry n - 1).

@@ -20,14 +20,21 @@ std::unique_ptr<SharedObject> SharedObject::OpenBeside(const std::string& file,
     struct stat st {};
     if (path.find('/') == std::string::npos || ::stat(path.c_str(), &st) != 0)
         path = file;
+    std::unique_ptr<SharedObject> object = Open(path, error);
+    if (!object)
+        error = "cannot load " + file + ": " + error;
+    return object;
+}
+
+std::unique_ptr<SharedObject> SharedObject::Open(const std::string& name, std::string& error) {
     dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = "cannot load " + file + ": " + (why ? why : "unknown error");
+        error = why ? why : "cannot load " + name;
         return nullptr;
     }
-    return std::unique_ptr<SharedObject>(new SharedObject(handle, std::move(path)));
+    return std::unique_ptr<SharedObject>(new SharedObject(handle, name));
 }
 
 SharedObject::~SharedObject() {
