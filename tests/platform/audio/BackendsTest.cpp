@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +125,29 @@ TEST(Backends, WithoutAWorkingBackEndOpeningFailsWithTheReasonAndTheLibraryGoesO
         EXPECT_NE(std::string(lastError()).find(c.reason), std::string::npos) << lastError();
         EXPECT_TRUE(release());
     }
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+TEST(Backends, EachIsLoadedByTheFirstCallThatNeedsItAndNotBefore) {
+    const std::string media = QUIB_BINARY_DIR "/test-media/";
+    const std::string report = Output("'" QUIB_LOAD_PROBE "' '" + media + "tone-440-2s.mp3' '" +
+                                      media + "tone-440-1s-48k.flac'");
+    EXPECT_EQ(report,
+              "start:\n"
+              "init:\n"
+              "44100: libquibaudio-ffmpeg.so libavcodec libswresample\n"
+              "48000: libquibaudio-ffmpeg.so libquibaudio-swr.so libavcodec libswresample\n");
 }
 
 } // namespace
