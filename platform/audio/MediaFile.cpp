@@ -233,51 +233,8 @@ FileHead ReadFileHead(ByteInput& input) {
 
 // Length and trims of an MP3 file from its first frame's headers.
 void ReadMp3Facts(const FileHead& head, MediaFacts& facts) {
-    std::span<const uint8_t> bytes(head.bytes);
-    size_t at = Id3v2TagSize(bytes);
-    std::optional<Mp3FrameHeader> first;
-    for (; at + 4 <= bytes.size(); ++at) {
-        first = ParseMp3FrameHeader(bytes.subspan(at));
-        if (!first)
-            continue;
-        const size_t next = at + first->frameBytes;
-        if (next + 4 > bytes.size() || ParseMp3FrameHeader(bytes.subspan(next)))
-            break;
-        first.reset();
-    }
-    // The 529 frames of delay belong to layer III's filter banks.
-    facts.leadingTrim = !first || first->layer == 3 ? kMp3DecoderDelay : 0;
-    if (!first)
-        return;
-    const std::span<const uint8_t> frame = bytes.subspan(at);
-    if (auto info = ParseMp3InfoHeader(frame, *first); info && info->frames > 0) {
-        const uint64_t raw = uint64_t(info->frames) * first->samplesPerFrame;
-        const uint64_t lead =
-            info->hasLame ? info->encoderDelay + kMp3DecoderDelay : kMp3DecoderDelay;
-        const uint64_t trimmed =
-            info->hasLame ? info->encoderDelay + info->encoderPadding : kMp3DecoderDelay;
-        facts.leadingTrim = uint32_t(std::min<uint64_t>(lead, raw));
-        facts.lengthFrames = raw > trimmed ? std::min(raw - trimmed, raw - facts.leadingTrim) : 0;
-        facts.lengthExact = true;
-        facts.info.padding = uint32_t(raw - facts.leadingTrim - facts.lengthFrames);
-        return;
-    }
-    // No info header: constant bit rate if the first frames agree.
-    size_t probe = at;
-    bool constant = true;
-    for (int i = 0; i < 8 && probe + 4 <= bytes.size(); ++i) {
-        auto h = ParseMp3FrameHeader(bytes.subspan(probe));
-        if (!h)
-            break;
-        constant = constant && h->bitrateKbps == first->bitrateKbps;
-        probe += h->frameBytes;
-    }
-    if (!constant)
-        return; // left to the container's estimate
-    uint64_t audio = head.size > at ? head.size - at : 0;
-    if (head.tail.size() == 128 && std::memcmp(head.tail.data(), "TAG", 3) == 0 && audio >= 128)
-        audio -= 128;
-    facts.lengthFrames = Mp3CbrLengthFrames(audio, *first) + kMp3DecoderDelay - facts.leadingTrim;
+    const bool id3v1 = head.tail.size() == 128 && std::memcmp(head.tail.data(), "TAG", 3) == 0;
+    quibaudio::ReadMp3Facts(head.bytes, head.size, id3v1, facts);
 }
 
 // A medium is read through its ByteInput only: nothing named inside it (a

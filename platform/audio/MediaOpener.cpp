@@ -1,6 +1,9 @@
 #include "platform/audio/MediaOpener.h"
 
 #include "platform/audio/Backends.h"
+#include "platform/audio/MediaHead.h"
+#include "platform/audio/Mpg123Source.h"
+#include "platform/audio/WavSource.h"
 
 #include <array>
 
@@ -12,6 +15,12 @@ namespace {
 // medium; otherwise leaves it for the next one and says why in `error`.
 using Opener = OpenedMedia (*)(std::unique_ptr<ByteInput>& input, OpenerKind kind,
                                std::string& error);
+
+// The add-on openers take only the formats FFmpeg's decoders give them, so
+// the decoders without FFmpeg serve the plain opener alone.
+OpenedMedia OpenNative(std::unique_ptr<ByteInput>& input, OpenerKind kind, std::string&) {
+    return kind == OpenerKind::Any ? OpenWithoutFfmpeg(input) : OpenedMedia{};
+}
 
 // FFmpeg's back end is loaded here, on the opening thread, when the first
 // medium no other decoder takes is opened.
@@ -25,9 +34,25 @@ OpenedMedia OpenWithFfmpeg(std::unique_ptr<ByteInput>& input, OpenerKind kind, s
 }
 
 // Tried in order; FFmpeg, which takes nearly anything, comes last.
-constexpr std::array<Opener, 1> kOpeners = {&OpenWithFfmpeg};
+constexpr std::array<Opener, 2> kOpeners = {&OpenNative, &OpenWithFfmpeg};
 
 } // namespace
+
+OpenedMedia OpenWithoutFfmpeg(std::unique_ptr<ByteInput>& input) {
+    OpenedMedia media;
+    const MediaHead head = ReadMediaHead(*input);
+    switch (SniffHeadFormat(head)) {
+    case HeadFormat::Mpeg:
+        media.source = Mpg123Source::Open(input, head, media.facts);
+        break;
+    case HeadFormat::Wave:
+        media.source = WavSource::Open(input, head, media.facts);
+        break;
+    case HeadFormat::Other:
+        break;
+    }
+    return media;
+}
 
 OpenedMedia OpenMedia(std::unique_ptr<ByteInput> input, OpenerKind kind, std::string& error) {
     for (Opener open : kOpeners) {

@@ -1,5 +1,6 @@
 #include "platform/audio/Mp3Header.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -130,6 +131,64 @@ uint64_t Mp3CbrLengthFrames(uint64_t audioBytes, const Mp3FrameHeader& h) {
     const uint64_t frames = uint64_t(std::llround(double(audioBytes) / averageFrameBytes));
     const uint64_t samples = frames * h.samplesPerFrame;
     return samples > kMp3DecoderDelay ? samples - kMp3DecoderDelay : 0;
+}
+
+std::optional<Mp3FirstFrame> FindMp3FirstFrame(std::span<const uint8_t> bytes) {
+    for (size_t at = Id3v2TagSize(bytes); at + 4 <= bytes.size(); ++at) {
+        const std::optional<Mp3FrameHeader> h = ParseMp3FrameHeader(bytes.subspan(at));
+        if (!h)
+            continue;
+        const size_t next = at + h->frameBytes;
+        if (next + 4 > bytes.size() || ParseMp3FrameHeader(bytes.subspan(next)))
+            return Mp3FirstFrame{at, *h};
+    }
+    return std::nullopt;
+}
+
+bool SameMp3Stream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
+    return a.layer == b.layer && a.mpeg1 == b.mpeg1 && a.sampleRate == b.sampleRate &&
+           a.channels == b.channels;
+}
+
+std::optional<Mp3FirstFrame> ReadMp3Facts(std::span<const uint8_t> bytes, uint64_t size, bool id3v1,
+                                          MediaFacts& facts) {
+    const std::optional<Mp3FirstFrame> found = FindMp3FirstFrame(bytes);
+    // The 529 frames of delay belong to layer III's filter banks.
+    facts.leadingTrim = !found || found->header.layer == 3 ? kMp3DecoderDelay : 0;
+    if (!found)
+        return found;
+    const Mp3FrameHeader& first = found->header;
+    const size_t at = found->offset;
+    const std::span<const uint8_t> frame = bytes.subspan(at);
+    if (auto info = ParseMp3InfoHeader(frame, first); info && info->frames > 0) {
+        const uint64_t raw = uint64_t(info->frames) * first.samplesPerFrame;
+        const uint64_t lead =
+            info->hasLame ? info->encoderDelay + kMp3DecoderDelay : kMp3DecoderDelay;
+        const uint64_t trimmed =
+            info->hasLame ? info->encoderDelay + info->encoderPadding : kMp3DecoderDelay;
+        facts.leadingTrim = uint32_t(std::min<uint64_t>(lead, raw));
+        facts.lengthFrames = raw > trimmed ? std::min(raw - trimmed, raw - facts.leadingTrim) : 0;
+        facts.lengthExact = true;
+        facts.info.padding = uint32_t(raw - facts.leadingTrim - facts.lengthFrames);
+        return found;
+    }
+    // No info header: constant bit rate if the first frames agree.
+    size_t probe = at;
+    bool constant = true;
+    for (int i = 0; i < 8 && probe + 4 <= bytes.size(); ++i) {
+        auto h = ParseMp3FrameHeader(bytes.subspan(probe));
+        if (!h)
+            break;
+        constant = constant && h->bitrateKbps == first.bitrateKbps;
+        probe += h->frameBytes;
+    }
+    if (!constant)
+        return found; // left to the container's estimate
+    uint64_t audio = size > at ? size - at : 0;
+    if (id3v1 && audio >= 128)
+        audio -= 128;
+    facts.lengthFrames = Mp3CbrLengthFrames(audio, first) + kMp3DecoderDelay - facts.leadingTrim;
+    return found;
 }
 
 } // namespace quibaudio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/MediaFacts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +32,12 @@ struct Mp3InfoHeader {
     uint32_t encoderPadding = 0;
 };
 
+// The first frame of an MPEG audio stream: where it starts and its header.
+struct Mp3FirstFrame {
+    size_t offset = 0;
+    Mp3FrameHeader header;
+};
+
 // Parses the 4-byte frame header at the start of `bytes`.
 std::optional<Mp3FrameHeader> ParseMp3FrameHeader(std::span<const uint8_t> bytes);
 
@@ -43,5 +51,20 @@ std::optional<Mp3InfoHeader> ParseMp3InfoHeader(std::span<const uint8_t> frame,
 // Decoded frames of a stream without an info header, from its size: constant
 // bit rate frames times samples per frame, less the decoder delay.
 uint64_t Mp3CbrLengthFrames(uint64_t audioBytes, const Mp3FrameHeader& header);
+
+// The first frame in `head` (a file's first bytes) after an ID3v2 tag: the
+// first header that the next frame's header confirms, or whose next frame lies
+// beyond `head`.
+std::optional<Mp3FirstFrame> FindMp3FirstFrame(std::span<const uint8_t> head);
+
+// Whether two headers belong to one stream: same version, layer, rate and mode.
+bool SameMp3Stream(const Mp3FrameHeader& a, const Mp3FrameHeader& b);
+
+// Length and trims of an MP3 file from its first frame's headers, into `facts`
+// (leadingTrim, lengthFrames, lengthExact, info.padding): `head` is the file's
+// first bytes, `size` its size, `id3v1` whether it ends in an ID3v1 tag.
+// Returns the first frame, if one was found.
+std::optional<Mp3FirstFrame> ReadMp3Facts(std::span<const uint8_t> head, uint64_t size, bool id3v1,
+                                          MediaFacts& facts);
 
 } // namespace quibaudio

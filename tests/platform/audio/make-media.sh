@@ -36,6 +36,13 @@ ff -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -ac 2 -c:a flac
 ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" -ac 6 -c:a pcm_s16le "$out/tone-440-1s-6ch.wav"
 
 ff -f lavfi -i "$chirp" -c:a pcm_s16le "$out/chirp-2s.wav"
+# The same chirp in every sample format WAVE files hold, and as RF64.
+for codec in pcm_u8 pcm_s24le pcm_s32le pcm_f32le pcm_f64le; do
+    ff -f lavfi -i "$chirp" -c:a $codec "$out/chirp-2s-$codec.wav"
+done
+ff -f lavfi -i "$chirp" -c:a pcm_s16le -rf64 always "$out/chirp-2s-rf64.wav"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 32k -ar 22050 "$out/chirp-2s-22050-32k.mp3"
+ff -f lavfi -i "$chirp" -ac 1 -c:a libmp3lame -b:a 64k "$out/chirp-2s-mono.mp3"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 128k -write_xing 0 "$out/chirp-2s-cbr.mp3"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 2 "$out/chirp-2s-vbr.mp3"
 ff -f lavfi -i "$chirp" -c:a libvorbis -q:a 4 "$out/chirp-2s.ogg"
