@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kHeadBytes = 64 * 1024;
 constexpr size_t kId3v2HeaderBytes = 10;
 constexpr size_t kId3v1Bytes = 128;
+constexpr int kMaxId3v2Tags = 4;
 
 // Reads up to `size` bytes at `offset`: the count read.
 size_t ReadSome(ByteInput& input, uint64_t offset, uint8_t* into, size_t size) {
@@ -58,11 +59,14 @@ MediaHead ReadMediaHead(ByteInput& input) {
     MediaHead head;
     const int64_t size = input.Size();
     head.size = size > 0 ? uint64_t(size) : 0;
+    // Taggers sometimes put a new tag in front of an old one.
     uint8_t id3[kId3v2HeaderBytes];
-    if (ReadFully(input, 0, id3, sizeof id3)) {
+    for (int tags = 0; tags < kMaxId3v2Tags && ReadFully(input, head.id3v2Bytes, id3, sizeof id3);
+         ++tags) {
         const uint64_t tag = Id3v2TagSize(id3);
-        if (tag < head.size)
-            head.id3v2Bytes = tag;
+        if (tag == 0 || head.id3v2Bytes + tag >= head.size)
+            break;
+        head.id3v2Bytes += tag;
     }
     head.bytes.resize(kHeadBytes);
     head.bytes.resize(ReadSome(input, head.id3v2Bytes, head.bytes.data(), head.bytes.size()));

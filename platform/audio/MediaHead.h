@@ -11,7 +11,7 @@ namespace quibaudio {
 // their formats by them.
 struct MediaHead {
     uint64_t size = 0;          // of the whole medium; 0 when unknown
-    uint64_t id3v2Bytes = 0;    // an ID3v2 tag at the start, left out of `bytes`
+    uint64_t id3v2Bytes = 0;    // ID3v2 tags at the start, left out of `bytes`
     std::vector<uint8_t> bytes; // up to 64 KiB after that tag
     bool id3v1 = false;         // the medium ends in an ID3v1 tag
 };

@@ -355,8 +355,9 @@ TEST_F(MainCommandsTest, AFolderIsAddedInFileManagerOrderWithoutItsLoopsAndOther
 }
 
 TEST_F(MainCommandsTest, ALongIntakeShowsProgressAndKeepsTheWindowsAnswering) {
-    // Enough files that the intake outlasts its pumping interval many times over.
-    std::vector<std::string> files(1500, (kMedia / "tone-440-2s.mp3").string());
+    // Enough files that the intake outlasts its pumping interval many times over (Ogg files go
+    // through FFmpeg's probe; an MP3 file is measured too fast for that).
+    std::vector<std::string> files(1500, (kMedia / "tone-440-2s.ogg").string());
     int ticks = 0;
     ui::Timer tick(1, [&](ui::Timer&) { ++ticks; });
     EXPECT_EQ(form_->AddFiles(files), 1500);

@@ -147,6 +147,170 @@ TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
     }
 }
 
+// A medium held in memory.
+class MemoryInput final : public ByteInput {
+public:
+    explicit MemoryInput(std::vector<uint8_t> bytes)
+        : bytes_(std::move(bytes)) {}
+    int64_t ReadAt(uint64_t offset, void* into, size_t size) override {
+        if (offset >= bytes_.size())
+            return 0;
+        const size_t n = std::min<size_t>(size, bytes_.size() - offset);
+        std::memcpy(into, bytes_.data() + offset, n);
+        return int64_t(n);
+    }
+    int64_t Size() override { return int64_t(bytes_.size()); }
+    const std::string& Name() const override { return name_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::string name_ = "memory";
+};
+
+std::vector<uint8_t> FileBytes(const std::string& name) {
+    std::ifstream in(kMedia + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void PutLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// Offset of the chunk `id` in a RIFF file's bytes.
+size_t ChunkAt(const std::vector<uint8_t>& b, const char* id) {
+    for (size_t at = 12; at + 8 <= b.size();) {
+        if (std::memcmp(&b[at], id, 4) == 0)
+            return at;
+        at += 8 + (b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | size_t(b[at + 7]) << 24);
+    }
+    ADD_FAILURE() << "no chunk " << id;
+    return 0;
+}
+
+struct DamageCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool taken;            // by a decoder without FFmpeg
+    uint64_t mostFrames;   // a taken one decodes at most this many
+    uint64_t lengthFrames; // and says this length (when not 0)
+};
+
+std::vector<DamageCase> DamageCases() {
+    const std::vector<uint8_t> wav = FileBytes("chirp-2s.wav"); // 16-bit stereo
+    const std::vector<uint8_t> mp3 = FileBytes("chirp-2s-cbr.mp3");
+    const size_t dataAt = ChunkAt(wav, "data");
+    const uint64_t wavFrames = (wav.size() - dataAt - 8) / 4;
+    std::vector<DamageCase> cases;
+    auto wavWith = [&](const char* what, auto change, bool taken, uint64_t most, uint64_t length) {
+        std::vector<uint8_t> b = wav;
+        change(b);
+        cases.push_back({what, std::move(b), taken, most, length});
+    };
+    wavWith(
+        "WAVE cut inside its header", [](auto& b) { b.resize(30); }, false, 0, 0);
+    wavWith(
+        "WAVE without data chunk", [&](auto& b) { b.resize(dataAt); }, false, 0, 0);
+    wavWith(
+        "WAVE cut in a frame", [&](auto& b) { b.resize(dataAt + 8 + 4001); }, true, 1000, 1000);
+    wavWith(
+        "data size beyond the file", [&](auto& b) { PutLe32(b, dataAt + 4, 0x7FFFFFF0); }, true,
+        wavFrames, wavFrames);
+    wavWith(
+        "data size 0: to the end", [&](auto& b) { PutLe32(b, dataAt + 4, 0); }, true, wavFrames,
+        wavFrames);
+    wavWith(
+        "data size 0xFFFFFFFF: to the end", [&](auto& b) { PutLe32(b, dataAt + 4, 0xFFFFFFFF); },
+        true, wavFrames, wavFrames);
+    wavWith(
+        "format chunk of 4 GB", [&](auto& b) { PutLe32(b, ChunkAt(b, "fmt ") + 4, 0xFFFFFFF0); },
+        false, 0, 0);
+    wavWith(
+        "block size that is not the frame's", [&](auto& b) { b[ChunkAt(b, "fmt ") + 8 + 12] = 3; },
+        false, 0, 0);
+    wavWith(
+        "ADPCM", [&](auto& b) { b[ChunkAt(b, "fmt ") + 8] = 2; }, false, 0, 0);
+    wavWith(
+        "no channels", [&](auto& b) { b[ChunkAt(b, "fmt ") + 8 + 2] = 0; }, false, 0, 0);
+    wavWith(
+        "RF64 without ds64", [](auto& b) { std::memcpy(b.data(), "RF64", 4); }, true, wavFrames, 0);
+    {
+        // 2000 empty chunks between the format and the data.
+        std::vector<uint8_t> b(wav.begin(), wav.begin() + long(dataAt));
+        for (int i = 0; i < 2000; ++i)
+            b.insert(b.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
+        b.insert(b.end(), wav.begin() + long(dataAt), wav.end());
+        cases.push_back({"data after 2000 chunks", std::move(b), false, 0, 0});
+    }
+    auto mp3With = [&](const char* what, auto change, bool taken, uint64_t most) {
+        std::vector<uint8_t> b = mp3;
+        change(b);
+        cases.push_back({what, std::move(b), taken, most, 0});
+    };
+    const uint64_t mp3Frames = 90000;
+    mp3With(
+        "MP3 cut after two frames", [](auto& b) { b.resize(840); }, true, 2 * 1152);
+    mp3With(
+        "MP3 cut midway", [](auto& b) { b.resize(b.size() / 2); }, true, mp3Frames / 2 + 1152);
+    mp3With(
+        "MP3 with garbage midway",
+        [](auto& b) {
+            for (size_t i = 12000; i < 15000; ++i)
+                b[i] = uint8_t((i * 7919) ^ 0x5A);
+        },
+        true, mp3Frames);
+    mp3With(
+        "MP3 behind an ID3v2 tag of 256 MB",
+        [](auto& b) {
+            const uint8_t tag[10] = {'I', 'D', '3', 4, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
+            b.insert(b.begin(), tag, tag + 10);
+        },
+        false, 0);
+    mp3With(
+        "MP3 behind a small ID3v2 tag",
+        [](auto& b) {
+            std::vector<uint8_t> tag = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};
+            tag.resize(10 + 128, 0);
+            b.insert(b.begin(), tag.begin(), tag.end());
+        },
+        true, mp3Frames);
+    mp3With(
+        "frames after other bytes (a container)",
+        [](auto& b) {
+            b.insert(b.begin(), {'R', 'I', 'F', 'F', 1, 2, 3, 4});
+        },
+        false, 0);
+    {
+        // Two headers that agree, then noise.
+        std::vector<uint8_t> b(mp3.begin(), mp3.begin() + 840);
+        for (size_t i = 0; i < 200000; ++i)
+            b.push_back(uint8_t((i * 2654435761u) >> 13));
+        cases.push_back({"two frames, then noise", std::move(b), true, 2 * 1152 + 1152 * 8, 0});
+    }
+    cases.push_back({"nothing but sync bytes", std::vector<uint8_t>(100000, 0xFF), false, 0, 0});
+    return cases;
+}
+
+TEST(NativeDecoders, DamagedInputIsRefusedOrDecodedToAnEnd) {
+    for (DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ByteInput> input = std::make_unique<MemoryInput>(std::move(c.bytes));
+        OpenedMedia media = OpenWithoutFfmpeg(input);
+        ASSERT_EQ(media.source != nullptr, c.taken);
+        if (!media.source) {
+            EXPECT_NE(input, nullptr) << "a refused input is left for FFmpeg";
+            continue;
+        }
+        if (c.lengthFrames != 0) {
+            EXPECT_EQ(media.facts.lengthFrames, c.lengthFrames);
+        }
+        const std::vector<int16_t> all = DecodeAll(*media.source, media.facts.channels);
+        EXPECT_LE(all.size() / size_t(media.facts.channels), c.mostFrames);
+        media.source->Seek(c.mostFrames / 2);
+        DecodeAll(*media.source, media.facts.channels, c.mostFrames / 2);
+    }
+}
+
 TEST(NativeDecoders, ASeekGivesTheSamplesOfAStraightDecode) {
     const char* files[] = {
         "chirp-2s-cbr.mp3",       "chirp-2s-vbr.mp3",    "tone-440-2s-noxing.mp3",
