@@ -114,12 +114,20 @@ TEST(Backends, WithoutAWorkingBackEndOpeningFailsWithTheReasonAndTheLibraryGoesO
         auto* url = library.Get<decltype(QuibAudio_StreamCreateURL)>("QuibAudio_StreamCreateURL");
         auto* lastError = library.Get<decltype(QuibAudio_LastError)>("QuibAudio_LastError");
         auto* release = library.Get<decltype(BASS_Free)>("BASS_Free");
-        ASSERT_TRUE(init && create && url && lastError && release);
+        auto* streamFree = library.Get<decltype(BASS_StreamFree)>("BASS_StreamFree");
+        ASSERT_TRUE(init && create && url && lastError && release && streamFree);
         ASSERT_TRUE(init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr));
-        const std::string media = QUIB_BINARY_DIR "/test-media/tone-440-2s.mp3";
+        const std::string media = QUIB_BINARY_DIR "/test-media/tone-440-2s.ogg";
         for (int attempt = 0; attempt < 2; ++attempt) {
             EXPECT_EQ(create(0, media.c_str(), 0, 0, 0), 0u);
             EXPECT_NE(std::string(lastError()).find(c.reason), std::string::npos) << lastError();
+        }
+        // MPEG audio and WAVE files have decoders of their own.
+        for (const char* own : {"tone-440-2s.mp3", "tone-440-2s.wav"}) {
+            const std::string path = QUIB_BINARY_DIR "/test-media/" + std::string(own);
+            const QuibHandle h = create(0, path.c_str(), 0, 0, 0);
+            EXPECT_NE(h, 0u) << own << ": " << lastError();
+            EXPECT_TRUE(streamFree(h));
         }
         EXPECT_EQ(url("http://127.0.0.1:9/", 0), 0u);
         EXPECT_NE(std::string(lastError()).find(c.reason), std::string::npos) << lastError();

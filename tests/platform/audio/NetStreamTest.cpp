@@ -350,10 +350,11 @@ TEST_F(NetStream, ABurstFasterThanPlayIsHeldBackNotBuffered) {
         if (c.Send(kAudioHead))
             SendTone(c, kBurst);
     });
-    // FFmpeg's back end is loaded by the first stream that needs it; its
-    // pages are no buffering, so they are mapped before the count starts.
+    // FFmpeg's back end is loaded by the first stream that needs it (an Ogg
+    // file; MP3 files are decoded without it); its pages are no buffering, so
+    // they are mapped before the count starts.
     const QuibHandle warm =
-        BASS_StreamCreateFile(0, QUIB_BINARY_DIR "/test-media/tone-440-2s.mp3", 0, 0, 0);
+        BASS_StreamCreateFile(0, QUIB_BINARY_DIR "/test-media/tone-440-2s.ogg", 0, 0, 0);
     ASSERT_NE(warm, 0u) << QuibAudio_LastError();
     BASS_StreamFree(warm);
     const uint64_t before = ResidentBytes();
