@@ -150,12 +150,17 @@ std::string Output(const std::string& command) {
 TEST(Backends, EachIsLoadedByTheFirstCallThatNeedsItAndNotBefore) {
     const std::string media = QUIB_BINARY_DIR "/test-media/";
     const std::string report = Output("'" QUIB_LOAD_PROBE "' '" + media + "tone-440-2s.mp3' '" +
+                                      media + "tone-440-2s.wav' '" + media + "tone-440-2s.ogg' '" +
                                       media + "tone-440-1s-48k.flac'");
-    EXPECT_EQ(report,
-              "start:\n"
-              "init:\n"
-              "44100: libquibaudio-ffmpeg.so libavcodec libswresample\n"
-              "48000: libquibaudio-ffmpeg.so libquibaudio-swr.so libavcodec libswresample\n");
+    // MP3 and WAVE files have decoders of their own; an Ogg file at the
+    // output's rate needs FFmpeg but no resampler.
+    EXPECT_EQ(report, "start:\n"
+                      "init:\n"
+                      "tone-440-2s.mp3:\n"
+                      "tone-440-2s.wav:\n"
+                      "tone-440-2s.ogg: libquibaudio-ffmpeg.so libavcodec libswresample\n"
+                      "tone-440-1s-48k.flac: libquibaudio-ffmpeg.so libquibaudio-swr.so "
+                      "libavcodec libswresample\n");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Prints which of the libraries the audio library loads on demand are mapped
-// after each step: started, initialised, a 44.1 kHz MP3 opened, a 48 kHz one
-// opened. A program of its own, so that nothing else has loaded them before.
+// after each step: started, initialised, then each file named on the command
+// line opened in turn (reported by its name). A program of its own, so that
+// nothing else has loaded them before.
 #include "platform/audio/quibaudio.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,16 +25,17 @@ void Report(const char* step) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc < 2)
         return 2;
     Report("start:");
     if (!BASS_Init(QUIB_DEVICE_NULL, 44100, 0, nullptr, nullptr))
         return 1;
     Report("init:");
-    const QuibHandle a = BASS_StreamCreateFile(0, argv[1], 0, 0, 0);
-    Report(a ? "44100:" : "44100-failed:");
-    const QuibHandle b = BASS_StreamCreateFile(0, argv[2], 0, 0, 0);
-    Report(b ? "48000:" : "48000-failed:");
+    for (int i = 1; i < argc; ++i) {
+        const QuibHandle h = BASS_StreamCreateFile(0, argv[i], 0, 0, 0);
+        const std::string name = std::filesystem::path(argv[i]).filename().string();
+        Report((name + (h ? ":" : "-failed:")).c_str());
+    }
     BASS_Free();
     return 0;
 }
