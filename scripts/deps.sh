@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev
   qt6-base-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libsdl2-dev libpulse-dev libmpg123-dev
+  libsdl2-dev libpulse-dev libmpg123-dev libflac-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg
   clang-14 libclang-rt-14-dev

@@ -79,6 +79,8 @@ MediaHead ReadMediaHead(ByteInput& input) {
 }
 
 HeadFormat SniffHeadFormat(const MediaHead& head) {
+    if (head.bytes.size() >= 4 && std::memcmp(head.bytes.data(), "fLaC", 4) == 0)
+        return HeadFormat::Flac;
     if (IsWave(head))
         return HeadFormat::Wave;
     if (IsMpeg(head))

@@ -21,6 +21,7 @@ MediaHead ReadMediaHead(ByteInput& input);
 enum class HeadFormat {
     Mpeg, // MPEG audio frames: two headers in a row that agree
     Wave, // RIFF or RF64 WAVE
+    Flac, // a native FLAC stream
     Other
 };
 

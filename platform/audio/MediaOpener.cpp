@@ -1,6 +1,7 @@
 #include "platform/audio/MediaOpener.h"
 
 #include "platform/audio/Backends.h"
+#include "platform/audio/FlacSource.h"
 #include "platform/audio/MediaHead.h"
 #include "platform/audio/Mpg123Source.h"
 #include "platform/audio/WavSource.h"
@@ -47,6 +48,9 @@ OpenedMedia OpenWithoutFfmpeg(std::unique_ptr<ByteInput>& input) {
         break;
     case HeadFormat::Wave:
         media.source = WavSource::Open(input, head, media.facts);
+        break;
+    case HeadFormat::Flac:
+        media.source = FlacSource::Open(input, head, media.facts);
         break;
     case HeadFormat::Other:
         break;

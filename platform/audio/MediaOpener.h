@@ -22,7 +22,7 @@ OpenedMedia OpenMedia(const std::string& path, OpenerKind kind, std::string& err
 // The same for bytes from `input`, which the opened medium keeps reading.
 OpenedMedia OpenMedia(std::unique_ptr<ByteInput> input, OpenerKind kind, std::string& error);
 
-// Opens `input` with a decoder that needs no FFmpeg (MPEG audio, WAVE), which
+// Opens `input` with a decoder that needs no FFmpeg (MPEG audio, WAVE, FLAC), which
 // then owns it; nullptr-sourced, with `input` left in place, when none takes it.
 OpenedMedia OpenWithoutFfmpeg(std::unique_ptr<ByteInput>& input);
 

@@ -1,6 +1,7 @@
 // The decoders that need no FFmpeg (mpg123 for MPEG audio, the WAVE reader) against FFmpeg's
 // decode of the same files, their own seeks against their own straight decode, and damaged input.
 #include "platform/audio/Backends.h"
+#include "platform/audio/FlacSource.h"
 #include "platform/audio/MediaOpener.h"
 #include "platform/audio/Mpg123Source.h"
 #include "platform/audio/WavSource.h"
@@ -26,13 +27,19 @@ struct Decoded {
     std::vector<int16_t> samples;
 };
 
-// Every frame `source` gives, checking that the blocks follow each other.
-std::vector<int16_t> DecodeAll(FrameSource& source, int channels, uint64_t first = 0) {
+// Every frame `source` gives, checking that the blocks follow each other (or, in damaged
+// input, leave gaps forward where frames were skipped).
+std::vector<int16_t> DecodeAll(FrameSource& source, int channels, uint64_t first = 0,
+                               bool gaps = false) {
     std::vector<int16_t> all;
     DecodedBlock block;
     uint64_t next = first;
     while (source.Next(block)) {
-        EXPECT_EQ(block.start, next);
+        if (gaps) {
+            EXPECT_GE(block.start, next);
+        } else {
+            EXPECT_EQ(block.start, next);
+        }
         EXPECT_FALSE(block.samples.empty());
         EXPECT_EQ(block.samples.size() % size_t(channels), 0u);
         next = block.start + block.samples.size() / size_t(channels);
@@ -110,6 +117,9 @@ TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
         {"chirp-2s-rf64.wav", 0},
         {"tone-440-1s-6ch.wav", 0},
         {"tone-440-1s-mono-22050.wav", 0},
+        {"chirp-2s.flac", 0},
+        {"chirp-2s-24bit.flac", 0},
+        {"tone-440-1s-48k.flac", 0},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -288,6 +298,39 @@ std::vector<DamageCase> DamageCases() {
         cases.push_back({"two frames, then noise", std::move(b), true, 2 * 1152 + 1152 * 8, 0});
     }
     cases.push_back({"nothing but sync bytes", std::vector<uint8_t>(100000, 0xFF), false, 0, 0});
+    const std::vector<uint8_t> flac = FileBytes("chirp-2s.flac");
+    constexpr uint64_t kFlacFrames = 88200;
+    constexpr size_t kTotalSamplesAt = 4 + 4 + 13; // in the stream information block
+    auto flacWith = [&](const char* what, auto change, bool taken, uint64_t most) {
+        std::vector<uint8_t> b = flac;
+        change(b);
+        cases.push_back({what, std::move(b), taken, most, taken ? kFlacFrames : 0});
+    };
+    flacWith(
+        "FLAC cut inside its header", [](auto& b) { b.resize(30); }, false, 0);
+    flacWith(
+        "FLAC cut midway", [](auto& b) { b.resize(b.size() / 2); }, true, kFlacFrames / 2 + 4608);
+    flacWith(
+        "FLAC with garbage midway",
+        [](auto& b) {
+            for (size_t i = b.size() / 3; i < b.size() / 3 + 5000; ++i)
+                b[i] = uint8_t((i * 7919) ^ 0x5A);
+        },
+        true, kFlacFrames);
+    flacWith(
+        "FLAC without a length",
+        [](auto& b) {
+            b[kTotalSamplesAt] &= 0xF0;
+            std::fill(b.begin() + kTotalSamplesAt + 1, b.begin() + kTotalSamplesAt + 5, 0);
+        },
+        false, 0);
+    flacWith(
+        "FLAC with a metadata block of 16 MB",
+        [](auto& b) {
+            const uint8_t block[4] = {0x06, 0xFF, 0xFF, 0xFF};
+            b.insert(b.begin() + 42, block, block + 4);
+        },
+        false, 0);
     return cases;
 }
 
@@ -304,10 +347,10 @@ TEST(NativeDecoders, DamagedInputIsRefusedOrDecodedToAnEnd) {
         if (c.lengthFrames != 0) {
             EXPECT_EQ(media.facts.lengthFrames, c.lengthFrames);
         }
-        const std::vector<int16_t> all = DecodeAll(*media.source, media.facts.channels);
+        const std::vector<int16_t> all = DecodeAll(*media.source, media.facts.channels, 0, true);
         EXPECT_LE(all.size() / size_t(media.facts.channels), c.mostFrames);
         media.source->Seek(c.mostFrames / 2);
-        DecodeAll(*media.source, media.facts.channels, c.mostFrames / 2);
+        DecodeAll(*media.source, media.facts.channels, c.mostFrames / 2, true);
     }
 }
 
@@ -316,7 +359,8 @@ TEST(NativeDecoders, ASeekGivesTheSamplesOfAStraightDecode) {
         "chirp-2s-cbr.mp3",       "chirp-2s-vbr.mp3",    "tone-440-2s-noxing.mp3",
         "chirp-2s-22050-32k.mp3", "chirp-2s-mono.mp3",   "tone-440-2s.mp2",
         "chirp-2s.wav",           "chirp-2s-pcm_u8.wav", "chirp-2s-pcm_f64le.wav",
-        "chirp-2s-rf64.wav",      "tone-440-1s-6ch.wav"};
+        "chirp-2s-rf64.wav",      "tone-440-1s-6ch.wav", "chirp-2s.flac",
+        "chirp-2s-24bit.flac"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         OpenedMedia media = OpenNative(file);

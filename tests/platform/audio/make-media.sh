@@ -41,6 +41,8 @@ for codec in pcm_u8 pcm_s24le pcm_s32le pcm_f32le pcm_f64le; do
     ff -f lavfi -i "$chirp" -c:a $codec "$out/chirp-2s-$codec.wav"
 done
 ff -f lavfi -i "$chirp" -c:a pcm_s16le -rf64 always "$out/chirp-2s-rf64.wav"
+ff -f lavfi -i "$chirp" -c:a flac "$out/chirp-2s.flac"
+ff -f lavfi -i "$chirp" -c:a flac -sample_fmt s32 -bits_per_raw_sample 24 "$out/chirp-2s-24bit.flac"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 32k -ar 22050 "$out/chirp-2s-22050-32k.mp3"
 ff -f lavfi -i "$chirp" -ac 1 -c:a libmp3lame -b:a 64k "$out/chirp-2s-mono.mp3"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 128k -write_xing 0 "$out/chirp-2s-cbr.mp3"
