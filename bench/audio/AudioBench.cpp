@@ -15,10 +15,14 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,30 +74,85 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Seconds of one ffmpeg run decoding `input` (its own start-up included); -1 when it failed.
-double FfmpegSeconds(const std::string& input) {
-    const auto start = Clock::now();
-    const int rc = Run("ffmpeg -nostdin -loglevel error -threads 1 " + input + " -f null - ");
-    return rc == 0 ? Seconds(Clock::now() - start) : -1.0;
+// Wall and CPU seconds of one run of a decoder.
+struct Cost {
+    double wall = -1; // -1: the run failed
+    double cpu = 0;
+    double ownClock = -1; // ffmpeg: its -benchmark rtime, the decode loop without start-up
+};
+
+double Seconds(const timeval& tv) {
+    return double(tv.tv_sec) + tv.tv_usec * 1e-6;
 }
 
-// Seconds the library takes to decode and mix the whole file on the manual null clock, or -1
-// when it did not deliver every frame (its length at the end is the frames it delivered).
-double LibraryDecodeSeconds(const std::string& path, double expectSeconds) {
+// What ffmpeg printed to stderr, read to its end.
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    return text;
+}
+
+// "bench: utime=0.036s stime=0.016s rtime=0.052s": rtime, or -1.
+double BenchmarkRtime(const std::string& log) {
+    const size_t at = log.find("rtime=");
+    return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + 6);
+}
+
+// One ffmpeg run decoding `path` to nothing on one thread, its own start-up included: the
+// process is started directly (no shell), its CPU time is what wait4 reports for it, and
+// -benchmark makes it time its decode loop itself (printed at the info level, so every run
+// prints its stream summary too).
+Cost FfmpegCost(const std::string& path) {
+    const char* argv[] = {"ffmpeg",   "-nostdin", "-hide_banner", "-nostats",   "-benchmark",
+                          "-threads", "1",        "-i",           path.c_str(), "-f",
+                          "null",     "-",        nullptr};
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, "ffmpeg", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    const std::string log = spawned == 0 ? ReadAll(fds[0]) : std::string();
+    ::close(fds[0]);
+    if (spawned != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {Seconds(Clock::now() - start), Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+            BenchmarkRtime(log)};
+}
+
+// The library decoding and mixing the whole file on the manual null clock, from the open to
+// the end (the stream's own set-up, its decoder thread's start included, once); CPU time is the
+// whole process's (decoder thread and mixing). Failed when it did not deliver every frame (its
+// length at the end is the frames it delivered).
+Cost LibraryCost(const std::string& path, double expectSeconds) {
+    const double cpu0 = ProcessCpuSeconds();
     const auto start = Clock::now();
     const QuibHandle h = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
     if (!h)
-        return -1;
+        return {};
     BASS_ChannelPlay(h, 0);
     while (BASS_ChannelIsActive(h) == QUIB_ACTIVE_PLAYING)
         QuibNull_Render(16384);
-    const double s = Seconds(Clock::now() - start);
+    const Cost cost{Seconds(Clock::now() - start), ProcessCpuSeconds() - cpu0};
     const QuibBytes length = BASS_ChannelGetLength(h, QUIB_POS_BYTE);
     const bool whole =
         BASS_ChannelGetPosition(h, QUIB_POS_BYTE) == length &&
         std::abs(BASS_ChannelBytes2Seconds(h, int64_t(length)) - expectSeconds) < 0.1;
     BASS_StreamFree(h);
-    return whole ? s : -1;
+    return whole ? cost : Cost{};
 }
 
 struct Format {
@@ -107,46 +166,108 @@ constexpr Format kFormats[] = {{"mp3", "-c:a libmp3lame -b:a 192k"},
                                {"m4a", "-c:a aac -b:a 192k"},
                                {"wav", "-c:a pcm_s16le"},
                                {"aac", "-c:a aac -b:a 192k -f adts"}};
-constexpr int kDecodeRounds = 9;
+constexpr int kDecodeRounds = 11;
 constexpr double kDecodeGoal = 0.9;
+constexpr int kLongSeconds = 180;
+constexpr int kShortSeconds = 1;
+
+// Formats named in QUIB_BENCH_FORMATS (a comma-separated list of extensions), every one without.
+std::vector<Format> ChosenFormats() {
+    const char* chosen = std::getenv("QUIB_BENCH_FORMATS");
+    std::vector<Format> formats;
+    for (const Format& f : kFormats)
+        if (!chosen || ("," + std::string(chosen) + ",").find("," + std::string(f.ext) + ",") !=
+                           std::string::npos)
+            formats.push_back(f);
+    return formats;
+}
+
+// The first and third quartile of a few values.
+std::pair<double, double> Quartiles(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return {0, 0};
+    return {v[(v.size() - 1) / 4], v[(v.size() - 1) * 3 / 4]};
+}
+
+std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        r.push_back(a[i] / std::max(b[i], 1e-9));
+    return r;
+}
 
 // Against `ffmpeg -threads 1 -f null` on the same file, in interleaved rounds: each round runs
-// ffmpeg on the 180 s file and on a 1 s file (its start-up, subtracted in that round) and the
-// library on the 180 s file; the medians of the rounds are compared.
+// ffmpeg on the 180 s file and on a 1 s file of the same format (its start-up: exec,
+// libraries, probe, the first second), and the library on the 180 s file. ffmpeg's net time
+// is the difference, counted for the 179 s it covers and scaled to 180 s; the library's time
+// is all of its work from the open, which is not subtracted. Wall and CPU time are compared
+// each by the medians of the rounds (the quartiles of the rounds' own ratios beside them), and
+// ffmpeg's own clock of its decode loop (-benchmark rtime, no start-up in it) is a second
+// reference that needs no subtraction.
 void DecodeSpeed() {
-    std::printf("decode speed, 180 s files, median of %d interleaved rounds (library through the "
-                "null output vs ffmpeg -threads 1 -f null, net of ffmpeg's start-up per round):\n",
-                kDecodeRounds);
+    std::printf("decode speed, %d s files, median of %d interleaved rounds; the library through "
+                "the null output, from the open; ffmpeg -threads 1 -f null net of its start-up "
+                "(a %d s file per round); speed = ffmpeg's time / the library's [quartiles of "
+                "the rounds]:\n",
+                kLongSeconds, kDecodeRounds, kShortSeconds);
     std::vector<std::string> failing;
-    for (const Format& f : kFormats) {
-        const std::string path = MusicFile(f.ext, f.codec);
-        const std::string tiny = MusicFile(f.ext, f.codec, 1);
-        std::vector<double> net, library, startup;
+    constexpr double kScale = double(kLongSeconds) / (kLongSeconds - kShortSeconds);
+    for (const Format& f : ChosenFormats()) {
+        const std::string path = MusicFile(f.ext, f.codec, kLongSeconds);
+        const std::string tiny = MusicFile(f.ext, f.codec, kShortSeconds);
+        std::vector<double> netWall, netCpu, ownClock, libWall, libCpu, startup;
         bool whole = true;
         for (int round = 0; round < kDecodeRounds; ++round) {
-            const double full = FfmpegSeconds("-i " + path);
-            const double start = FfmpegSeconds("-i " + tiny);
-            const double lib = LibraryDecodeSeconds(path, 180.0);
-            whole = whole && full > 0 && start > 0 && lib > 0;
-            net.push_back(std::max(full - start, 1e-6));
-            startup.push_back(start);
-            library.push_back(lib);
+            const Cost full = FfmpegCost(path);
+            const Cost start = FfmpegCost(tiny);
+            const Cost lib = LibraryCost(path, kLongSeconds);
+            whole = whole && full.wall > 0 && start.wall > 0 && lib.wall > 0;
+            netWall.push_back(std::max(full.wall - start.wall, 1e-6) * kScale);
+            netCpu.push_back(std::max(full.cpu - start.cpu, 1e-6) * kScale);
+            ownClock.push_back(full.ownClock);
+            startup.push_back(start.wall);
+            libWall.push_back(lib.wall);
+            libCpu.push_back(lib.cpu);
         }
-        const double ratio = Median(net) / Median(library);
-        if (!whole || ratio < kDecodeGoal)
+        const double wallRatio = Median(netWall) / Median(libWall);
+        const double cpuRatio = Median(netCpu) / Median(libCpu);
+        const double ownRatio = Median(ownClock) / Median(libWall);
+        if (!whole || wallRatio < kDecodeGoal)
             failing.push_back(f.ext);
-        std::printf("  %-4s ffmpeg %.3f s net (start-up %.3f s)  library %.3f s  speed %.2fx "
-                    "ffmpeg's%s\n",
-                    f.ext, Median(net), Median(startup), Median(library), ratio,
-                    whole ? "" : "  (NOT every frame decoded)");
+        const auto [wallLow, wallHigh] = Quartiles(Ratios(netWall, libWall));
+        const auto [cpuLow, cpuHigh] = Quartiles(Ratios(netCpu, libCpu));
+        std::printf("  %-4s wall: ffmpeg %.3f s net (start-up %.3f s), library %.3f s, speed "
+                    "%.2fx [%.2f-%.2f]; ffmpeg's own clock %.3f s, speed %.2fx  |  cpu: ffmpeg "
+                    "%.3f s net, library %.3f s, speed %.2fx [%.2f-%.2f]%s\n",
+                    f.ext, Median(netWall), Median(startup), Median(libWall), wallRatio, wallLow,
+                    wallHigh, Median(ownClock), ownRatio, Median(netCpu), Median(libCpu), cpuRatio,
+                    cpuLow, cpuHigh, whole ? "" : "  (NOT every frame decoded)");
     }
     std::string list;
     for (const std::string& ext : failing)
         list += " " + ext;
-    std::printf("decode verdict: %s (goal >= %.1fx ffmpeg's for each format)\n",
+    std::printf("decode verdict: %s (goal: wall speed >= %.1fx ffmpeg's net time for each "
+                "format)\n",
                 failing.empty() ? "every format meets the goal"
                                 : ("below the goal:" + list).c_str(),
                 kDecodeGoal);
+}
+
+// QUIB_BENCH_PROFILE=N: only the library's decode of the chosen formats, N times each, for a
+// profiler to look at without ffmpeg's runs.
+void DecodeForProfile(int rounds) {
+    for (const Format& f : ChosenFormats()) {
+        const std::string path = MusicFile(f.ext, f.codec, kLongSeconds);
+        std::vector<double> wall, cpu;
+        for (int round = 0; round < rounds; ++round) {
+            const Cost c = LibraryCost(path, kLongSeconds);
+            wall.push_back(c.wall);
+            cpu.push_back(c.cpu);
+        }
+        std::printf("  %-4s library wall %.3f s, cpu %.3f s (median of %d)\n", f.ext, Median(wall),
+                    Median(cpu), rounds);
+    }
 }
 
 // Milliseconds from a fresh stream's first play (after a seek to `seconds`) until its first
@@ -334,8 +455,9 @@ void MemoryPerStream() {
     for (QuibHandle h : handles)
         BASS_StreamFree(h);
     // The reference: the buffers a decoding stream must hold, allocated and touched directly
-    // (16 chunks of 2048 stereo float frames, 1 s of 16-bit stereo history).
-    constexpr size_t kBufferBytes = 16 * 2048 * 2 * sizeof(float) + 44100 * 2 * sizeof(int16_t);
+    // (16 chunks of 2048 16-bit stereo frames, a 16-bit stereo history of 1 s beyond them).
+    constexpr size_t kBufferBytes =
+        16 * 2048 * 2 * sizeof(int16_t) + (44100 + 16 * 2048) * 2 * sizeof(int16_t);
     const long plain = ResidentKiB();
     std::vector<std::vector<char>> buffers;
     for (int i = 0; i < kStreams; ++i)
@@ -354,7 +476,16 @@ int main() {
         return 1;
     }
     QuibNull_SetManualClock(1);
+    if (const char* profile = std::getenv("QUIB_BENCH_PROFILE")) {
+        DecodeForProfile(std::max(1, std::atoi(profile)));
+        BASS_Free();
+        return 0;
+    }
     DecodeSpeed();
+    if (std::getenv("QUIB_BENCH_DECODE_ONLY")) {
+        BASS_Free();
+        return 0;
+    }
     SeekCost();
     MixingCost();
     OpenCost();

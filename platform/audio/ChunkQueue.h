@@ -7,15 +7,19 @@
 
 namespace quibaudio {
 
-// Decoded audio converted to the output format (44 100 Hz stereo floats),
-// with the stream frames it came from.
+// Decoded audio for the mixer, with the stream frames it came from: converted
+// to the output format (44 100 Hz stereo floats), or, for a stream already at
+// the output rate, its own 16-bit mono or stereo frames, which the mixer scales
+// as it mixes (half the bytes or less to pass from the decoder's core to the
+// mixer's, and no pass of their own).
 struct Chunk {
     uint64_t epoch = 0;       // the seek generation that produced it
     uint64_t nativeStart = 0; // first stream frame
     uint32_t nativeFrames = 0;
     uint32_t outFrames = 0;
-    bool last = false; // the stream ends after this chunk
-    std::vector<float> samples;
+    bool last = false;          // the stream ends after this chunk
+    std::vector<float> samples; // interleaved stereo floats, in a queue of floats
+    std::vector<int16_t> pcm;   // interleaved 16-bit frames, in a queue of 16-bit frames
 };
 
 // A fixed ring of chunks from one producer (the stream's decoder thread) to
@@ -30,11 +34,19 @@ public:
     size_t FrameCapacity() const { return frameCapacity_; }
 
     // Producer, before its first BeginWrite: no chunk has been committed, so
-    // the consumer touches no slot yet.
-    void Allocate() {
-        for (Chunk& c : slots_)
-            c.samples.resize(frameCapacity_ * 2);
+    // the consumer touches no slot yet. `pcmChannels` 0: chunks of output
+    // floats; 1 or 2: chunks of 16-bit frames with that many channels.
+    void Allocate(int pcmChannels) {
+        pcmChannels_ = pcmChannels;
+        for (Chunk& c : slots_) {
+            if (pcmChannels == 0)
+                c.samples.resize(frameCapacity_ * 2);
+            else
+                c.pcm.resize(frameCapacity_ * size_t(pcmChannels));
+        }
     }
+    // Set by Allocate, before any chunk is committed.
+    int PcmChannels() const { return pcmChannels_; }
 
     // Producer: a free chunk to fill, or nullptr when the ring is full.
     Chunk* BeginWrite() {
@@ -65,6 +77,7 @@ public:
 private:
     std::vector<Chunk> slots_;
     const size_t frameCapacity_;
+    int pcmChannels_ = 0;
     std::atomic<size_t> head_{0};
     std::atomic<size_t> tail_{0};
 };

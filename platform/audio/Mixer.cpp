@@ -1,15 +1,38 @@
 #include "platform/audio/Mixer.h"
 
+#include "platform/audio/SampleLoops.h"
+
 #include <algorithm>
 
 namespace quibaudio {
 
 namespace {
 
-// dst += src x gain over n floats; the loop without a ramp, which the compiler vectorises.
-void AddScaled(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
-    for (size_t k = 0; k < n; ++k)
-        dst[k] += src[k] * gain;
+struct StereoFrame {
+    float left;
+    float right;
+};
+
+// Frame `at` of a chunk as output floats; `pcmChannels` is its queue's form.
+StereoFrame ChunkFrame(const Chunk& c, int pcmChannels, size_t at) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    if (pcmChannels == 0)
+        return {c.samples[2 * at], c.samples[2 * at + 1]};
+    if (pcmChannels == 1) {
+        const float v = float(c.pcm[at]) * kScale;
+        return {v, v};
+    }
+    return {float(c.pcm[2 * at]) * kScale, float(c.pcm[2 * at + 1]) * kScale};
+}
+
+// dst += frames [at, at + frames) of a chunk x gain.
+void AddChunk(const Chunk& c, int pcmChannels, size_t at, size_t frames, float* dst, float gain) {
+    if (pcmChannels == 0)
+        AddScaled(dst, c.samples.data() + at * 2, frames * 2, gain);
+    else if (pcmChannels == 1)
+        AddScaledMonoS16(dst, c.pcm.data() + at, frames, gain);
+    else
+        AddScaledS16(dst, c.pcm.data() + at * 2, frames * 2, gain);
 }
 
 } // namespace
@@ -119,21 +142,22 @@ void Mixer::AddMark(MixState& m, uint64_t output) {
 void Mixer::MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutput) {
     MixState& m = s.mix;
     AddMark(m, firstOutput);
+    const int pcmChannels = s.Queue().PcmChannels();
     uint32_t written = 0;
     while (written < frames) {
         Chunk* c = s.Queue().Peek();
         if (!c || c->epoch != m.epoch)
             break; // the decoder is behind: this stream is silent for now
         const uint32_t take = std::min(c->outFrames - m.chunkOffset, frames - written);
-        const float* src = c->samples.data() + size_t(m.chunkOffset) * 2;
         float* dst = out + size_t(written) * 2;
         uint32_t i = 0;
         for (; i < take && m.rampLeft > 0; ++i) {
             m.gain = --m.rampLeft == 0 ? m.volume * m.ownGain : m.gain + m.gainStep;
-            dst[2 * i] += src[2 * i] * m.gain;
-            dst[2 * i + 1] += src[2 * i + 1] * m.gain;
+            const StereoFrame f = ChunkFrame(*c, pcmChannels, m.chunkOffset + i);
+            dst[2 * i] += f.left * m.gain;
+            dst[2 * i + 1] += f.right * m.gain;
         }
-        AddScaled(dst + size_t(i) * 2, src + size_t(i) * 2, size_t(take - i) * 2, m.gain);
+        AddChunk(*c, pcmChannels, m.chunkOffset + i, take - i, dst + size_t(i) * 2, m.gain);
         m.chunkOffset += take;
         written += take;
         if (m.chunkOffset < c->outFrames) {
@@ -170,10 +194,7 @@ void Mixer::ApplyMaster(float* out, uint32_t frames) {
     }
     if (masterGain_ == 1.0f)
         return; // x * 1 is x: full volume changes nothing
-    float* __restrict rest = out + size_t(i) * 2;
-    const size_t n = size_t(frames - i) * 2;
-    for (size_t k = 0; k < n; ++k)
-        rest[k] *= masterGain_;
+    Scale(out + size_t(i) * 2, size_t(frames - i) * 2, masterGain_);
 }
 
 void Mixer::Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfter) {

@@ -95,7 +95,7 @@ uint32_t NullOutput::Render(uint32_t frames) {
         const uint32_t n = std::min(kManualBlockFrames, frames - done);
         const auto giveUp = std::chrono::steady_clock::now() + kDecoderWait;
         for (;;) {
-            const uint64_t seen = chunks_.Count();
+            const ChunkSignal::Seen seen = chunks_.Now();
             bool ready;
             {
                 auto held = mixer_.Lock();
@@ -105,8 +105,7 @@ uint32_t NullOutput::Render(uint32_t frames) {
                 break;
             // A stream short of one block has most of its queue free: waiting
             // for several chunks lets the decoders run ahead instead of waking
-            // this thread for every one (a stream's end, with fewer chunks to
-            // come, costs one wait of kChunkWait).
+            // this thread for every one; a stream's last chunk wakes it at once.
             chunks_.WaitFor(seen, kChunksAhead, kChunkWait);
         }
         MixLocked(n);

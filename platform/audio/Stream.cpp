@@ -11,13 +11,24 @@ namespace quibaudio {
 
 namespace {
 
+// The queue reaches about 740 ms ahead of the mixer once its chunks are full.
 constexpr size_t kQueueSlots = 16;
 constexpr size_t kChunkFrames = 2048;
-// Output frames one chunk is filled with, at most; half the chunk leaves room
-// for the resampler's delay.
-constexpr size_t kSliceOutFrames = kChunkFrames / 2;
+// A chunk is handed to the mixer once fewer output frames than this would still fit (at
+// once for a live stream, whose next block may be a while coming): full chunks mean fewer
+// hand-overs, and fewer wake-ups of an output that waits for them. It also leaves the
+// resampler room for the frames it held back from earlier input.
+constexpr size_t kChunkSlack = 256;
+// The history holds what the queue holds ahead of the mixer (up to kQueueSlots x kChunkFrames
+// output frames) and a second more, for the output's lag and the reads from the heard frame.
 constexpr size_t kHistorySeconds = 1;
-// A decoder with a full queue sleeps until the mixer has taken half of it (about 185 ms of
+
+size_t HistoryFrames(int sampleRate) {
+    const size_t rate = size_t(sampleRate);
+    return rate * kHistorySeconds + kQueueSlots * kChunkFrames * rate / kOutputRate + 1;
+}
+
+// A decoder with a full queue sleeps until the mixer has taken half of it (about 370 ms of
 // audio at the output rate), so it wakes a few times a second, not for every chunk; it looks
 // again after this long in case the mixer's wake-up was missed.
 constexpr std::chrono::milliseconds kRoomPoll{100};
@@ -49,7 +60,7 @@ Stream::Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source)
     : facts_(facts)
     , decoder_(std::move(source))
     , queue_(kQueueSlots, kChunkFrames)
-    , history_(facts_.channels, size_t(facts_.sampleRate) * kHistorySeconds) {
+    , history_(facts_.channels, HistoryFrames(facts_.sampleRate)) {
     if (facts_.lengthExact) {
         mix.lengthKnown = true;
         mix.exactLength = facts_.lengthFrames;
@@ -92,27 +103,25 @@ bool Stream::Interrupted(uint64_t epoch) {
     return quit_ || requestEpoch_ != epoch;
 }
 
-// At the output's own rate, mono or stereo 16-bit frames become floats by a
-// plain scaling, the value the resampler computes for them (x / 32768, exact).
+// At the output's own rate, mono or stereo 16-bit frames go to the mixer as they are: it
+// scales them as it mixes (x / 32768, the value the resampler computes for them, exact).
 bool Stream::NeedsResampler() const {
     return facts_.sampleRate != kOutputRate || facts_.channels > kOutputChannels;
 }
 
-void Stream::ConvertPlain(const int16_t* in, size_t frames, float* out) const {
-    constexpr float kScale = 1.0f / 32768.0f;
-    if (facts_.channels == 1) {
-        for (size_t f = 0; f < frames; ++f)
-            out[2 * f] = out[2 * f + 1] = float(in[f]) * kScale;
-        return;
-    }
-    for (size_t k = 0; k < frames * 2; ++k)
-        out[k] = float(in[k]) * kScale;
+size_t Stream::InputThatFits(size_t room) const {
+    if (!toOutput_)
+        return room;
+    const size_t space = room > kChunkSlack / 2 ? room - kChunkSlack / 2 : 0;
+    return space * size_t(facts_.sampleRate) / kOutputRate;
 }
 
-void Stream::Commit() {
+void Stream::CommitFilling() {
+    const bool last = filling_->last;
+    filling_ = nullptr;
     queue_.CommitWrite();
     if (chunkSignal_)
-        chunkSignal_->Committed();
+        chunkSignal_->Committed(last);
 }
 
 Chunk* Stream::WaitForChunk(uint64_t epoch) {
@@ -130,35 +139,56 @@ Chunk* Stream::WaitForChunk(uint64_t epoch) {
     }
 }
 
+int Stream::Convert(const int16_t* samples, size_t frames, Chunk& c, size_t room) {
+    const size_t channels = size_t(facts_.channels);
+    if (queue_.PcmChannels() > 0) {
+        std::copy(samples, samples + frames * channels, c.pcm.begin() + c.outFrames * channels);
+        return int(frames);
+    }
+    float* out = c.samples.data() + size_t(c.outFrames) * 2;
+    return frames == 0 ? 0 : toOutput_->Convert(samples, int(frames), out, int(room));
+}
+
+Chunk* Stream::ChunkToFill(uint64_t epoch, uint64_t start) {
+    if (filling_ && filling_->nativeStart + filling_->nativeFrames != start)
+        CommitFilling(); // a gap left by damaged data starts a chunk of its own
+    if (filling_)
+        return filling_;
+    Chunk* c = WaitForChunk(epoch);
+    if (!c)
+        return nullptr;
+    c->epoch = epoch;
+    c->nativeStart = start;
+    c->nativeFrames = 0;
+    c->outFrames = 0;
+    c->last = false;
+    filling_ = c;
+    return c;
+}
+
 bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
     const size_t channels = size_t(facts_.channels);
     const size_t frames = block.samples.size() / channels;
-    const size_t slice =
-        std::max<size_t>(1, kSliceOutFrames * size_t(facts_.sampleRate) / kOutputRate);
-    for (size_t at = 0; at < frames; at += slice) {
-        const size_t n = std::min(slice, frames - at);
-        Chunk* c = WaitForChunk(epoch);
+    const bool live = facts_.info.flags & QUIB_INFO_LIVE;
+    for (size_t at = 0; at < frames;) {
+        Chunk* c = ChunkToFill(epoch, block.start + at);
         if (!c)
             return false;
-        const int16_t* samples = block.samples.data() + at * channels;
-        int got = int(n);
-        if (toOutput_) {
-            got =
-                toOutput_->Convert(samples, int(n), c->samples.data(), int(queue_.FrameCapacity()));
-        } else {
-            ConvertPlain(samples, n, c->samples.data());
-        }
-        c->epoch = epoch;
-        c->nativeStart = block.start + at;
-        c->nativeFrames = uint32_t(n);
-        c->outFrames = uint32_t(std::max(got, 0));
-        c->last = false;
-        Commit();
+        const size_t room = queue_.FrameCapacity() - c->outFrames;
+        const size_t n = std::min(InputThatFits(room), frames - at);
+        const int got = Convert(block.samples.data() + at * channels, n, *c, room);
+        c->nativeFrames += uint32_t(n);
+        c->outFrames += uint32_t(std::max(got, 0));
+        at += n;
+        if (live || n == 0 || queue_.FrameCapacity() - c->outFrames < kChunkSlack)
+            CommitFilling();
     }
     return true;
 }
 
 bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
+    if (filling_)
+        CommitFilling();
     Chunk* c = WaitForChunk(epoch);
     if (!c)
         return false;
@@ -169,7 +199,8 @@ bool Stream::EmitEnd(uint64_t epoch, uint64_t endFrame) {
     c->nativeFrames = 0;
     c->outFrames = uint32_t(std::max(got, 0));
     c->last = true;
-    Commit();
+    filling_ = c;
+    CommitFilling();
     return true;
 }
 
@@ -179,7 +210,7 @@ void Stream::DecodeLoop() {
     uint64_t next = 0;
     bool atEnd = false;
     bool fresh = true; // the decoder still stands at frame 0
-    queue_.Allocate();
+    queue_.Allocate(NeedsResampler() ? 0 : facts_.channels);
     history_.Reset(0, 0);
     DecodedBlock block;
     for (;;) {
@@ -193,6 +224,7 @@ void Stream::DecodeLoop() {
                 epoch = requestEpoch_;
                 next = requestFrame_;
                 lock.unlock();
+                filling_ = nullptr; // never committed: the next chunk reuses its slot
                 if (!(fresh && next == 0))
                     decoder_->Seek(next);
                 fresh = next == 0 && fresh;

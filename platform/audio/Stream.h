@@ -111,19 +111,27 @@ private:
     Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source);
     void DecodeLoop();
     bool NeedsResampler() const;
-    void ConvertPlain(const int16_t* in, size_t frames, float* out) const;
-    // Resamples a block into chunks; false when a seek or shutdown cut it short.
+    // Input frames that surely convert into `room` output frames.
+    size_t InputThatFits(size_t room) const;
+    // Appends `frames` frames to the chunk in the form the mixer takes; the output frames
+    // written.
+    int Convert(const int16_t* samples, size_t frames, Chunk& c, size_t room);
+    // Converts a block into chunks, filling each before handing it over; false when a seek
+    // or shutdown cut it short.
     bool EmitBlock(const DecodedBlock& block, uint64_t epoch);
     bool EmitEnd(uint64_t epoch, uint64_t endFrame);
+    // The chunk being filled if `start` continues it, else a fresh one (waiting for room).
+    Chunk* ChunkToFill(uint64_t epoch, uint64_t start);
     Chunk* WaitForChunk(uint64_t epoch);
     bool Interrupted(uint64_t epoch);
-    void Commit();
+    void CommitFilling();
 
     MediaFacts facts_;
     std::unique_ptr<FrameSource> decoder_;
     ChunkQueue queue_;
     SampleHistory history_;
-    std::unique_ptr<Resampler> toOutput_; // unset where ConvertPlain does
+    std::unique_ptr<Resampler> toOutput_; // unset where the mixer takes the frames as they are
+    Chunk* filling_ = nullptr;            // decoder thread: begun in the queue, not yet committed
     std::shared_ptr<ChunkSignal> chunkSignal_;
 
     std::atomic<bool> wantsRoom_{false}; // the decoder waits for the queue to drain

@@ -44,19 +44,25 @@ TEST_F(AudioLibrary, FftOfASineOnABinPeaksThere) {
 }
 
 TEST_F(AudioLibrary, SampleDataStartsAtTheHeardPosition) {
-    const QuibHandle h = Open("chirp-2s.wav");
-    QuibNull_SetLatency(1000);
-    BASS_ChannelPlay(h, 0);
-    QuibNull_Render(6000);
-    const std::vector<int16_t> heard = Samples(h, 2048 / 2);
-    BASS_ChannelStop(h);
-    const QuibHandle ref = Open("chirp-2s.wav");
-    BASS_ChannelSetPosition(ref, 5000 * 4, QUIB_POS_BYTE);
-    EXPECT_EQ(heard, Samples(ref, 2048 / 2));
-    std::vector<int16_t> odd(3, 7);
-    EXPECT_EQ(BASS_ChannelGetData(ref, odd.data(), 5), 4u) << "whole samples only";
-    BASS_StreamFree(h);
-    BASS_StreamFree(ref);
+    // Half a second of output lag (a Bluetooth sink's) with the decoder as far ahead as its
+    // queue lets it run: the heard frames are still in the stream's history.
+    for (const uint32_t latency : {1000u, 22050u}) {
+        SCOPED_TRACE("latency " + std::to_string(latency));
+        const QuibHandle h = Open("chirp-2s.wav");
+        QuibNull_SetLatency(latency);
+        BASS_ChannelPlay(h, 0);
+        QuibNull_Render(5000 + latency);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the queue fills up
+        const std::vector<int16_t> heard = Samples(h, 2048 / 2);
+        BASS_ChannelStop(h);
+        const QuibHandle ref = Open("chirp-2s.wav");
+        BASS_ChannelSetPosition(ref, 5000 * 4, QUIB_POS_BYTE);
+        EXPECT_EQ(heard, Samples(ref, 2048 / 2));
+        std::vector<int16_t> odd(3, 7);
+        EXPECT_EQ(BASS_ChannelGetData(ref, odd.data(), 5), 4u) << "whole samples only";
+        BASS_StreamFree(h);
+        BASS_StreamFree(ref);
+    }
 }
 
 } // namespace

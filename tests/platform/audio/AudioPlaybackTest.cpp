@@ -33,23 +33,41 @@ TEST_F(AudioLibrary, SeekingGivesTheSamplesOfAStraightDecode) {
 
 TEST_F(AudioLibrary, AtTheOutputRateTheMixIsTheDecodedSamplesExactly) {
     // Stereo and mono at 44 100 Hz skip the resampler; a 22 050 Hz file goes through it.
-    for (const char* name : {"chirp-2s.wav", "sine-bin40-mono-1s.wav"}) {
-        const QuibHandle h = Open(name);
-        ASSERT_NE(h, 0u) << name;
+    // Below full volume each sample is x / 32768 times the volume once the ramp is over.
+    struct Case {
+        const char* name;
+        float volume;
+    };
+    const Case cases[] = {{"chirp-2s.wav", 1.0f},
+                          {"sine-bin40-mono-1s.wav", 1.0f},
+                          {"chirp-2s.wav", 0.3f},
+                          {"sine-bin40-mono-1s.wav", 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at volume " + std::to_string(c.volume));
+        const QuibHandle h = Open(c.name);
+        ASSERT_NE(h, 0u);
         QuibChannelInfo info{};
         BASS_ChannelGetInfo(h, &info);
-        ASSERT_EQ(info.freq, 44100u) << name;
+        ASSERT_EQ(info.freq, 44100u);
         const std::vector<int16_t> decoded = Samples(h, size_t(4096) * info.chans);
+        ASSERT_TRUE(BASS_ChannelSetAttribute(h, QUIB_ATTRIB_VOL, c.volume));
         QuibNull_StartCapture(4096);
         ASSERT_TRUE(BASS_ChannelPlay(h, 0));
         QuibNull_Render(4096);
         const std::vector<float> mixed = Capture(4096);
-        ASSERT_EQ(mixed.size(), 8192u) << name;
+        ASSERT_EQ(mixed.size(), 8192u);
         for (size_t f = 0; f < 4096; ++f) {
             for (size_t side = 0; side < 2; ++side) {
                 const int16_t sample = decoded[f * info.chans + (info.chans == 1 ? 0 : side)];
-                ASSERT_EQ(mixed[f * 2 + side], float(sample) / 32768.0f)
-                    << name << " frame " << f << " side " << side;
+                const float exact = float(sample) / 32768.0f * c.volume;
+                if (f >= 441) {
+                    ASSERT_EQ(mixed[f * 2 + side], exact) << "frame " << f << " side " << side;
+                    continue;
+                }
+                // The ramp from full volume: between the sample at full and at the volume.
+                const float full = float(sample) / 32768.0f;
+                ASSERT_LE(mixed[f * 2 + side], std::max(full, exact)) << "frame " << f;
+                ASSERT_GE(mixed[f * 2 + side], std::min(full, exact)) << "frame " << f;
             }
         }
         EXPECT_TRUE(BASS_StreamFree(h));
