@@ -47,7 +47,10 @@ std::optional<Mp3FrameHeader> ReadFacts(const MediaHead& head, MediaFacts& facts
     facts = MediaFacts{};
     const uint64_t size = head.size > head.id3v2Bytes ? head.size - head.id3v2Bytes : 0;
     const std::optional<Mp3FirstFrame> found = ReadMp3Facts(head.bytes, size, head.id3v1, facts);
-    if (!found)
+    // mpg123 does not know a VBRI header and would decode its frame as audio.
+    constexpr size_t kVbriAt = 36;
+    const std::span<const uint8_t> frame = std::span(head.bytes).subspan(found ? found->offset : 0);
+    if (!found || (frame.size() >= kVbriAt + 4 && std::memcmp(&frame[kVbriAt], "VBRI", 4) == 0))
         return std::nullopt;
     const Mp3FrameHeader& first = found->header;
     facts.sampleRate = first.sampleRate;

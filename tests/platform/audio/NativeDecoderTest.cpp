@@ -3,6 +3,7 @@
 #include "platform/audio/Backends.h"
 #include "platform/audio/FlacSource.h"
 #include "platform/audio/MediaOpener.h"
+#include "platform/audio/Mp3Header.h"
 #include "platform/audio/Mpg123Source.h"
 #include "platform/audio/WavSource.h"
 
@@ -284,6 +285,9 @@ std::vector<DamageCase> DamageCases() {
             b.insert(b.begin(), tag.begin(), tag.end());
         },
         true, mp3Frames);
+    mp3With(
+        "a VBRI header, which mpg123 would decode as audio",
+        [](auto& b) { std::memcpy(&b[Id3v2TagSize(b) + 36], "VBRI", 4); }, false, 0);
     mp3With(
         "frames after other bytes (a container)",
         [](auto& b) {
