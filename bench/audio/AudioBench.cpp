@@ -165,7 +165,8 @@ constexpr Format kFormats[] = {{"mp3", "-c:a libmp3lame -b:a 192k"},
                                {"wma", "-c:a wmav2 -b:a 192k"},
                                {"m4a", "-c:a aac -b:a 192k"},
                                {"wav", "-c:a pcm_s16le"},
-                               {"aac", "-c:a aac -b:a 192k -f adts"}};
+                               {"aac", "-c:a aac -b:a 192k -f adts"},
+                               {"flac", "-c:a flac"}};
 constexpr int kDecodeRounds = 11;
 constexpr double kDecodeGoal = 0.9;
 constexpr int kLongSeconds = 180;
@@ -354,8 +355,8 @@ double HeadReadMilliseconds(const std::string& path) {
 void OpenCost() {
     std::printf("open + info + length + free, warm, median of 200, vs reading the file's first "
                 "64 KiB, interleaved:\n");
-    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma", "music-180s.m4a",
-                           "music-180s.wav"};
+    const char* files[] = {"music-180s.mp3", "music-180s.ogg", "music-180s.wma",
+                           "music-180s.m4a", "music-180s.wav", "music-180s.flac"};
     for (const char* name : files) {
         const std::string path = kMediaDir + name;
         std::vector<double> times, reads;
