@@ -1,7 +1,8 @@
 #!/bin/sh
-# Plays a fixture through the real SDL output into a private PulseAudio
+# Plays a fixture through the real server output into a private PulseAudio
 # daemon's null sink, records the sink's monitor and checks that the tone was
-# heard while playing and silence followed the stop.
+# heard while playing, silence followed the stop at once, and the position
+# reported at the stop (also after a seek) is what the sink played.
 # Usage: scripts/test-audio.sh [BUILD_DIR]   (needs pulseaudio, pulseaudio-utils)
 set -eu
 build=$(cd "${1:-build}" && pwd)
@@ -37,11 +38,14 @@ pactl set-default-sink nullsink
 
 # The null sink may start a new client's stream a second or more late, so
 # the tone plays 3 s and the check asks only for some sound, then silence.
-parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
-rec_pid=$!
-sleep 0.3
-SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000 | tee "$work/play.txt"
-sleep 0.5
-kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true; rec_pid=
-heard=$(sed -n 's/^position at stop: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
-"$check" analyse "$work/rec.raw" 3000 1000 "$heard"
+# Each run plays once straight and once with a jump halfway.
+for seek in "" 5; do
+  parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
+  rec_pid=$!
+  sleep 0.3
+  SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000 $seek | tee "$work/play.txt"
+  sleep 0.5
+  kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true; rec_pid=
+  heard=$(sed -n 's/^position at stop: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
+  "$check" analyse "$work/rec.raw" 3000 1000 "$heard"
+done

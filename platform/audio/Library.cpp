@@ -43,6 +43,14 @@ bool ServesDefaultOutput(int number) {
            std::strcmp(driver, "pipewire") == 0;
 }
 
+bool ReportNoOutput() {
+    std::fprintf(stderr,
+                 "quibaudio: cannot open the sound output: %s; set QUIB_AUDIO_DEVICE=0 to run "
+                 "without sound\n",
+                 LastError());
+    return false;
+}
+
 int DeviceFromEnvironment() {
     const char* value = std::getenv("QUIB_AUDIO_DEVICE");
     if (!value || !*value)
@@ -56,6 +64,15 @@ int DeviceFromEnvironment() {
 // The caller holds the mixer's lock.
 uint64_t LengthFrames(const Stream& s) {
     return s.mix.lengthKnown ? s.mix.exactLength : s.Facts().lengthFrames;
+}
+
+// Whether a change to `s` may drop what the output holds: nothing else is heard from it.
+// The caller holds the mixer's lock.
+bool NoOtherStreamHeard(const std::map<QuibHandle, std::unique_ptr<Stream>>& streams,
+                        const Stream& s) {
+    return std::none_of(streams.begin(), streams.end(), [&](const auto& entry) {
+        return entry.second.get() != &s && entry.second->mix.Active();
+    });
 }
 
 } // namespace
@@ -106,22 +123,19 @@ bool Library::Init(int number) {
         device->null = null.get();
         device->output = std::move(null);
     } else if (ServesDefaultOutput(number)) {
-        auto server = std::make_unique<PulseOutput>(*device->mixer, device->clock);
+        auto server = std::make_unique<PulseOutput>(*device->mixer);
         started = server->Start();
         if (started)
             device->output = std::move(server);
+        else if (server->ServerHung())
+            return ReportNoOutput(); // SDL would wait for the same server without end
     }
     if (!device->output) {
         ClearLastError();
         device->output = std::make_unique<SdlOutput>(*device->mixer, device->clock, number);
     }
-    if (!started && !device->output->Start()) {
-        std::fprintf(stderr,
-                     "quibaudio: cannot open the sound output: %s; set QUIB_AUDIO_DEVICE=0 to "
-                     "run without sound\n",
-                     LastError());
-        return false;
-    }
+    if (!started && !device->output->Start())
+        return ReportNoOutput();
     device_ = std::move(device);
     return true;
 }
@@ -263,6 +277,7 @@ bool Library::Play(QuibHandle h, bool restart) {
     return WithStream<bool>(h, false, [&](Stream& s) -> bool {
         Mixer& mixer = *device_->mixer;
         bool seek = false;
+        bool discard = false;
         uint64_t epoch = 0;
         {
             auto held = mixer.Lock();
@@ -276,11 +291,16 @@ bool Library::Play(QuibHandle h, bool restart) {
             m.playing = true;
             m.markCount = 0;
             epoch = m.epoch;
+            discard = NoOtherStreamHeard(streams_, s);
         }
         if (seek)
             s.RequestSeek(epoch, 0);
         else
             s.EnsureDecoding();
+        // What the output still holds (silence, or the tail of a stopped stream) would
+        // delay the start.
+        if (discard)
+            device_->output->Discard();
         return true;
     });
 }
@@ -289,6 +309,7 @@ bool Library::Stop(QuibHandle h) {
     return WithStream<bool>(h, false, [&](Stream& s) -> bool {
         Mixer& mixer = *device_->mixer;
         bool seek = false;
+        bool discard = false;
         uint64_t epoch = 0;
         uint64_t frame = 0;
         {
@@ -296,6 +317,9 @@ bool Library::Stop(QuibHandle h) {
             MixState& m = s.mix;
             if (!m.Active())
                 return true;
+            // A stream ramped down to silence before the stop (a pause) lets its fade
+            // play out.
+            discard = m.volume > 0.0f && NoOtherStreamHeard(streams_, s);
             frame = mixer.HeardFrame(s, held);
             m.playing = false;
             if (frame != m.frame || m.endPending) {
@@ -309,6 +333,8 @@ bool Library::Stop(QuibHandle h) {
         }
         if (seek)
             s.RequestSeek(epoch, frame);
+        if (discard)
+            device_->output->Discard();
         return true;
     });
 }
@@ -355,6 +381,7 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
             return Fail("a live stream cannot seek");
         const uint64_t frame = pos / s.BytesPerFrame();
         uint64_t epoch = 0;
+        bool discard = false;
         {
             auto held = device_->mixer->Lock();
             const uint64_t length = LengthFrames(s);
@@ -367,8 +394,11 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
             device_->mixer->Reposition(s, frame, held);
             s.mix.playing = active;
             epoch = s.mix.epoch;
+            discard = active && NoOtherStreamHeard(streams_, s);
         }
         s.RequestSeek(epoch, frame);
+        if (discard)
+            device_->output->Discard();
         return true;
     });
 }

@@ -15,6 +15,10 @@ public:
     virtual ~Output() = default;
     // Starts pulling; false (with the reason in LastError) on failure.
     virtual bool Start() = 0;
+    // Drops what the device holds but has not played yet, so that a stop, a seek or a
+    // new stream is heard at once; the mixer goes on from the frames it has mixed.
+    // Called without the mixer lock. Outputs with little buffering ignore it.
+    virtual void Discard() {}
 };
 
 } // namespace quibaudio

@@ -1,12 +1,13 @@
 // End-to-end check of the real output, driven by scripts/test-audio.sh:
-//   AudioOutputCheck play FILE PLAY_MS QUIET_MS   plays FILE on the default
-//       output for PLAY_MS, stops it, then keeps the output open QUIET_MS;
+//   AudioOutputCheck play FILE PLAY_MS QUIET_MS [SEEK_S]   plays FILE on the
+//       default output for PLAY_MS (jumping to SEEK_S halfway), stops it, then
+//       keeps the output open QUIET_MS;
 //   AudioOutputCheck analyse RAW PLAY_MS QUIET_MS [HEARD_S]  checks a
 //       recording (s16le, 44 100 Hz stereo) of that: sound while playing,
 //       silence after stop; with HEARD_S, the position the library reported
 //       at the stop, also that the recorded sound is that long plus at most
-//       what the output still held (the position neither runs ahead of the
-//       listener nor lags behind by more than the output's buffer).
+//       what the output could not take back (the position neither runs ahead
+//       of the listener nor lags behind; a stop and a seek are heard at once).
 #include "platform/audio/quibaudio.h"
 
 #include <algorithm>
@@ -21,7 +22,13 @@
 
 namespace {
 
-int Play(const char* file, int playMs, int quietMs) {
+double Position(QuibHandle h) {
+    return BASS_ChannelBytes2Seconds(h, int64_t(BASS_ChannelGetPosition(h, 0)));
+}
+
+// With seekTo >= 0 the stream jumps there halfway through; the position reported is
+// then what was heard before the jump plus what was heard after it.
+int Play(const char* file, int playMs, int quietMs, double seekTo) {
     if (!BASS_Init(QUIB_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr))
         return 2;
     const QuibHandle h = BASS_StreamCreateFile(0, file, 0, 0, 0);
@@ -29,8 +36,20 @@ int Play(const char* file, int playMs, int quietMs) {
         std::fprintf(stderr, "cannot play %s: %s\n", file, QuibAudio_LastError());
         return 2;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
-    const double heard = BASS_ChannelBytes2Seconds(h, int64_t(BASS_ChannelGetPosition(h, 0)));
+    double heard = 0;
+    if (seekTo >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(playMs / 2));
+        heard = Position(h);
+        QuibChannelInfo info{};
+        BASS_ChannelGetInfo(h, &info);
+        const auto frame = QuibBytes(seekTo * info.freq);
+        BASS_ChannelSetPosition(h, frame * info.chans * 2, QUIB_POS_BYTE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(playMs - playMs / 2));
+        heard += Position(h) - seekTo;
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
+        heard = Position(h);
+    }
     BASS_ChannelStop(h);
     std::printf("position at stop: %.3f s after %d ms of play\n", heard, playMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(quietMs));
@@ -39,7 +58,9 @@ int Play(const char* file, int playMs, int quietMs) {
     return 0;
 }
 
-constexpr double kMaxHeldSeconds = 0.2;
+// The output drops what the server holds at a stop or seek; what it cannot take back
+// (the part of the sink's buffer already committed) is heard after the position.
+constexpr double kMaxHeldSeconds = 0.04;
 
 // Seconds from the first to the last loud sample.
 double SoundSeconds(const int16_t* samples, size_t frames) {
@@ -102,13 +123,14 @@ int Analyse(const char* raw, int playMs, int quietMs, double heard) {
 
 int main(int argc, char** argv) {
     if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: %s play|analyse FILE PLAY_MS QUIET_MS [HEARD_S]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s play|analyse FILE PLAY_MS QUIET_MS [SEEK_S|HEARD_S]\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const int playMs = std::atoi(argv[3]);
     const int quietMs = std::atoi(argv[4]);
-    const double heard = argc == 6 ? std::atof(argv[5]) : -1.0;
-    return mode == "play" ? Play(argv[2], playMs, quietMs)
-                          : Analyse(argv[2], playMs, quietMs, heard);
+    const double extra = argc == 6 ? std::atof(argv[5]) : -1.0;
+    return mode == "play" ? Play(argv[2], playMs, quietMs, extra)
+                          : Analyse(argv[2], playMs, quietMs, extra);
 }
