@@ -123,7 +123,8 @@ stop() {
   sleep 0.5
 }
 
-# One playing run: vis ($2) on, the song playing; appends "rss3 pss3 rss pss cpu pulse x cs/s".
+# One playing run: vis ($2) on, the song playing; appends
+# "rss3 pss3 rss pss cpu pulse x cs/s avcodec-maps".
 playing() {
   local who=$1 vis=$2
   if [ "$who" = quib ]; then quib_config "$vis"; start quib "$song" >/dev/null
@@ -134,9 +135,10 @@ playing() {
   sleep "$play"
   local p1 s1 x1 c1; p1=$(ticks "$player_pid"); s1=$(ticks "$pulse_pid"); x1=$(ticks "$xvfb_pid"); c1=$(switches "$player_pid")
   local m; m=$(memory "$player_pid")
+  local av; av=$(grep -c libavcodec "/proc/$player_pid/maps" || true)
   stop
   awk -v m3="$m3" -v m="$m" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v c=$((c1 - c0)) -v t="$play" -v hz="$hz" \
-    'BEGIN{printf "%s %s %.2f %.2f %.2f %.1f\n", m3, m, 100 * p / hz / t, 100 * s / hz / t, 100 * x / hz / t, c / t}'
+    -v av="$av" 'BEGIN{printf "%s %s %.2f %.2f %.2f %.1f %d\n", m3, m, 100 * p / hz / t, 100 * s / hz / t, 100 * x / hz / t, c / t, av}'
 }
 
 intake() {
@@ -182,6 +184,7 @@ row "RSS at 3 s of playing (spectrum on)" spectrum 1 MiB
 row "PSS at 3 s of playing (spectrum on)" spectrum 2 MiB
 row "RSS at $((play + 3)) s of playing (spectrum on)" spectrum 3 MiB
 row "PSS at $((play + 3)) s of playing (spectrum on)" spectrum 4 MiB
+row "FFmpeg's libavcodec mapped while playing the MP3 (maps)" spectrum 9 ""
 for vis in spectrum none; do
   row "CPU of the player, $vis" $vis 5 "% of a core"
   row "CPU of the sound server meanwhile, $vis" $vis 6 "% of a core"
