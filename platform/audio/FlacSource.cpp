@@ -47,6 +47,9 @@ FlacSource::FlacSource(std::unique_ptr<ByteInput> input)
 FlacSource::~FlacSource() = default;
 
 bool FlacSource::Start() {
+    // libFLAC seeks only in a stream of known length.
+    if (input_->Size() < 0)
+        return false;
     decoder_.reset(FLAC__stream_decoder_new());
     FLAC__StreamDecoder* d = decoder_.get();
     // Only the stream information is kept: a picture or comment block of any

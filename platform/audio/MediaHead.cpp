@@ -64,7 +64,7 @@ MediaHead ReadMediaHead(ByteInput& input) {
     for (int tags = 0; tags < kMaxId3v2Tags && ReadFully(input, head.id3v2Bytes, id3, sizeof id3);
          ++tags) {
         const uint64_t tag = Id3v2TagSize(id3);
-        if (tag == 0 || head.id3v2Bytes + tag >= head.size)
+        if (tag == 0 || (head.size > 0 && head.id3v2Bytes + tag >= head.size))
             break;
         head.id3v2Bytes += tag;
     }

@@ -161,8 +161,9 @@ TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
 // A medium held in memory.
 class MemoryInput final : public ByteInput {
 public:
-    explicit MemoryInput(std::vector<uint8_t> bytes)
-        : bytes_(std::move(bytes)) {}
+    explicit MemoryInput(std::vector<uint8_t> bytes, bool sized = true)
+        : bytes_(std::move(bytes))
+        , sized_(sized) {}
     int64_t ReadAt(uint64_t offset, void* into, size_t size) override {
         if (offset >= bytes_.size())
             return 0;
@@ -170,11 +171,12 @@ public:
         std::memcpy(into, bytes_.data() + offset, n);
         return int64_t(n);
     }
-    int64_t Size() override { return int64_t(bytes_.size()); }
+    int64_t Size() override { return sized_ ? int64_t(bytes_.size()) : -1; }
     const std::string& Name() const override { return name_; }
 
 private:
     std::vector<uint8_t> bytes_;
+    bool sized_;
     std::string name_ = "memory";
 };
 
@@ -355,6 +357,34 @@ TEST(NativeDecoders, DamagedInputIsRefusedOrDecodedToAnEnd) {
         EXPECT_LE(all.size() / size_t(media.facts.channels), c.mostFrames);
         media.source->Seek(c.mostFrames / 2);
         DecodeAll(*media.source, media.facts.channels, c.mostFrames / 2, true);
+    }
+}
+
+TEST(NativeDecoders, AnInputOfUnknownSizeDecodesAsTheFileDoes) {
+    const struct {
+        const char* file;
+        // A WAVE file may say its data runs to an end that is not known; libFLAC seeks only
+        // in a stream of known length.
+        bool taken;
+    } cases[] = {{"chirp-2s-vbr.mp3", true},
+                 {"tone-440-2s.mp3", true},
+                 {"chirp-2s.flac", false},
+                 {"chirp-2s.wav", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<ByteInput> input = std::make_unique<MemoryInput>(FileBytes(c.file), false);
+        OpenedMedia media = OpenWithoutFfmpeg(input);
+        ASSERT_EQ(media.source != nullptr, c.taken);
+        if (!media.source)
+            continue;
+        const Decoded sized = WithNative(c.file);
+        EXPECT_EQ(media.facts.lengthFrames, sized.facts.lengthFrames);
+        EXPECT_EQ(media.facts.leadingTrim, sized.facts.leadingTrim);
+        EXPECT_EQ(DecodeAll(*media.source, media.facts.channels), sized.samples);
+        media.source->Seek(30000);
+        const std::vector<int16_t> rest(sized.samples.begin() + 30000 * media.facts.channels,
+                                        sized.samples.end());
+        EXPECT_EQ(DecodeAll(*media.source, media.facts.channels, 30000), rest);
     }
 }
 
