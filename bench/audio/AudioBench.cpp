@@ -79,6 +79,7 @@ struct Cost {
     double wall = -1; // -1: the run failed
     double cpu = 0;
     double ownClock = -1; // ffmpeg: its -benchmark rtime, the decode loop without start-up
+    double seconds = 0;   // ffmpeg: the audio it wrote, in seconds at 44.1 kHz 16-bit stereo
 };
 
 double Seconds(const timeval& tv) {
@@ -98,6 +99,12 @@ std::string ReadAll(int fd) {
 double BenchmarkRtime(const std::string& log) {
     const size_t at = log.find("rtime=");
     return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + 6);
+}
+
+// "audio:31008kB": the seconds of 44.1 kHz 16-bit stereo the null muxer took.
+double AudioSeconds(const std::string& log) {
+    const size_t at = log.find("audio:");
+    return at == std::string::npos ? 0.0 : std::atof(log.c_str() + at + 6) * 1024.0 / (44100 * 4);
 }
 
 // One ffmpeg run decoding `path` to nothing on one thread, its own start-up included: the
@@ -130,7 +137,7 @@ Cost FfmpegCost(const std::string& path) {
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     return {Seconds(Clock::now() - start), Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
-            BenchmarkRtime(log)};
+            BenchmarkRtime(log), AudioSeconds(log)};
 }
 
 // The library decoding and mixing the whole file on the manual null clock, from the open to
@@ -167,7 +174,7 @@ constexpr Format kFormats[] = {{"mp3", "-c:a libmp3lame -b:a 192k"},
                                {"wav", "-c:a pcm_s16le"},
                                {"aac", "-c:a aac -b:a 192k -f adts"},
                                {"flac", "-c:a flac"}};
-constexpr int kDecodeRounds = 11;
+constexpr int kDecodeRounds = 15;
 constexpr double kDecodeGoal = 0.9;
 constexpr int kLongSeconds = 180;
 constexpr int kShortSeconds = 1;
@@ -223,7 +230,11 @@ void DecodeSpeed() {
             const Cost full = FfmpegCost(path);
             const Cost start = FfmpegCost(tiny);
             const Cost lib = LibraryCost(path, kLongSeconds);
-            whole = whole && full.wall > 0 && start.wall > 0 && lib.wall > 0;
+            // Both sides decode the whole file: the library's length at the end is what it
+            // delivered, ffmpeg's summary says how much audio it wrote.
+            whole = whole && full.wall > 0 && start.wall > 0 && lib.wall > 0 &&
+                    std::abs(full.seconds - kLongSeconds) < 0.1 &&
+                    std::abs(start.seconds - kShortSeconds) < 0.1;
             netWall.push_back(std::max(full.wall - start.wall, 1e-6) * kScale);
             netCpu.push_back(std::max(full.cpu - start.cpu, 1e-6) * kScale);
             ownClock.push_back(full.ownClock);

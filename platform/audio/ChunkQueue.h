@@ -28,24 +28,24 @@ struct Chunk {
 // a stream that is opened only to be measured never pays for them.
 class ChunkQueue {
 public:
-    ChunkQueue(size_t slots, size_t frameCapacity)
+    // `pcmChannels` 0: chunks of output floats; 1 or 2: chunks of 16-bit frames with that
+    // many channels.
+    ChunkQueue(size_t slots, size_t frameCapacity, int pcmChannels)
         : slots_(slots)
-        , frameCapacity_(frameCapacity) {}
+        , frameCapacity_(frameCapacity)
+        , pcmChannels_(pcmChannels) {}
     size_t FrameCapacity() const { return frameCapacity_; }
 
     // Producer, before its first BeginWrite: no chunk has been committed, so
-    // the consumer touches no slot yet. `pcmChannels` 0: chunks of output
-    // floats; 1 or 2: chunks of 16-bit frames with that many channels.
-    void Allocate(int pcmChannels) {
-        pcmChannels_ = pcmChannels;
+    // the consumer touches no slot yet.
+    void Allocate() {
         for (Chunk& c : slots_) {
-            if (pcmChannels == 0)
+            if (pcmChannels_ == 0)
                 c.samples.resize(frameCapacity_ * 2);
             else
-                c.pcm.resize(frameCapacity_ * size_t(pcmChannels));
+                c.pcm.resize(frameCapacity_ * size_t(pcmChannels_));
         }
     }
-    // Set by Allocate, before any chunk is committed.
     int PcmChannels() const { return pcmChannels_; }
 
     // Producer: a free chunk to fill, or nullptr when the ring is full.
@@ -77,7 +77,7 @@ public:
 private:
     std::vector<Chunk> slots_;
     const size_t frameCapacity_;
-    int pcmChannels_ = 0;
+    const int pcmChannels_;
     std::atomic<size_t> head_{0};
     std::atomic<size_t> tail_{0};
 };

@@ -28,6 +28,14 @@ size_t HistoryFrames(int sampleRate) {
     return rate * kHistorySeconds + kQueueSlots * kChunkFrames * rate / kOutputRate + 1;
 }
 
+// At the output's own rate, mono or stereo 16-bit frames go to the mixer as they are: it
+// scales them as it mixes (x / 32768, the value the resampler computes for them, exact).
+// The channels of those frames, or 0 for a stream that needs the resampler.
+int MixerPcmChannels(const MediaFacts& facts) {
+    const bool plain = facts.sampleRate == kOutputRate && facts.channels <= kOutputChannels;
+    return plain ? facts.channels : 0;
+}
+
 // A decoder with a full queue sleeps until the mixer has taken half of it (about 370 ms of
 // audio at the output rate), so it wakes a few times a second, not for every chunk; it looks
 // again after this long in case the mixer's wake-up was missed.
@@ -59,7 +67,7 @@ std::unique_ptr<Stream> Stream::FromSource(const MediaFacts& facts,
 Stream::Stream(const MediaFacts& facts, std::unique_ptr<FrameSource> source)
     : facts_(facts)
     , decoder_(std::move(source))
-    , queue_(kQueueSlots, kChunkFrames)
+    , queue_(kQueueSlots, kChunkFrames, MixerPcmChannels(facts_))
     , history_(facts_.channels, HistoryFrames(facts_.sampleRate)) {
     if (facts_.lengthExact) {
         mix.lengthKnown = true;
@@ -103,10 +111,8 @@ bool Stream::Interrupted(uint64_t epoch) {
     return quit_ || requestEpoch_ != epoch;
 }
 
-// At the output's own rate, mono or stereo 16-bit frames go to the mixer as they are: it
-// scales them as it mixes (x / 32768, the value the resampler computes for them, exact).
 bool Stream::NeedsResampler() const {
-    return facts_.sampleRate != kOutputRate || facts_.channels > kOutputChannels;
+    return queue_.PcmChannels() == 0;
 }
 
 size_t Stream::InputThatFits(size_t room) const {
@@ -180,7 +186,9 @@ bool Stream::EmitBlock(const DecodedBlock& block, uint64_t epoch) {
         c->nativeFrames += uint32_t(n);
         c->outFrames += uint32_t(std::max(got, 0));
         at += n;
-        if (live || n == 0 || queue_.FrameCapacity() - c->outFrames < kChunkSlack)
+        // A resampler that failed gives nothing: its chunk goes as it is, so the stream
+        // still moves on (silent) instead of holding one chunk open.
+        if (live || n == 0 || got < 0 || queue_.FrameCapacity() - c->outFrames < kChunkSlack)
             CommitFilling();
     }
     return true;
@@ -210,7 +218,7 @@ void Stream::DecodeLoop() {
     uint64_t next = 0;
     bool atEnd = false;
     bool fresh = true; // the decoder still stands at frame 0
-    queue_.Allocate(NeedsResampler() ? 0 : facts_.channels);
+    queue_.Allocate();
     history_.Reset(0, 0);
     DecodedBlock block;
     for (;;) {
