@@ -2,16 +2,17 @@
 
 #include "platform/os/UniqueFd.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -138,11 +139,8 @@ std::string PrivateTmpFolder() {
 }
 
 // Whether the sender of a connection has closed it: it stopped waiting for the answer.
-bool SenderHasGone(const QLocalSocket& socket) {
-    const auto fd = socket.socketDescriptor();
-    if (fd < 0 || socket.state() != QLocalSocket::ConnectedState)
-        return true;
-    pollfd look{static_cast<int>(fd), POLLRDHUP, 0};
+bool SenderHasGone(int fd) {
+    pollfd look{fd, POLLRDHUP, 0};
     return ::poll(&look, 1, 0) > 0 && (look.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
@@ -302,32 +300,32 @@ int InstanceProbe::TakeListeningSocket() {
     return listeningFd_.Release();
 }
 
+// The server works on the sockets themselves, watched by the event loop: a local socket
+// needs nothing of Qt's network module, which would load Kerberos and the proxy resolver
+// into every start.
 class InstanceServer::Impl {
 public:
     Impl(int listeningFd, std::string socketPath, int stallTimeoutMs)
         : socketPath_(std::move(socketPath))
-        , stallTimeoutMs_(stallTimeoutMs) {
+        , stallTimeoutMs_(stallTimeoutMs)
+        , listening_(listeningFd) {
         struct stat st {};
         if (::stat(socketPath_.c_str(), &st) == 0)
             socketInode_ = st.st_ino;
-        if (!server_.listen(listeningFd)) {
-            ::close(listeningFd);
-            throw InstanceError("single instance: cannot serve " + socketPath_ + ": " +
-                                server_.errorString().toStdString());
-        }
-        QObject::connect(&server_, &QLocalServer::newConnection, [this] { AcceptPending(); });
+        const int flags = ::fcntl(listening_.Get(), F_GETFL);
+        if (flags < 0 || ::fcntl(listening_.Get(), F_SETFL, flags | O_NONBLOCK) != 0)
+            throw InstanceError(Reason("single instance: cannot serve " + socketPath_));
+        acceptWatch_ = std::make_unique<QSocketNotifier>(listening_.Get(), QSocketNotifier::Read);
+        QObject::connect(acceptWatch_.get(), &QSocketNotifier::activated, &context_,
+                         [this] { AcceptPending(); });
     }
 
     ~Impl() {
-        // The open connections end unanswered, without their signals reaching this object
-        // on its way out.
-        for (const auto& [socket, pending] : pending_) {
-            socket->disconnect();
-            socket->abort();
-        }
-        pending_.clear();
-        server_.close();
-        // Only the file this instance bound: another instance may have taken over.
+        // The open connections end unanswered; the socket file goes only if it is still
+        // the one this instance bound, since another instance may have taken over.
+        connections_.clear();
+        acceptWatch_.reset();
+        listening_.Reset();
         struct stat st {};
         if (socketInode_ && ::stat(socketPath_.c_str(), &st) == 0 && st.st_ino == socketInode_)
             ::unlink(socketPath_.c_str());
@@ -335,98 +333,150 @@ public:
 
     void SetHandler(Handler handler) {
         handler_ = std::move(handler);
-        std::vector<QPointer<QLocalSocket>> waiting;
-        for (auto& [socket, pending] : pending_)
-            if (pending.decoder.Current() == ForwardedTextDecoder::State::Complete)
-                waiting.emplace_back(socket);
-        for (const QPointer<QLocalSocket>& socket : waiting)
-            if (socket)
-                TryHandle(socket);
+        std::vector<std::uint64_t> waiting;
+        for (const auto& [id, connection] : connections_)
+            if (connection->decoder.Current() == ForwardedTextDecoder::State::Complete)
+                waiting.push_back(id);
+        for (const std::uint64_t id : waiting)
+            TryHandle(id);
     }
 
 private:
-    struct Pending {
+    struct Connection {
+        os::UniqueFd fd;
+        std::unique_ptr<QSocketNotifier> readable;
+        QTimer stall;
         ForwardedTextDecoder decoder;
         bool handling = false;
     };
 
     void AcceptPending() {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            if (!PeerIsUser(static_cast<int>(socket->socketDescriptor()), ::geteuid())) {
+        for (;;) {
+            os::UniqueFd fd(
+                ::accept4(listening_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+            if (!fd.IsOpen()) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                return; // nothing more pending (EAGAIN), or out of descriptors for now
+            }
+            if (!PeerIsUser(fd.Get(), ::geteuid())) {
                 std::fprintf(stderr, "Quib: refused a connection from another user on %s\n",
                              socketPath_.c_str());
-                socket->abort();
-                socket->deleteLater();
                 continue;
             }
-            pending_[socket] = Pending{};
-            QObject::connect(socket, &QLocalSocket::readyRead, &server_,
-                             [this, socket] { Read(socket); });
-            QObject::connect(socket, &QLocalSocket::disconnected, &server_, [this, socket] {
-                pending_.erase(socket);
-                socket->deleteLater();
+            const std::uint64_t id = nextId_++;
+            auto connection = std::make_unique<Connection>();
+            connection->readable =
+                std::make_unique<QSocketNotifier>(fd.Get(), QSocketNotifier::Read);
+            connection->fd = std::move(fd);
+            QObject::connect(connection->readable.get(), &QSocketNotifier::activated, &context_,
+                             [this, id] { Read(id); });
+            connection->stall.setSingleShot(true);
+            QObject::connect(&connection->stall, &QTimer::timeout, &context_, [this, id] {
+                const auto it = connections_.find(id);
+                if (it != connections_.end() &&
+                    it->second->decoder.Current() == ForwardedTextDecoder::State::Incomplete)
+                    Drop(id);
             });
-            QTimer::singleShot(stallTimeoutMs_, socket, [this, socket] {
-                const auto it = pending_.find(socket);
-                if (it != pending_.end() &&
-                    it->second.decoder.Current() == ForwardedTextDecoder::State::Incomplete)
-                    socket->abort();
-            });
-            Read(socket);
+            connection->stall.start(stallTimeoutMs_);
+            connections_[id] = std::move(connection);
+            Read(id);
         }
     }
 
-    void Read(QLocalSocket* socket) {
-        const auto it = pending_.find(socket);
-        if (it == pending_.end())
+    void Read(std::uint64_t id) {
+        Connection* connection = Find(id);
+        if (!connection)
             return;
-        ForwardedTextDecoder& decoder = it->second.decoder;
-        if (decoder.Current() != ForwardedTextDecoder::State::Incomplete)
-            return;
-        const QByteArray bytes = socket->readAll();
-        switch (decoder.Feed(std::string_view(bytes.constData(), bytes.size()))) {
-        case ForwardedTextDecoder::State::Incomplete:
-            return;
-        case ForwardedTextDecoder::State::TooLarge:
-            std::fprintf(stderr, "Quib: dropped a hand-over of %zu bytes (at most %zu)\n",
-                         decoder.AnnouncedBytes(), kMaxForwardedBytes);
-            socket->abort();
-            return;
-        case ForwardedTextDecoder::State::Complete:
-            TryHandle(socket);
-            return;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(connection->fd.Get(), buffer, sizeof buffer, 0);
+            if (n == 0) {
+                // The sender closed its end: a text it has not finished, or one it gave up
+                // waiting for, is not answered (nor carried out, unless it already is).
+                Drop(id);
+                return;
+            }
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    Drop(id);
+                return;
+            }
+            // Bytes after a whole text are not part of it.
+            if (connection->decoder.Current() != ForwardedTextDecoder::State::Incomplete)
+                continue;
+            switch (connection->decoder.Feed(std::string_view(buffer, std::size_t(n)))) {
+            case ForwardedTextDecoder::State::Incomplete:
+                continue;
+            case ForwardedTextDecoder::State::TooLarge:
+                std::fprintf(stderr, "Quib: dropped a hand-over of %zu bytes (at most %zu)\n",
+                             connection->decoder.AnnouncedBytes(), kMaxForwardedBytes);
+                Drop(id);
+                return;
+            case ForwardedTextDecoder::State::Complete:
+                TryHandle(id);
+                return;
+            }
         }
     }
 
-    void TryHandle(QPointer<QLocalSocket> socket) {
-        const auto it = pending_.find(socket.data());
-        if (it == pending_.end() || it->second.handling || !handler_ ||
-            it->second.decoder.Current() != ForwardedTextDecoder::State::Complete)
+    void TryHandle(std::uint64_t id) {
+        Connection* connection = Find(id);
+        if (!connection || connection->handling || !handler_ ||
+            connection->decoder.Current() != ForwardedTextDecoder::State::Complete)
             return;
         // A sender that gave up has told its user the file would not play.
-        if (SenderHasGone(*socket)) {
+        if (SenderHasGone(connection->fd.Get())) {
             std::fprintf(stderr, "Quib: dropped a hand-over whose sender stopped waiting\n");
-            socket->abort();
+            Drop(id);
             return;
         }
-        it->second.handling = true;
-        const std::string text = it->second.decoder.Text();
+        connection->handling = true;
+        const std::string text = connection->decoder.Text();
         const Handler handler = handler_;
+        // The handler may pump messages: this connection can end meanwhile, and others
+        // come and go.
         handler(text);
-        if (!socket || !pending_.count(socket.data()))
+        connection = Find(id);
+        if (!connection)
             return;
-        socket->write("\0", 1);
-        socket->flush();
-        socket->disconnectFromServer();
+        const char answer = 0;
+        if (::send(connection->fd.Get(), &answer, 1, MSG_NOSIGNAL) != 1)
+            std::fprintf(stderr, "Quib: could not answer a hand-over: %s\n", std::strerror(errno));
+        Drop(id);
+    }
+
+    Connection* Find(std::uint64_t id) {
+        const auto it = connections_.find(id);
+        return it == connections_.end() || !it->second->fd.IsOpen() ? nullptr : it->second.get();
+    }
+
+    // Closes the connection at once; the record goes once the event that led here is over,
+    // since its notifier or timer may be the one calling.
+    void Drop(std::uint64_t id) {
+        const auto it = connections_.find(id);
+        if (it == connections_.end() || !it->second->fd.IsOpen())
+            return;
+        it->second->readable->setEnabled(false);
+        it->second->stall.stop();
+        it->second->fd.Reset();
+        QMetaObject::invokeMethod(
+            &context_, [this, id] { connections_.erase(id); }, Qt::QueuedConnection);
     }
 
     std::string socketPath_;
     int stallTimeoutMs_;
     ino_t socketInode_ = 0;
-    // Before the server, so that they outlive the sockets it owns.
+    os::UniqueFd listening_;
     Handler handler_;
-    std::map<QLocalSocket*, Pending> pending_;
-    QLocalServer server_;
+    std::uint64_t nextId_ = 1;
+    std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::unique_ptr<QSocketNotifier> acceptWatch_;
+    // Receives the notifiers' and timers' calls; gone first, so none reaches a half-destroyed
+    // server.
+    QObject context_;
 };
 
 InstanceServer::InstanceServer(int listeningFd, std::string socketPath, int stallTimeoutMs)

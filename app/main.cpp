@@ -257,7 +257,6 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     if (server)
         server->SetHandler(
             [&mainWindow](const std::string& text) { RunInstanceMessage(*mainWindow, text); });
-    std::unique_ptr<quib::MprisService> mpris = StartMpris(app, *mainWindow, *playList, shared);
     // A session that ends, a terminal that closes or Ctrl+C closes the main window as its
     // close button does.
     std::signal(SIGTERM, OnCloseSignal);
@@ -271,6 +270,13 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
         mainWindow->Close();
     });
 
+    // The bus is not needed for the first picture: the media controls are offered as soon as
+    // the loop runs (inside a box the first show opens, too), after the main window is mapped.
+    std::unique_ptr<quib::MprisService> mpris;
+    ui::Timer offerMpris(0, [&](ui::Timer& timer) {
+        timer.SetEnabled(false);
+        mpris = StartMpris(app, *mainWindow, *playList, shared);
+    });
     mainWindow->Show();
     app.Run();
 

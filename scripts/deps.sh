@@ -22,7 +22,7 @@ packages=(
   qt6-translations-l10n
   desktop-file-utils appstream
   dbus dbus-x11
-  xdotool openbox x11-utils x11-apps sox libxcb1-dev
+  xdotool openbox x11-utils x11-apps sox libxcb1-dev libfontconfig-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

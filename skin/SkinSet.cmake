@@ -6,6 +6,10 @@ add_library(quibskinset STATIC
   ${CMAKE_CURRENT_LIST_DIR}/files/SkinFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files/SkinInstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files/SkinPalette.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/ZipLibrary.cpp
 )
 target_include_directories(quibskinset PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quibskinset PUBLIC quibgfx PRIVATE quibskinfiles PkgConfig::QUIB_LIBZIP)
+# Only libzip's header: the library itself is loaded when an archive is opened
+# (files/ZipLibrary.h).
+target_include_directories(quibskinset PRIVATE ${QUIB_LIBZIP_INCLUDE_DIRS})
+target_link_libraries(quibskinset PUBLIC quibgfx PRIVATE quibskinfiles ${CMAKE_DL_LIBS})

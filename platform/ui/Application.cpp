@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace ui {
 
@@ -26,6 +29,11 @@ Application* current = nullptr;
 
 class Application::QtApp {
 public:
+    // Reading the font configuration (some sixty files and the caches) is the slowest part
+    // of the first text Qt draws; it runs beside the application's own start instead of
+    // on the UI thread when the first window is painted. Fontconfig makes its default
+    // configuration once, whichever thread asks first.
+    std::thread fontConfiguration{[] { FcInit(); }};
     std::unique_ptr<QApplication> app;
 };
 
@@ -45,6 +53,7 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() {
     current = nullptr;
+    qt_->fontConfiguration.join();
     qt_->app.reset();
 }
 

@@ -55,60 +55,73 @@ private:
 };
 
 LineEdit::LineEdit(Control& parent)
-    : widget_(new LineEditWidget(&parent.Widget(), *this)) {
-    widget_->hide();
-    widget_->setFrame(false);
-    widget_->setStyleSheet("QLineEdit { background: #202020; color: white; "
-                           "selection-background-color: #803030; }");
-    QObject::connect(widget_, &QLineEdit::textEdited, [this](const QString&) {
-        if (OnChange)
-            OnChange(*this);
-    });
-}
+    : parent_(parent) {}
 
 LineEdit::~LineEdit() {
     delete widget_.data(); // nothing when the parent widget has already taken it down
 }
 
+LineEditWidget& LineEdit::Made() const {
+    if (!made_) {
+        made_ = true;
+        auto* self = const_cast<LineEdit*>(this);
+        widget_ = new LineEditWidget(&parent_.Widget(), *self);
+        widget_->hide();
+        widget_->setFrame(false);
+        widget_->setStyleSheet("QLineEdit { background: #202020; color: white; "
+                               "selection-background-color: #803030; }");
+        widget_->setGeometry(ToQRect(bounds_));
+        QObject::connect(widget_, &QLineEdit::textEdited, [self](const QString&) {
+            if (self->OnChange)
+                self->OnChange(*self);
+        });
+    }
+    return *widget_;
+}
+
 void LineEdit::SetBounds(const gfx::Rect& bounds) {
-    widget_->setGeometry(ToQRect(bounds));
+    bounds_ = bounds;
+    if (widget_)
+        widget_->setGeometry(ToQRect(bounds));
 }
 
 void LineEdit::Show() {
-    widget_->show();
+    Made().show();
     widget_->raise();
 }
 
 void LineEdit::Hide() {
-    widget_->hide();
+    if (widget_)
+        widget_->hide();
 }
 
 bool LineEdit::Visible() const {
-    return widget_->isVisible();
+    return widget_ && widget_->isVisible();
 }
 
 std::string LineEdit::Text() const {
-    return ToStdString(widget_->text());
+    return widget_ ? ToStdString(widget_->text()) : std::string();
 }
 
 void LineEdit::SetText(const std::string& text) {
-    widget_->setText(ToQString(text));
+    Made().setText(ToQString(text));
 }
 
 void LineEdit::SelectAll() {
-    widget_->selectAll();
+    if (widget_)
+        widget_->selectAll();
 }
 
 void LineEdit::SetFocus() {
-    widget_->setFocus(Qt::OtherFocusReason);
+    Made().setFocus(Qt::OtherFocusReason);
 }
 
 bool LineEdit::Focused() const {
-    return widget_->hasFocus();
+    return widget_ && widget_->hasFocus();
 }
 
 QLineEdit& LineEdit::Widget() const {
-    return *widget_;
+    return Made();
 }
 
 } // namespace ui

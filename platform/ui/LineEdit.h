@@ -16,7 +16,9 @@ class Control;
 class LineEditWidget;
 
 // A one-line text field laid over a control (the quick search over the playlist's bottom
-// panel, a tab's new name over the tab). Hidden after creation. UI thread only.
+// panel, a tab's new name over the tab). Hidden after creation. Its Qt field (and with it the
+// style sheet and the fonts it needs) is made the first time it is shown, given a text or
+// asked for its widget, not while the window that holds it is built. UI thread only.
 class LineEdit {
 public:
     // Lies on parent's widget, which must outlive it.
@@ -48,7 +50,12 @@ public:
     QLineEdit& Widget() const;
 
 private:
-    QPointer<LineEditWidget> widget_; // deleted here, or with the parent widget before
+    LineEditWidget& Made() const;
+
+    Control& parent_;
+    gfx::Rect bounds_;
+    mutable QPointer<LineEditWidget> widget_; // deleted here, or with the parent widget before
+    mutable bool made_ = false;
 };
 
 } // namespace ui

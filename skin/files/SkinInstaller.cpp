@@ -1,8 +1,7 @@
 #include "skin/files/SkinInstaller.h"
 
 #include "skin/files/SkinFolders.h"
-
-#include <zip.h>
+#include "skin/files/ZipLibrary.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,10 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    const ZipLibrary* zip;
+    void operator()(zip_t* z) const { zip->discard(z); }
 };
 struct ZipFileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    const ZipLibrary* zip;
+    void operator()(zip_file_t* f) const { zip->fclose(f); }
 };
 
 SkinInstall Refused(SkinRefusal refusal, std::string file, std::string problem) {
@@ -129,11 +130,16 @@ SkinInstall InstallSkinFolder(const std::string& source, const std::string& user
 }
 
 SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSkins) {
+    std::string problem;
+    const ZipLibrary* zip = ZipLibrary::Get(problem);
+    if (!zip)
+        return Refused(SkinRefusal::Unreadable, {}, "ZIP archives cannot be read: " + problem);
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &code));
+    std::unique_ptr<zip_t, ZipCloser> archive(zip->open(zipPath.c_str(), ZIP_RDONLY, &code),
+                                              ZipCloser{zip});
     if (!archive)
         return Refused(SkinRefusal::Unreadable, {}, zipPath + " is no readable ZIP archive");
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip->numEntries(archive.get(), 0);
     if (count < 0 || count > kMaxSkinFiles)
         return Refused(SkinRefusal::TooLarge, {},
                        zipPath + " holds more files than a skin may have");
@@ -146,7 +152,7 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 ||
+        if (zip->statIndex(archive.get(), zip_uint64_t(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME))
             return Refused(SkinRefusal::Unreadable, {},
                            zipPath + ": entry " + std::to_string(i) + " cannot be read");
@@ -187,14 +193,15 @@ SkinInstall InstallSkinZip(const std::string& zipPath, const std::string& userSk
         if (e.parts.size() != skip + 1)
             continue; // the skin's pictures lie in its one folder; deeper files are not used
         const std::string& file = e.parts[skip];
-        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), e.index, 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip->fopenIndex(archive.get(), e.index, 0),
+                                                      ZipFileCloser{zip});
         if (!in)
             return Refused(SkinRefusal::Unreadable, file,
                            zipPath + ": the entry " + file + " cannot be opened");
         std::ofstream out(scratch.Path() / file, std::ios::binary);
         std::uint64_t written = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+            const zip_int64_t n = zip->fread(in.get(), buffer.data(), buffer.size());
             if (n < 0)
                 return Refused(SkinRefusal::Unreadable, file,
                                zipPath + ": the entry " + file + " is damaged");
