@@ -272,8 +272,9 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
 
     // The bus is not needed for the first picture: the media controls are offered as soon as
     // the loop runs (inside a box the first show opens, too), after the main window is mapped.
+    // (A timer of 0 ms does not run.)
     std::unique_ptr<quib::MprisService> mpris;
-    ui::Timer offerMpris(0, [&](ui::Timer& timer) {
+    ui::Timer offerMpris(1, [&](ui::Timer& timer) {
         timer.SetEnabled(false);
         mpris = StartMpris(app, *mainWindow, *playList, shared);
     });

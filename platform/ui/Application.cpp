@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -35,6 +36,11 @@ public:
     // configuration once, whichever thread asks first.
     std::thread fontConfiguration{[] { FcInit(); }};
     std::unique_ptr<QApplication> app;
+    // On a desktop platform the first window shown makes Qt's accessibility bridge connect
+    // to the session bus (where no bus address is set, after starting dbus-launch to find
+    // one), and the UI thread waits for it. The connection is made here, beside the start,
+    // and shared.
+    std::thread sessionBus;
 };
 
 Application::Application(int& argc, char** argv)
@@ -46,6 +52,9 @@ Application::Application(int& argc, char** argv)
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
         qt_->app = std::make_unique<QApplication>(argc, argv);
+        const QString platform = QGuiApplication::platformName();
+        if (platform == "xcb" || platform.startsWith("wayland"))
+            qt_->sessionBus = std::thread([] { QDBusConnection::sessionBus(); });
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
     current = this;
@@ -54,6 +63,8 @@ Application::Application(int& argc, char** argv)
 Application::~Application() {
     current = nullptr;
     qt_->fontConfiguration.join();
+    if (qt_->sessionBus.joinable())
+        qt_->sessionBus.join();
     qt_->app.reset();
 }
 
