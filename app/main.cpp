@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ namespace {
 
 constexpr const char* kApplicationTitle = "Quib - Media Player";
 constexpr int kSignalPollMs = 100;
+constexpr int kStartSettledMs = 1000;
 
 volatile std::sig_atomic_t closeRequested = 0;
 
@@ -277,6 +279,13 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
     ui::Timer offerMpris(1, [&](ui::Timer& timer) {
         timer.SetEnabled(false);
         mpris = StartMpris(app, *mainWindow, *playList, shared);
+    });
+    // What the start allocated and freed again (the skins' files, the font configuration's
+    // parse, the first paints' scratch) lies in the middle of the heap, where free() keeps
+    // it; once the start is over it goes back to the system.
+    ui::Timer returnStartMemory(kStartSettledMs, [](ui::Timer& timer) {
+        timer.SetEnabled(false);
+        malloc_trim(0);
     });
     mainWindow->Show();
     app.Run();
