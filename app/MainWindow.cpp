@@ -102,6 +102,7 @@ MainWindow::MainWindow(SharedState& shared)
 
     visTimer_ = std::make_unique<ui::Timer>(kTimer1Ms, [this](ui::Timer&) { RunVisTick(); });
     statusTimer_ = std::make_unique<ui::Timer>(kTimer3Ms, [this](ui::Timer&) { RunStatusTick(); });
+    FollowActiveVis();
 }
 
 MainWindow::~MainWindow() {
@@ -130,7 +131,13 @@ void MainWindow::BuildFace() {
 
     VisHostHooks hooks;
     hooks.channel = [this] { return player_.Channel; };
-    hooks.advanceInfoBar = [this] { infoBar_->SetPosition(infoBar_->Position() + 1); };
+    hooks.advanceInfoBar = [this] {
+        // The frame is marked for repainting before the info bar paints at once: both reach
+        // the screen in that one repaint, not in two.
+        ShowVisFrame();
+        infoBar_->SetPosition(infoBar_->Position() + 1);
+    };
+    hooks.activeVisChanged = [this] { FollowActiveVis(); };
     vis_ = std::make_unique<VisHost>(visAudio_, std::move(hooks));
     vis_->LoadVisBackground(Skin("Spectrum.bmp"));
     vis_->LoadVisPlugins(shared_.programFolder);
@@ -612,9 +619,24 @@ void MainWindow::MessageReceived(const ui::Message& message) {
 }
 
 void MainWindow::RunVisTick() {
-    if (vis_->RunVisTick(analyser_->Surface()) != VisTick::KeptPicture &&
-        shownVis_.Changed(analyser_->Surface()))
+    if (vis_->RunVisTick(analyser_->Surface()) == VisTick::ShowedBackground)
+        ShowVisFrame();
+}
+
+void MainWindow::ShowVisFrame() {
+    if (shownVis_.Changed(analyser_->Surface()))
         analyser_->Invalidate();
+}
+
+// Switched off, the box shows its background once and the timer rests until a plug-in is
+// chosen again.
+void MainWindow::FollowActiveVis() {
+    if (!visTimer_)
+        return;
+    const bool off = vis_->ActiveVis() == VisHost::kOff;
+    if (off && visTimer_->Enabled())
+        RunVisTick();
+    visTimer_->SetEnabled(!off);
 }
 
 void MainWindow::RunStatusTick() {
@@ -641,6 +663,10 @@ void MainWindow::RunStatusTick() {
 }
 
 void MainWindow::DrawTimeText(std::string_view text) {
+    const gfx::Point at{timeBox_->Left(), timeBox_->Top()};
+    if (shownTime_.Same(text, at))
+        return;
+    shownTime_.Set(text, at);
     gfx::Canvas canvas(timeBox_->Surface());
     const gfx::Rect box =
         gfx::Rect::FromSize(0, 0, layout::kTimeBox.Width(), layout::kTimeBox.Height());
@@ -650,6 +676,11 @@ void MainWindow::DrawTimeText(std::string_view text) {
 }
 
 void MainWindow::DrawBitInfo(std::string_view rateText, std::string_view khzText) {
+    const gfx::Point at{bitInfo_->Left(), bitInfo_->Top()};
+    if (shownRate_.Same(rateText, at) && shownKHz_.Same(khzText, at))
+        return;
+    shownRate_.Set(rateText, at);
+    shownKHz_.Set(khzText, at);
     gfx::Canvas canvas(bitInfo_->Surface());
     // The whole box gets its face back, so no part of it stays black under old digits.
     const gfx::Rect restored =

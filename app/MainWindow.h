@@ -7,6 +7,7 @@
 #include "app/PlayerKeys.h"
 #include "app/RadioStations.h"
 #include "app/SharedState.h"
+#include "app/ShownText.h"
 #include "app/SleepTimer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/i18n/Tr.h"
@@ -128,6 +129,9 @@ public:
     // The 20 ms visualisation tick and the 100 ms status tick, which their timers run.
     void RunVisTick();
     void RunStatusTick();
+    // Runs while a plug-in is chosen; with the visualisation off every tick would only show
+    // the background again.
+    const ui::Timer& VisTimer() const { return *visTimer_; }
 
     // The commands of the menu and the keys, for every caller (the keys of both windows, the
     // desktop's media controls).
@@ -281,6 +285,9 @@ private:
     void BuildControls();
     SkinButton& AddButton(const char* name, const char* file, int frames, int left, int top);
     void ApplySkinRegion();
+    // The box's frame goes to the screen with the next repaint, unless it is the one shown.
+    void ShowVisFrame();
+    void FollowActiveVis();
     void AddDragHandlers();
     void AddVisMenuItems();
     void PlayCurrentItem();
@@ -340,6 +347,9 @@ private:
     gfx::Bitmap bitGlyphs_;
     gfx::Bitmap timeGlyphs_;
     bool showRemaining_ = false;
+    ShownText shownTime_;
+    ShownText shownRate_;
+    ShownText shownKHz_;
 
     ui::WindowDrag drag_{*this};
 

@@ -58,6 +58,10 @@ void MainWindow::ReloadSkin() {
     analyser_->Invalidate();
     ApplySkinRegion();
     RestyleCommandWindows();
+    // The boxes stand on the new face: drawn again whatever they showed.
+    shownTime_.Forget();
+    shownRate_.Forget();
+    shownKHz_.Forget();
     DrawTimeText("00:00");
     DrawBitInfo("", "");
     RunStatusTick();

@@ -85,6 +85,12 @@ void VisHost::AddPlugin(const std::string& path) {
         {number, caption ? caption : "", "PlgVis" + std::to_string(number), path});
 }
 
+void VisHost::SetActiveVis(int number) {
+    activeVis_ = number;
+    if (hooks_.activeVisChanged)
+        hooks_.activeVisChanged();
+}
+
 VisLibrary::QueryAddon VisHost::ActiveEntry() const {
     if (activeVis_ < 1 || activeVis_ > PluginCount())
         return nullptr;

@@ -23,8 +23,12 @@ struct VisMenuEntry {
 struct VisHostHooks {
     // The player's current stream (PlayerChannel's Channel), 0 when there is none.
     std::function<std::uint32_t()> channel;
-    // One scroll step of the main window's info bar: Position = Position + 1.
+    // One scroll step of the main window's info bar: Position = Position + 1. It comes after
+    // the tick's frame is drawn into the box.
     std::function<void()> advanceInfoBar;
+    // ActiveVis was set (a menu click, the switch off, the stored choice); the main window
+    // lets its 20 ms timer rest while no plug-in is chosen.
+    std::function<void()> activeVisChanged;
 };
 
 enum class VisTick {
@@ -66,21 +70,22 @@ public:
     static constexpr int kOff = -1;
 
     // The click on a plug-in's menu item, with that item's FPluginNumber.
-    void VisMenuClick(int pluginNumber) { activeVis_ = pluginNumber; }
+    void VisMenuClick(int pluginNumber) { SetActiveVis(pluginNumber); }
     // The menu's "off" entry: no plug-in draws and the box shows its background.
-    void SwitchOff() { activeVis_ = kOff; }
+    void SwitchOff() { SetActiveVis(kOff); }
     // The plug-in that draws: its number, or -1 (kOff) for none, the box then showing its
     // background. 0, or a number beyond the loaded plug-ins, names none either and draws
     // nothing, the box keeping its picture.
     int ActiveVis() const { return activeVis_; }
     // The stored ModeVis as ActiveVis; after LoadVisPlugins, whose count clamps it.
-    void LoadModeVis(int stored) { activeVis_ = ActiveVisFromModeVis(stored, PluginCount()); }
+    void LoadModeVis(int stored) { SetActiveVis(ActiveVisFromModeVis(stored, PluginCount())); }
     int SaveModeVis() const { return activeVis_; }
 
     // The 20 ms tick, drawing on the visualisation box's surface. Allocates nothing.
     VisTick RunVisTick(gfx::Bitmap& box);
 
 private:
+    void SetActiveVis(int number);
     VisLibrary::QueryAddon ActiveEntry() const;
     void AddPlugin(const std::string& path);
 

@@ -93,7 +93,7 @@ private:
 
 void HostTick(benchmark::State& state) {
     BenchAudio audio;
-    quib::VisHost host(audio, {[] { return 1u; }, [] {}});
+    quib::VisHost host(audio, {[] { return 1u; }, [] {}, {}});
     host.SetVisBackground(gfx::Bitmap(107, 37, 0x202830));
     host.LoadVisPlugins(QUIB_PROGRAM_DIR);
     if (host.PluginCount() < state.range(0)) {
@@ -113,7 +113,7 @@ void HostTick(benchmark::State& state) {
 void HostTickStopped(benchmark::State& state) {
     BenchAudio audio;
     audio.active = 0;
-    quib::VisHost host(audio, {[] { return 1u; }, [] {}});
+    quib::VisHost host(audio, {[] { return 1u; }, [] {}, {}});
     host.SetVisBackground(gfx::Bitmap(107, 37, 0x202830));
     gfx::Bitmap box(107, 37);
     RunAgainstBudget(state, [&] {

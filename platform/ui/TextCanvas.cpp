@@ -2,10 +2,14 @@
 
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/TextLayer.h"
+#include "platform/ui/TextMargins.h"
+#include "platform/ui/TextStrip.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace ui {
@@ -58,11 +62,30 @@ void ClearAlpha(gfx::Bitmap& b, QRect area) {
     }
 }
 
-// Glyphs may overhang their advance a little (italics, antialiasing); half a cell height on
-// both sides covers that without measuring the ink.
 QRect TextArea(const QFontMetrics& fm, int advance, int x, int top) {
-    const int margin = fm.height() / 2 + 2;
-    return QRect(x - margin, top - 2, advance + 2 * margin, fm.height() + 4);
+    const int margin = GlyphOverhang(fm);
+    return QRect(x - margin, top - kGlyphRise, advance + 2 * margin, fm.height() + 2 * kGlyphRise);
+}
+
+// Qt's raster engine's product of a colour byte and a coverage, rounded its way.
+constexpr std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// A letter pixel of colour src (0x00RRGGBB) over dst with the coverage of each channel, as
+// the raster engine blends a glyph's pixel: src times coverage plus dst times the rest. Where
+// the edges of two letters overlap, the engine blends twice and the strip once with their
+// joint coverage: such pixels may differ by one step in a channel.
+gfx::Pixel BlendCoverage(gfx::Pixel dst, gfx::Pixel src, gfx::Pixel coverage) {
+    gfx::Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t c = (coverage >> shift) & 0xFF;
+        const std::uint32_t s = (src >> shift) & 0xFF;
+        const std::uint32_t d = (dst >> shift) & 0xFF;
+        out |= (ByteMul(s, c) + ByteMul(d, 255 - c)) << shift;
+    }
+    return out;
 }
 
 } // namespace
@@ -170,6 +193,36 @@ void TextCanvas::TextInRect(const gfx::Rect& r, std::string_view text, TextInRec
     ClearAlpha(Target(), area);
     if (layer)
         layer->End(Target(), {s, engine.FontFor(font_), ToQColor(textColor_), baseline, underline});
+}
+
+void TextCanvas::DrawStrip(int x, int y, const TextStrip& strip) {
+    if (Target().Empty() || strip.Empty())
+        return;
+    if (!transparent_)
+        FillRect(gfx::Rect::FromSize(x, y, strip.Advance(), strip.CellHeight()));
+    const gfx::Bitmap& coverage = strip.Coverage();
+    const int left = x - strip.OriginX();
+    const int top = y - strip.OriginY();
+    const QRect area = QRect(left, top, coverage.Width(), coverage.Height()) &
+                       QRect(0, 0, Target().Width(), Target().Height());
+    TextLayer* layer = RecordingLayer();
+    if (layer)
+        layer->Begin(Target(), area);
+    const gfx::Color c = textColor_;
+    const gfx::Pixel colour = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+        gfx::Pixel* row = Target().Row(ty);
+        const gfx::Pixel* cover = coverage.Row(ty - top) - left;
+        for (int tx = area.left(); tx <= area.right(); ++tx)
+            if (cover[tx] != 0)
+                row[tx] = BlendCoverage(row[tx], colour, cover[tx]);
+    }
+    if (layer)
+        layer->End(Target(), {ToQString(strip.Text()),
+                              ToQFont(strip.StripFont()),
+                              ToQColor(textColor_),
+                              QPoint(x, y + strip.Ascent()),
+                              {}});
 }
 
 TextLayer* TextCanvas::RecordingLayer() const {

@@ -9,6 +9,7 @@
 namespace ui {
 
 class TextLayer;
+class TextStrip;
 
 struct TextExtent {
     int width = 0;
@@ -42,6 +43,10 @@ public:
 
     // Text with its cell's top-left corner at (x, y).
     void TextOut(int x, int y, std::string_view text);
+    // A strip's text with its cell's top-left corner at (x, y), in the text colour and with the
+    // background of TextOut: the same pixels TextOut draws, without shaping the text again.
+    // Allocates nothing (unless a text layer records it).
+    void DrawStrip(int x, int y, const TextStrip& strip);
     TextExtent Extent(std::string_view text);
     int TextWidth(std::string_view text) { return Extent(text).width; }
     int TextHeight(std::string_view text) { return Extent(text).height; }

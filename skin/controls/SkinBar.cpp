@@ -34,6 +34,7 @@ void SkinBar::SetBackground(const gfx::Bitmap& picture) {
 
 void SkinBar::SetSeek(const gfx::Bitmap& picture) {
     seek_ = picture.Clone();
+    shownFill_ = -1;
     Invalidate();
 }
 
@@ -41,6 +42,9 @@ void SkinBar::ShowValue(int w) {
     // Whatever lies beyond the bar's edge is cut off when painting, so the fill never needs
     // to be wider; a scale that lags behind a new range would otherwise ask for millions.
     w = std::clamp(w, 0, std::max(FBarWidth, Width()));
+    if (w == shownFill_)
+        return;
+    shownFill_ = w;
     seek_.SetSize(w, FBarHeight);
     gfx::Canvas(seek_).CopyRect({0, 0, w, FBarHeight}, selectedPicture_, {0, 0, w, FBarHeight});
     Repaint();

@@ -22,7 +22,8 @@ public:
 protected:
     SkinBar(ui::Control* parent, const std::string& skinFile, const std::string& selectedFile);
 
-    // The fill becomes the first w columns of the selected picture; painted at once.
+    // The fill becomes the first w columns of the selected picture; painted at once, unless
+    // the fill shown is already that.
     void ShowValue(int w);
     void Paint(ui::TextCanvas& canvas) override;
 
@@ -34,6 +35,7 @@ protected:
 private:
     gfx::Bitmap background_;
     gfx::Bitmap seek_;
+    int shownFill_ = -1; // the w of the last ShowValue, -1 when seek_ came from elsewhere
     bool placed_ = false;
 };
 

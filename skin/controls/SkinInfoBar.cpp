@@ -14,8 +14,18 @@ ui::Font InfoBarFont() {
 
 SkinInfoBar::SkinInfoBar(ui::Control* parent)
     : ui::CustomControl(parent)
-    , font_(InfoBarFont()) {
+    , font_(InfoBarFont())
+    , strip_(ui::TextStrip::Render(text_, font_)) {
     SetCursor(ui::Cursor::Hand);
+    // Every paint covers the bar with its background: the face beneath is not repainted.
+    SetOpaque(true);
+}
+
+void SkinInfoBar::SetText(std::string text) {
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    strip_ = ui::TextStrip::Render(text_, font_);
 }
 
 void SkinInfoBar::SetBackground(const gfx::Bitmap& picture) {
@@ -35,12 +45,11 @@ void SkinInfoBar::SetPosition2(int v) {
 
 void SkinInfoBar::Paint(ui::TextCanvas& canvas) {
     canvas.CopyRect(ClientRect(), background_, ClientRect());
-    canvas.SetFont(font_);
     canvas.SetTextColor(gfx::RGB(255, 255, 255));
     canvas.SetTextTransparent(true);
     state_.WrapForPaint(Width(), CountCodePoints(text_));
-    canvas.TextOut(state_.Position(), 0, text_);
-    canvas.TextOut(state_.Position2(), 0, text_);
+    canvas.DrawStrip(state_.Position(), 0, strip_);
+    canvas.DrawStrip(state_.Position2(), 0, strip_);
     canvas.SetTextTransparent(false);
 }
 

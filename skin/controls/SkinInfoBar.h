@@ -2,6 +2,7 @@
 
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextStrip.h"
 #include "skin/logic/InfoBarState.h"
 
 #include <string>
@@ -18,7 +19,7 @@ public:
 
     const std::string& Text() const { return text_; }
     // Shown from the next paint on.
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text);
     const gfx::Bitmap& Background() const { return background_; }
     void SetBackground(const gfx::Bitmap& picture);
 
@@ -42,6 +43,8 @@ private:
     gfx::Bitmap background_;
     InfoBarState state_;
     ui::Font font_;
+    // The line rasterised once per text: the 20 ms step only puts it on the background twice.
+    ui::TextStrip strip_;
 };
 
 } // namespace quib

@@ -12,15 +12,30 @@ SkinSeekBar::SkinSeekBar(ui::Control* parent, const std::string& skinFile,
         return;
     // Full until the first position arrives.
     SetSeek(selectedPicture_);
-    FScaleTimer =
-        std::make_unique<ui::Timer>(33, [this](ui::Timer&) { state_.UpdateScale(Width()); });
+    FScaleTimer = std::make_unique<ui::Timer>(33, [this](ui::Timer& timer) {
+        state_.UpdateScale(Width());
+        timer.SetEnabled(false);
+    });
+}
+
+// Started, not restarted: a scale that changes again and again still follows within 33 ms.
+void SkinSeekBar::FollowScale() {
+    if (FScaleTimer && !state_.ScaleCurrent(Width()))
+        FScaleTimer->SetEnabled(true);
+}
+
+void SkinSeekBar::BoundsChanged() {
+    SkinBar::BoundsChanged();
+    FollowScale();
 }
 
 void SkinSeekBar::SetPosition(int v) {
     if (!Placed())
         return;
-    if (const auto fill = state_.SetPosition(v))
+    if (const auto fill = state_.SetPosition(v)) {
+        FollowScale();
         ShowValue(*fill);
+    }
 }
 
 void SkinSeekBar::SetMin(int v) {
@@ -29,8 +44,10 @@ void SkinSeekBar::SetMin(int v) {
 }
 
 void SkinSeekBar::SetMax(int v) {
-    if (Placed())
-        state_.SetMax(v);
+    if (!Placed())
+        return;
+    state_.SetMax(v);
+    FollowScale();
 }
 
 void SkinSeekBar::MouseDown(const ui::MouseEvent& e) {

@@ -12,7 +12,9 @@ namespace quib {
 
 // The seek bar: shows how far the current track has played and seeks where the user
 // releases it. Positions are bytes of decoded audio; a 33 ms timer keeps the bytes per pixel
-// in step with Max. While the user drags, position updates are ignored.
+// in step with Max: it runs while they differ (after a new Max, or after a position made a
+// scale of 0 count as 1) and rests once they agree. While the user drags, position updates
+// are ignored.
 class SkinSeekBar : public SkinBar {
 public:
     // audio is borrowed and must outlive the bar.
@@ -28,12 +30,18 @@ public:
     void SetMax(int v);
     int BytesPerPixel() const { return state_.BytesPerPixel(); }
     bool Dragging() const { return state_.Dragging(); }
+    const ui::Timer* ScaleTimer() const { return FScaleTimer.get(); }
 
     void MouseDown(const ui::MouseEvent& e) override;
     void MouseMove(const ui::MouseEvent& e) override;
     void MouseUp(const ui::MouseEvent& e) override;
 
+protected:
+    void BoundsChanged() override;
+
 private:
+    void FollowScale();
+
     BarAudio& audio_;
     SeekBarState state_;
     std::unique_ptr<ui::Timer> FScaleTimer;

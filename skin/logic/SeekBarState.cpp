@@ -5,7 +5,7 @@
 namespace quib {
 
 void SeekBarState::UpdateScale(int barWidth) {
-    bytesPerPixel_ = barWidth > 0 ? max_ / barWidth : 0;
+    bytesPerPixel_ = ScaleFor(barWidth);
 }
 
 std::optional<int> SeekBarState::SetPosition(int v) {

@@ -20,6 +20,8 @@ public:
     void SetMin(int v) { min_ = v; }
     void SetMax(int v) { max_ = v; }
     void UpdateScale(int barWidth); // the scale timer's tick: Max div the bar's width
+    // Whether the scale is Max div the bar's width, so the timer has nothing to do.
+    bool ScaleCurrent(int barWidth) const { return bytesPerPixel_ == ScaleFor(barWidth); }
 
     // Ignored (nullopt) while dragging or when v is the stored position; else clamped.
     std::optional<int> SetPosition(int v);
@@ -32,6 +34,8 @@ public:
     std::int64_t Release();
 
 private:
+    int ScaleFor(int barWidth) const { return barWidth > 0 ? max_ / barWidth : 0; }
+
     int position_ = 1; // not 0, so that the first position of a track always shows
     int min_ = 0;
     int max_ = 100;

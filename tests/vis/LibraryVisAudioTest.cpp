@@ -71,7 +71,7 @@ TEST_F(LibraryVisAudioTest, TickFeedsThePluginFromThePlayingStream) {
     RecorderHook recorder(Program("three") + "Vis/a.so");
     quib::LibraryVisAudio audio;
     std::uint32_t channel = 0;
-    quib::VisHost host(audio, {[&] { return channel; }, [] {}});
+    quib::VisHost host(audio, {[&] { return channel; }, [] {}, {}});
     host.LoadVisPlugins(Program("three"));
     host.VisMenuClick(1);
     gfx::Bitmap box(107, 37);

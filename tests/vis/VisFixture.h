@@ -127,11 +127,13 @@ protected:
                 [this] {
                     ++infoBarSteps;
                     TheLog().events.push_back("InfoBar");
-                }};
+                },
+                [this] { ++activeVisChanges; }};
     }
 
     FakeAudio audio;
     int infoBarSteps = 0;
+    int activeVisChanges = 0;
 };
 
 } // namespace vistest

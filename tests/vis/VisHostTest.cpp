@@ -111,6 +111,8 @@ TEST_F(VisHostTest, ModeVisAtStartAndExitAndMenuClicks) {
     EXPECT_EQ(host.SaveModeVis(), 2);
     host.LoadModeVis(-4);
     EXPECT_EQ(host.SaveModeVis(), -1);
+    host.SwitchOff();
+    EXPECT_EQ(activeVisChanges, 4) << "each setting is told, for the main window's timer";
 }
 
 TEST_F(VisHostTest, LoadsTheThreePluginsOfTheProgramFolder) {

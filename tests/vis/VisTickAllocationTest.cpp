@@ -64,7 +64,7 @@ public:
 TEST(VisTick, WithTheRealPluginsAllocatesNothing) {
     QuietAudio audio;
     int infoBarSteps = 0;
-    quib::VisHost host(audio, {[] { return 5u; }, [&] { ++infoBarSteps; }});
+    quib::VisHost host(audio, {[] { return 5u; }, [&] { ++infoBarSteps; }, {}});
     host.SetVisBackground(gfx::Bitmap(107, 37, 0x101010));
     host.LoadVisPlugins(QUIB_PROGRAM_DIR);
     ASSERT_EQ(host.PluginCount(), 3);

@@ -7,6 +7,7 @@
 #include "platform/ui/MenuWidget.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/TextLayer.h"
+#include "platform/ui/TextStrip.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -41,6 +42,8 @@ public:
     int Runs() const { return ShownTextLayer()->Count(); }
     int x = 3;
     std::string text = "Quib Жжёт";
+    // Drawn from a strip rendered once, as the marquee does, instead of by TextOut.
+    bool byStrip = false;
 
 protected:
     void Paint(ui::TextCanvas& canvas) override {
@@ -48,8 +51,17 @@ protected:
         canvas.SetFont(ui::Font::Pixels("DejaVu Sans", 18));
         canvas.SetTextColor(kInk);
         canvas.SetTextTransparent(true);
-        canvas.TextOut(x, 2, text);
+        if (!byStrip) {
+            canvas.TextOut(x, 2, text);
+            return;
+        }
+        if (strip_.Text() != text)
+            strip_ = ui::TextStrip::Render(text, canvas.Font());
+        canvas.DrawStrip(x, 2, strip_);
     }
+
+private:
+    ui::TextStrip strip_;
 };
 
 // The skin pixels of shot (a grab at two device pixels per skin pixel) whose 2 x 2 device
@@ -190,6 +202,25 @@ TEST(UiHighDpi, TextIsDrawnAtTheDevicesResolutionOverTheEnlargedSkin) {
             }
     EXPECT_GT(between, 50);
     EXPECT_GE(whole * 100, between * 97);
+}
+
+TEST(UiHighDpi, ALineDrawnFromAStripIsDrawnAtTheDevicesResolutionToo) {
+    ui::Window window;
+    window.SetBounds(gfx::Rect::FromSize(10, 10, 140, 30));
+    Lettered control(&window);
+    control.byStrip = true;
+    control.SetBounds(gfx::Rect::FromSize(4, 2, 130, 26));
+    uitest::ShowAndWait(window);
+    for (int step = 0; step < 5; ++step) {
+        control.x = 3 - step;
+        control.Repaint();
+        ASSERT_EQ(control.Runs(), 1) << step;
+    }
+    const QImage shot = W(window).grab().toImage();
+    const QRect ink = InkOf(control.Surface());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(SplitBlocks(shot, ink.translated(4, 2)), ink.width() * 2)
+        << "the letters are enlarged";
 }
 
 TEST(UiHighDpi, TextCoveredByLaterDrawingIsNotDrawnAgain) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/TextCanvas.h"
+#include "platform/ui/TextStrip.h"
 
 #include <QFontMetrics>
 
@@ -145,6 +146,98 @@ TEST_F(UiTextCanvasTest, AmpersandUnderlinesTheNextLetterAndADoubledOneIsKept) {
     plain.Fill(kPaper);
     plainCanvas.TextInRect({0, 0, 200, 40}, "A&B", {.prefix = false});
     EXPECT_EQ(doubled, plain);
+}
+
+// A background of every shade, so that each coverage value meets a different colour.
+gfx::Bitmap Stripes(int width, int height) {
+    gfx::Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.Set(x, y,
+                  static_cast<gfx::Pixel>((x * 37 + y * 11) % 256) << 16 |
+                      static_cast<gfx::Pixel>((x * 5 + y * 53) % 256) << 8 |
+                      static_cast<gfx::Pixel>((x * 97) % 256));
+    return b;
+}
+
+// The same picture but for pixels off by one in a channel: where two letters' edges overlap,
+// TextOut blends twice and a strip once with their joint coverage. Those pixels are few.
+testing::AssertionResult WithinAStep(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return testing::AssertionFailure() << "sizes differ";
+    int off = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.At(x, y) == b.At(x, y))
+                continue;
+            ++off;
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>((a.At(x, y) >> shift) & 0xFF) -
+                             static_cast<int>((b.At(x, y) >> shift) & 0xFF)) > 1)
+                    return testing::AssertionFailure()
+                           << "pixel " << x << "," << y << ": " << std::hex << a.At(x, y) << " vs "
+                           << b.At(x, y);
+        }
+    if (off * 100 > a.Width() * a.Height())
+        return testing::AssertionFailure() << off << " pixels off by a step";
+    return testing::AssertionSuccess();
+}
+
+TEST(UiTextStrip, PutsTheSamePixelsAsTextOutWhereverItLands) {
+    struct Case {
+        const char* text;
+        ui::Font font;
+        gfx::Color colour;
+        bool transparent;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"Quib - Media Player", ui::Font::Pixels("Tahoma", 12, 700), gfx::RGB(255, 255, 255), true,
+         3, 0},
+        {"Артист - Песня (3:05)", ui::Font::Pixels("Tahoma", 12, 700), gfx::RGB(255, 255, 255),
+         true, 17, 1},
+        {"Wide WWW and italic",
+         [] {
+             ui::Font f = ui::Font::Pixels("Tahoma", 14, 400);
+             f.italic = true;
+             return f;
+         }(),
+         gfx::RGB(200, 40, 90), true, 5, 4},
+        {"opaque cell", ui::Font::Pixels("Tahoma", 12, 400), gfx::RGB(0, 0, 0), false, 20, 3},
+        {"cut at the left edge", ui::Font::Pixels("Tahoma", 12, 700), gfx::RGB(255, 255, 255), true,
+         -37, 0},
+        {"cut at the right and the bottom", ui::Font::Pixels("Tahoma", 12, 700),
+         gfx::RGB(255, 255, 0), true, 150, 10},
+    };
+    for (const Case& c : cases) {
+        gfx::Bitmap byText = Stripes(200, 20);
+        gfx::Bitmap byStrip = Stripes(200, 20);
+        ui::TextCanvas textCanvas(byText);
+        ui::TextCanvas stripCanvas(byStrip);
+        for (ui::TextCanvas* canvas : {&textCanvas, &stripCanvas}) {
+            canvas->SetFont(c.font);
+            canvas->SetTextColor(c.colour);
+            canvas->SetBrushColor(gfx::RGB(10, 120, 250));
+            canvas->SetTextTransparent(c.transparent);
+        }
+        textCanvas.TextOut(c.x, c.y, c.text);
+        const ui::TextStrip strip = ui::TextStrip::Render(c.text, c.font);
+        EXPECT_EQ(strip.Advance(), textCanvas.TextWidth(c.text)) << c.text;
+        EXPECT_EQ(strip.CellHeight(), textCanvas.TextHeight(c.text)) << c.text;
+        stripCanvas.DrawStrip(c.x, c.y, strip);
+        stripCanvas.DrawStrip(c.x, c.y - 400, strip); // far off the target: nothing
+        EXPECT_NE(byText, Stripes(200, 20)) << c.text;
+        EXPECT_TRUE(WithinAStep(byStrip, byText)) << c.text;
+    }
+}
+
+TEST(UiTextStrip, AnEmptyTextDrawsNothing) {
+    const ui::TextStrip strip = ui::TextStrip::Render("", ui::DefaultFont());
+    EXPECT_TRUE(strip.Empty());
+    gfx::Bitmap paper(10, 10, 7);
+    ui::TextCanvas canvas(paper);
+    canvas.DrawStrip(0, 0, strip);
+    EXPECT_EQ(paper, gfx::Bitmap(10, 10, 7));
 }
 
 TEST(UiTextCanvasEdges, EmptyTargetsAndEmptyTextsDrawNothing) {
