@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SignalWatch.h"
 #include "platform/ui/Timer.h"
 #include "playlist/PlayListWindow.h"
 #include "playlist/TrackText.h"
@@ -42,14 +43,7 @@
 namespace {
 
 constexpr const char* kApplicationTitle = "Quib - Media Player";
-constexpr int kSignalPollMs = 100;
 constexpr int kStartSettledMs = 1000;
-
-volatile std::sig_atomic_t closeRequested = 0;
-
-void OnCloseSignal(int) {
-    closeRequested = 1;
-}
 
 std::unique_ptr<quib::InstanceProbe> ProbeForAnotherInstance() {
     try {
@@ -260,14 +254,8 @@ int RunWindows(ui::Application& app, const quib::CommandLine& line, quib::Instan
         server->SetHandler(
             [&mainWindow](const std::string& text) { RunInstanceMessage(*mainWindow, text); });
     // A session that ends, a terminal that closes or Ctrl+C closes the main window as its
-    // close button does.
-    std::signal(SIGTERM, OnCloseSignal);
-    std::signal(SIGHUP, OnCloseSignal);
-    std::signal(SIGINT, OnCloseSignal);
-    // The poll also runs inside a message box or a dialog: those end as cancelled first.
-    ui::Timer signalPoll(kSignalPollMs, [&mainWindow](ui::Timer&) {
-        if (!closeRequested)
-            return;
+    // close button does; inside a message box or a dialog, those end as cancelled first.
+    const ui::SignalWatch closeSignals({SIGTERM, SIGHUP, SIGINT}, [&mainWindow] {
         ui::EndModalLoops();
         mainWindow->Close();
     });

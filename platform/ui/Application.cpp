@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -25,7 +26,32 @@
 namespace ui {
 
 namespace {
+
 Application* current = nullptr;
+
+// The X11 platform's backing store, over shared memory, asks the server for a round trip
+// before every paint of a region it has just flushed: the visualisation box and the info bar
+// are painted 50 times a second, so that was 50 waits on the server a second, each a sleep
+// and a wake-up of the UI thread. Without shared memory the few small pictures go over the
+// connection and no paint waits. The switch is read once, when the connection opens, and is
+// taken back afterwards so that programs started from here do not inherit it; a user's own
+// QT_XCB_NO_MITSHM is left alone.
+class ShmOffForConnection {
+public:
+    ShmOffForConnection()
+        : set_(std::getenv("QT_XCB_NO_MITSHM") == nullptr &&
+               setenv("QT_XCB_NO_MITSHM", "1", 1) == 0) {}
+    ~ShmOffForConnection() {
+        if (set_)
+            unsetenv("QT_XCB_NO_MITSHM");
+    }
+    ShmOffForConnection(const ShmOffForConnection&) = delete;
+    ShmOffForConnection& operator=(const ShmOffForConnection&) = delete;
+
+private:
+    bool set_;
+};
+
 } // namespace
 
 class Application::QtApp {
@@ -51,6 +77,7 @@ Application::Application(int& argc, char** argv)
         // Skins are pixel art: a whole factor keeps every skin pixel a block of whole pixels.
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        const ShmOffForConnection shmOff;
         qt_->app = std::make_unique<QApplication>(argc, argv);
         const QString platform = QGuiApplication::platformName();
         if (platform == "xcb" || platform.startsWith("wayland"))

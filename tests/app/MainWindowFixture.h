@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -111,6 +112,18 @@ inline void Pump() {
         App().ProcessMessages();
         QTest::qWait(1);
     }
+}
+
+// Handles events until done() holds or a generous deadline passes.
+inline bool PumpUntil(const std::function<bool()>& done, int maxMs = 2000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        App().ProcessMessages();
+        QTest::qWait(1);
+    }
+    return true;
 }
 
 inline void ClickAt(ui::Control& control, int x = 2, int y = 2) {

@@ -1,4 +1,5 @@
 #include "tests/app/MainWindowFixture.h"
+#include "tests/platform/ui/PaintCount.h"
 
 #include <algorithm>
 #include <fstream>
@@ -105,6 +106,67 @@ TEST_F(MainWindowTest, VisualisationMenuListsThePlugInsAndTheBoxDrawsTheChosenOn
     form_->RunVisTick();
     EXPECT_FALSE(showsBackground()) << "the plug-in drew a frame";
     EXPECT_EQ(form_->InfoBar().Position(), position + 1);
+}
+
+TEST_F(MainWindowTest, TheFrameReachesTheScreenWithTheInfoBarsStepAndTheTimerRestsWhenOff) {
+    form_.reset();
+    if (!folder_.CopyPlugins())
+        GTEST_SKIP() << "no plug-ins built in " << QUIB_PROGRAM_DIR;
+    MakeForm();
+    EXPECT_FALSE(form_->VisTimer().Enabled()) << "no plug-in chosen yet";
+    form_->VisPopup().Item(1).Click();
+    EXPECT_TRUE(form_->VisTimer().Enabled());
+    EXPECT_EQ(form_->VisTimer().Interval(), 20);
+
+    Add("tone-440-2s.wav");
+    ClickAt(Button("NextBtn"));
+    RenderSeconds(0.5);
+    Pump();
+    const uitest::PaintCount box(form_->Analyz());
+    const uitest::PaintCount bar(form_->InfoBar());
+    form_->RunVisTick();
+    EXPECT_EQ(bar.Count(), 1) << "the info bar's step is painted at once";
+    EXPECT_EQ(box.Count(), 1) << "the new frame goes with it, not in a repaint of its own";
+
+    form_->VisPopup().Item(0).Click(); // "Выключить"
+    EXPECT_FALSE(form_->VisTimer().Enabled());
+    EXPECT_EQ(form_->Analyz().Surface(), form_->Vis().VisBackground()) << "shown once more";
+    form_->VisPopup().Item(1).Click();
+    EXPECT_TRUE(form_->VisTimer().Enabled());
+}
+
+TEST_F(MainWindowTest, AStatusTickThatWouldShowTheSameAgainPaintsNothing) {
+    Add("tone-440-2s.mp3");
+    ClickAt(Button("NextBtn"));
+    ASSERT_TRUE(Playing());
+    ASSERT_NE(form_->SeekBar().ScaleTimer(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !form_->SeekBar().ScaleTimer()->Enabled(); }));
+    RenderSeconds(0.6);
+    form_->RunStatusTick();
+    Pump();
+    const uitest::PaintCount time(form_->TimeBox());
+    const uitest::PaintCount bits(form_->BitInfo());
+    const uitest::PaintCount seek(form_->SeekBar());
+    RenderSeconds(0.001); // less than a pixel of the seek bar, the same second
+    form_->RunStatusTick();
+    Pump();
+    EXPECT_EQ(TimeShown(), "00:01");
+    EXPECT_EQ(time.Count(), 0);
+    EXPECT_EQ(bits.Count(), 0);
+    EXPECT_EQ(seek.Count(), 0);
+
+    RenderSeconds(0.5);
+    form_->RunStatusTick();
+    Pump();
+    EXPECT_EQ(TimeShown(), "00:01") << "1.1 s rounds to 1";
+    EXPECT_EQ(time.Count(), 0);
+    EXPECT_GE(seek.Count(), 1) << "the fill grew";
+    RenderSeconds(0.5);
+    form_->RunStatusTick();
+    Pump();
+    EXPECT_EQ(TimeShown(), "00:02");
+    EXPECT_GE(time.Count(), 1);
+    EXPECT_EQ(bits.Count(), 0) << "the same bit rate and sample rate";
 }
 
 TEST_F(MainWindowTest, TheShapeLeavesOutTheKeyColour) {

@@ -2,6 +2,7 @@
 
 #include "ControlTestSupport.h"
 #include "FakeBarAudio.h"
+#include "tests/platform/ui/PaintCount.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,44 @@ TEST_F(PosBarTest, ABarWithAMissingPictureStaysHiddenAndIgnoresEverything) {
     lost->MouseDown({ui::MouseButton::Left, {3, 3}, {}});
     lost->MouseUp({ui::MouseButton::Left, {3, 3}, {}});
     EXPECT_TRUE(audio.seeks.empty());
+}
+
+TEST_F(PosBarTest, TheScaleTimerRunsOnlyUntilTheScaleFollowsTheRange) {
+    ASSERT_NE(bar->ScaleTimer(), nullptr);
+    const ui::Timer& timer = *bar->ScaleTimer();
+    EXPECT_EQ(timer.Interval(), 33);
+    SetTrack(10'000'000);
+    EXPECT_FALSE(timer.Enabled()) << "the scale is current: nothing to do";
+    bar->SetPosition(5'000'000);
+    EXPECT_FALSE(timer.Enabled()) << "a position leaves the scale as it is";
+
+    bar->SetMax(20'000'000);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(bar->BytesPerPixel(), 50'000) << "the scale follows within 33 ms, not at once";
+    ASSERT_TRUE(PumpUntil([&] { return bar->BytesPerPixel() == 100'000; }));
+    EXPECT_FALSE(timer.Enabled());
+
+    // A track shorter in bytes than the bar: a position counts the scale 0 as 1, the timer
+    // puts the 0 back, and a release then seeks to the start.
+    SetTrack(150);
+    bar->SetPosition(100);
+    EXPECT_EQ(bar->BytesPerPixel(), 1);
+    EXPECT_TRUE(timer.Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return bar->BytesPerPixel() == 0; }));
+    EXPECT_FALSE(timer.Enabled());
+    Click(*bar, 120, 3);
+    EXPECT_EQ(audio.seeks, (std::vector<std::uint64_t>{0}));
+}
+
+TEST_F(PosBarTest, APositionThatKeepsTheFillPaintsNothing) {
+    SetTrack(10'000'000);
+    bar->SetPosition(5'000'000);
+    ASSERT_EQ(FilledColumns(), 100);
+    const uitest::PaintCount paints(*bar);
+    bar->SetPosition(5'040'000); // under a pixel further
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(paints.Count(), 0);
+    bar->SetPosition(5'060'000);
+    EXPECT_EQ(paints.Count(), 1) << "a pixel more is painted at once";
+    EXPECT_EQ(FilledColumns(), 101);
 }
