@@ -38,8 +38,9 @@ pactl set-default-sink nullsink
 
 # The null sink may start a new client's stream a second or more late, so
 # the tone plays 3 s and the check asks only for some sound, then silence.
-# Each run plays once straight and once with a jump halfway.
-for seek in "" 5; do
+# It plays straight, with a jump halfway, and started at the end of another
+# stream (as a player starts its next track).
+for seek in "" 5 "$build/test-media/tone-440-2s.wav"; do
   parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
   rec_pid=$!
   sleep 0.3

@@ -1,21 +1,25 @@
 // End-to-end check of the real output, driven by scripts/test-audio.sh:
-//   AudioOutputCheck play FILE PLAY_MS QUIET_MS [SEEK_S]   plays FILE on the
-//       default output for PLAY_MS (jumping to SEEK_S halfway), stops it, then
-//       keeps the output open QUIET_MS;
+//   AudioOutputCheck play FILE PLAY_MS QUIET_MS [SEEK_S|FIRST]   plays FILE on
+//       the default output for PLAY_MS (jumping to SEEK_S halfway, or started
+//       at the end of FIRST), stops it, then keeps the output open QUIET_MS;
 //   AudioOutputCheck analyse RAW PLAY_MS QUIET_MS [HEARD_S]  checks a
 //       recording (s16le, 44 100 Hz stereo) of that: sound while playing,
 //       silence after stop; with HEARD_S, the position the library reported
 //       at the stop, also that the recorded sound is that long plus at most
 //       what the output could not take back (the position neither runs ahead
-//       of the listener nor lags behind; a stop and a seek are heard at once).
+//       of the listener nor lags behind; a stop and a seek are heard at once)
+//       and that no silence longer than 50 ms interrupts the sound (a seek or
+//       the next stream starts at once).
 #include "platform/audio/quibaudio.h"
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,17 +30,49 @@ double Position(QuibHandle h) {
     return BASS_ChannelBytes2Seconds(h, int64_t(BASS_ChannelGetPosition(h, 0)));
 }
 
+std::mutex endMutex;
+std::condition_variable endSignal;
+bool ended = false;
+
+void OnEnd(QuibSyncHandle, QuibHandle, uint32_t, void*) {
+    std::lock_guard lock(endMutex);
+    ended = true;
+    endSignal.notify_all();
+}
+
+// Plays `first` to its end, then `file` as a player starts its next track; the position
+// reported is the first stream's length plus what was heard of the second.
+double PlayAfter(const char* first, QuibHandle h) {
+    const QuibHandle before = BASS_StreamCreateFile(0, first, 0, 0, 0);
+    if (!before || !BASS_ChannelSetSync(before, QUIB_SYNC_END, 0, &OnEnd, nullptr) ||
+        !BASS_ChannelPlay(before, 0)) {
+        std::fprintf(stderr, "cannot play %s: %s\n", first, QuibAudio_LastError());
+        return -1;
+    }
+    std::unique_lock lock(endMutex);
+    endSignal.wait(lock, [] { return ended; });
+    BASS_ChannelPlay(h, 0);
+    const double length = BASS_ChannelBytes2Seconds(before, BASS_ChannelGetLength(before, 0));
+    BASS_StreamFree(before);
+    return length;
+}
+
 // With seekTo >= 0 the stream jumps there halfway through; the position reported is
-// then what was heard before the jump plus what was heard after it.
-int Play(const char* file, int playMs, int quietMs, double seekTo) {
+// then what was heard before the jump plus what was heard after it. With `first`, that
+// file plays to its end before.
+int Play(const char* file, int playMs, int quietMs, double seekTo, const char* first) {
     if (!BASS_Init(QUIB_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr))
         return 2;
     const QuibHandle h = BASS_StreamCreateFile(0, file, 0, 0, 0);
-    if (!h || !BASS_ChannelPlay(h, 0)) {
+    if (!h) {
+        std::fprintf(stderr, "cannot open %s: %s\n", file, QuibAudio_LastError());
+        return 2;
+    }
+    double heard = first ? PlayAfter(first, h) : 0.0;
+    if (heard < 0 || (!first && !BASS_ChannelPlay(h, 0))) {
         std::fprintf(stderr, "cannot play %s: %s\n", file, QuibAudio_LastError());
         return 2;
     }
-    double heard = 0;
     if (seekTo >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(playMs / 2));
         heard = Position(h);
@@ -48,7 +84,7 @@ int Play(const char* file, int playMs, int quietMs, double seekTo) {
         heard += Position(h) - seekTo;
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
-        heard = Position(h);
+        heard += Position(h);
     }
     BASS_ChannelStop(h);
     std::printf("position at stop: %.3f s after %d ms of play\n", heard, playMs);
@@ -61,6 +97,27 @@ int Play(const char* file, int playMs, int quietMs, double seekTo) {
 // The output drops what the server holds at a stop or seek; what it cannot take back
 // (the part of the sink's buffer already committed) is heard after the position.
 constexpr double kMaxHeldSeconds = 0.04;
+
+// The longest quiet stretch between the first and the last loud sample, in seconds.
+double LongestGap(const int16_t* samples, size_t frames) {
+    size_t run = 0, longest = 0;
+    bool started = false;
+    for (size_t f = 0; f < frames; ++f) {
+        if (std::abs(int(samples[2 * f])) > 1000 || std::abs(int(samples[2 * f + 1])) > 1000) {
+            if (started)
+                longest = std::max(longest, run);
+            started = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return double(longest) / 44100;
+}
+
+// A seek or the next stream starts with at most this much silence (the decoder's
+// start, the sync's hand-over).
+constexpr double kMaxGapSeconds = 0.05;
 
 // Seconds from the first to the last loud sample.
 double SoundSeconds(const int16_t* samples, size_t frames) {
@@ -108,8 +165,15 @@ int Analyse(const char* raw, int playMs, int quietMs, double heard) {
         return 1;
     }
     if (heard >= 0) {
-        const double sound = SoundSeconds(samples, frames);
-        std::printf("sound recorded %.3f s, position at stop %.3f s\n", sound, heard);
+        // The stream's own sound: a gap where the next one started is no part of it.
+        const double gap = LongestGap(samples, frames);
+        const double sound = SoundSeconds(samples, frames) - gap;
+        std::printf("sound recorded %.3f s, position at stop %.3f s, longest gap %.3f s\n", sound,
+                    heard, gap);
+        if (gap > kMaxGapSeconds) {
+            std::printf("FAIL: a gap of silence inside the sound\n");
+            return 1;
+        }
         if (sound < heard - 0.01 || sound > heard + kMaxHeldSeconds) {
             std::printf("FAIL: the position at stop is not what was heard\n");
             return 1;
@@ -130,7 +194,11 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const int playMs = std::atoi(argv[3]);
     const int quietMs = std::atoi(argv[4]);
-    const double extra = argc == 6 ? std::atof(argv[5]) : -1.0;
-    return mode == "play" ? Play(argv[2], playMs, quietMs, extra)
+    // The last argument is a number (a seek, the heard position) or the file to play first.
+    const char* last = argc == 6 ? argv[5] : nullptr;
+    char* end = nullptr;
+    const double extra = last ? std::strtod(last, &end) : -1.0;
+    const char* first = last && *end != '\0' ? last : nullptr;
+    return mode == "play" ? Play(argv[2], playMs, quietMs, first ? -1.0 : extra, first)
                           : Analyse(argv[2], playMs, quietMs, extra);
 }
