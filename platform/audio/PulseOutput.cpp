@@ -22,6 +22,8 @@ constexpr std::chrono::milliseconds kTimingInterval{1000};
 // and how long it waits for them at most before it mixes what there is.
 constexpr std::chrono::milliseconds kRefillPoll{5};
 constexpr std::chrono::milliseconds kRefillWait{200};
+// A server that takes no sound for this long (stopped, hung) counts as gone.
+constexpr std::chrono::milliseconds kSilentServer{2000};
 // The stand-in clock's step while the server is away.
 constexpr std::chrono::milliseconds kStandInTick{20};
 constexpr uint32_t kStandInBlockFrames = kOutputRate / 10;
@@ -213,7 +215,8 @@ void PulseOutput::StreamChanged() {
         phase_ = Phase::Playing;
         writtenSinceReset_ = 0;
         refilling_ = false;
-        pa_threaded_mainloop_get_api(loop_.get())->time_restart(timer_, nullptr);
+        lastWrite_ = Clock::now();
+        ArmTimer(kSilentServer);
         RequestTiming();
         if (starting_)
             pa_threaded_mainloop_signal(loop_.get(), 0);
@@ -272,10 +275,17 @@ void PulseOutput::Tick() {
     }
     if (phase_ == Phase::Lost && away_ && now - attemptStarted_ >= kReconnectInterval)
         BeginConnect();
-    if (phase_ == Phase::Playing && refilling_)
-        Write(pa_stream_writable_size(stream_.get()));
-    else if (away_)
+    if (phase_ == Phase::Playing) {
+        if (refilling_)
+            Write(pa_stream_writable_size(stream_.get()));
+        else if (now - lastWrite_ >= kSilentServer)
+            ConnectionLost("PulseAudio: the sound server stopped taking sound");
+        else
+            ArmTimer(std::chrono::duration_cast<std::chrono::milliseconds>(kSilentServer -
+                                                                           (now - lastWrite_)));
+    } else if (away_) {
         ArmTimer(kStandInTick);
+    }
 }
 
 // While the server is away the mix goes on in real time into a block that nobody hears,
@@ -325,10 +335,11 @@ bool PulseOutput::ReadyToWrite(size_t bytes) {
 }
 
 void PulseOutput::Write(size_t bytes) {
-    if (phase_ != Phase::Playing || bytes == size_t(-1) || bytes < kBytesPerFrame)
+    if (phase_ != Phase::Playing)
         return;
-    if (refilling_ && !ReadyToWrite(bytes)) {
-        ArmTimer(kRefillPoll);
+    if (bytes == size_t(-1) || bytes < kBytesPerFrame || (refilling_ && !ReadyToWrite(bytes))) {
+        if (refilling_)
+            ArmTimer(kRefillPoll);
         return;
     }
     if (Clock::now() - lastTiming_ >= kTimingInterval)
@@ -348,8 +359,10 @@ void PulseOutput::Write(size_t bytes) {
                             PA_SEEK_RELATIVE) < 0)
             return;
         writtenSinceReset_ += frames;
+        lastWrite_ = Clock::now();
         bytes -= std::min(bytes, size_t(frames) * kBytesPerFrame);
     }
+    ArmTimer(kSilentServer);
 }
 
 } // namespace quibaudio

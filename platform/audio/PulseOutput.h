@@ -21,9 +21,9 @@ namespace quibaudio {
 // holds, and the next write waits (briefly) until the decoders can fill it.
 //
 // The server must answer within kAnswerDeadline while starting, or Start fails
-// with ServerHung(). A server that goes away while playing is replaced by a
-// real-time clock that mixes and throws the sound away (positions advance,
-// streams end, end syncs run) while the output connects again every second.
+// with ServerHung(). A server that goes away while playing (or takes no sound
+// for 2 s: stopped, hung) is replaced by a real-time clock that mixes and throws the sound away
+// (positions advance, streams end, end syncs run) while the output connects again every second.
 //
 // Threads: the client library's mainloop thread runs every callback and timer
 // (the mixer, the stand-in clock, the reconnection); Start, Discard and the
@@ -95,6 +95,7 @@ private:
     std::string failure_;
     Clock::time_point attemptStarted_;
     Clock::time_point lastTiming_;
+    Clock::time_point lastWrite_;
     // Frames written since the stream started or was flushed: all of them are held
     // until the server's first timing report after that.
     uint64_t writtenSinceReset_ = 0;

@@ -85,6 +85,8 @@ public:
         }
         return false;
     }
+    void Pause() { kill(pid_, SIGSTOP); }
+    void Resume() { kill(pid_, SIGCONT); }
     void Kill() {
         if (pid_ <= 0)
             return;
@@ -102,8 +104,27 @@ bool HaveTools() {
     return std::system("command -v pulseaudio >/dev/null && command -v pactl >/dev/null") == 0;
 }
 
+// The index of the server's first playback stream, -1 without one.
+int StreamIndex() {
+    FILE* list = popen("pactl list short sink-inputs 2>/dev/null", "r");
+    if (!list)
+        return -1;
+    int index = -1;
+    if (std::fscanf(list, "%d", &index) != 1)
+        index = -1;
+    pclose(list);
+    return index;
+}
+
 bool ServerHasOurStream() {
-    return std::system("pactl list short sink-inputs 2>/dev/null | grep -q .") == 0;
+    return StreamIndex() >= 0;
+}
+
+// Waits up to `seconds` for the end syncs counted in `ends` to reach `count`.
+bool WaitForEnds(const std::atomic<int>& ends, int count, int seconds) {
+    for (int i = 0; i < seconds * 10 && ends < count; ++i)
+        std::this_thread::sleep_for(100ms);
+    return ends >= count;
 }
 
 TEST(ServerOutput, AServerThatTakesTheConnectionButNeverAnswersFailsTheStartWithAReason) {
@@ -154,9 +175,7 @@ TEST(ServerOutput, WhenTheServerGoesAwayStreamsPlayOnToTheirEndAndTheOutputComes
 
     // Without the server the stream still ends in about real time, its end sync runs and
     // its position is its length: a player moves on to the next track.
-    for (int i = 0; i < 100 && endsHeard == 0; ++i)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(endsHeard, 1);
+    EXPECT_TRUE(WaitForEnds(endsHeard, 1, 10));
     EXPECT_EQ(BASS_ChannelIsActive(h), uint32_t(QUIB_ACTIVE_STOPPED));
     EXPECT_EQ(BASS_ChannelGetPosition(h, QUIB_POS_BYTE), BASS_ChannelGetLength(h, QUIB_POS_BYTE));
 
@@ -169,9 +188,49 @@ TEST(ServerOutput, WhenTheServerGoesAwayStreamsPlayOnToTheirEndAndTheOutputComes
     }
     EXPECT_TRUE(back);
     ASSERT_TRUE(BASS_ChannelPlay(h, 1));
-    for (int i = 0; i < 100 && endsHeard < 2; ++i)
+    EXPECT_TRUE(WaitForEnds(endsHeard, 2, 10));
+    BASS_StreamFree(h);
+    BASS_Free();
+}
+
+std::atomic<int> endsAfterStop{0};
+
+void CountEndAfterStop(QuibSyncHandle, QuibHandle, uint32_t, void*) {
+    ++endsAfterStop;
+}
+
+TEST(ServerOutput, AServerThatStopsTakingSoundCountsAsGoneAndIsTakenBackWhenItGoesOn) {
+    if (!HaveTools())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    PrivateRuntime runtime;
+    PrivateDaemon daemon;
+    ASSERT_TRUE(daemon.Start());
+    ASSERT_TRUE(BASS_Init(QUIB_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr))
+        << QuibAudio_LastError();
+    int before = -1;
+    for (int i = 0; i < 30 && before < 0; ++i) {
         std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(endsHeard, 2);
+        before = StreamIndex();
+    }
+    ASSERT_GE(before, 0);
+    const QuibHandle h = BASS_StreamCreateFile(0, (kMedia + "tone-440-2s.wav").c_str(), 0, 0, 0);
+    ASSERT_NE(h, 0u) << QuibAudio_LastError();
+    ASSERT_NE(BASS_ChannelSetSync(h, QUIB_SYNC_END, 0, &CountEndAfterStop, nullptr), 0u);
+    ASSERT_TRUE(BASS_ChannelPlay(h, 0));
+    std::this_thread::sleep_for(300ms);
+    daemon.Pause(); // the connection stays open, nothing is answered
+
+    EXPECT_TRUE(WaitForEnds(endsAfterStop, 1, 10));
+    EXPECT_EQ(BASS_ChannelGetPosition(h, QUIB_POS_BYTE), BASS_ChannelGetLength(h, QUIB_POS_BYTE));
+
+    daemon.Resume();
+    int after = -1;
+    for (int i = 0; i < 100 && (after < 0 || after == before); ++i) {
+        std::this_thread::sleep_for(100ms);
+        after = StreamIndex();
+    }
+    EXPECT_GE(after, 0);
+    EXPECT_NE(after, before); // a new stream: the output connected again
     BASS_StreamFree(h);
     BASS_Free();
 }
