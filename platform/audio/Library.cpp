@@ -43,6 +43,24 @@ bool ServesDefaultOutput(int number) {
            std::strcmp(driver, "pipewire") == 0;
 }
 
+// The started output of a sound device: the server's own for the default device, SDL
+// for the others and when there is no server; null (the reason in LastError) if none
+// starts.
+std::unique_ptr<Output> StartOutput(Mixer& mixer, OutputClock& clock, int number) {
+    if (ServesDefaultOutput(number)) {
+        auto server = std::make_unique<PulseOutput>(mixer);
+        if (server->Start())
+            return server;
+        if (server->ServerHung())
+            return nullptr; // SDL would wait for the same server without end
+        ClearLastError();
+    }
+    auto sdl = std::make_unique<SdlOutput>(mixer, clock, number);
+    if (!sdl->Start())
+        return nullptr;
+    return sdl;
+}
+
 bool ReportNoOutput() {
     std::fprintf(stderr,
                  "quibaudio: cannot open the sound output: %s; set QUIB_AUDIO_DEVICE=0 to run "
@@ -117,25 +135,17 @@ bool Library::Init(int number) {
     equalizer_.ResetState();
     device->mixer = std::make_unique<Mixer>(
         device->clock, [syncs](Stream* s) { syncs->Post(s->handle); }, &equalizer_);
-    bool started = false;
     if (number == QUIB_DEVICE_NULL) {
         auto null = std::make_unique<NullOutput>(*device->mixer, device->clock, *device->chunks);
         device->null = null.get();
         device->output = std::move(null);
-    } else if (ServesDefaultOutput(number)) {
-        auto server = std::make_unique<PulseOutput>(*device->mixer);
-        started = server->Start();
-        if (started)
-            device->output = std::move(server);
-        else if (server->ServerHung())
-            return ReportNoOutput(); // SDL would wait for the same server without end
+        if (!device->output->Start())
+            return ReportNoOutput();
+    } else {
+        device->output = StartOutput(*device->mixer, device->clock, number);
+        if (!device->output)
+            return ReportNoOutput();
     }
-    if (!device->output) {
-        ClearLastError();
-        device->output = std::make_unique<SdlOutput>(*device->mixer, device->clock, number);
-    }
-    if (!started && !device->output->Start())
-        return ReportNoOutput();
     device_ = std::move(device);
     return true;
 }
@@ -164,17 +174,13 @@ bool Library::MoveOutput(int number) {
     // One output at a time runs the mixer: the old one stops before the new one starts,
     // and the streams go on from where the mix stood.
     device_->output.reset();
-    auto output = std::make_unique<SdlOutput>(*device_->mixer, device_->clock, number);
-    if (output->Start()) {
+    if (auto output = StartOutput(*device_->mixer, device_->clock, number)) {
         device_->output = std::move(output);
         device_->number = number;
         return true;
     }
     const std::string reason = LastError();
-    output.reset();
-    auto previous = std::make_unique<SdlOutput>(*device_->mixer, device_->clock, device_->number);
-    if (previous->Start())
-        device_->output = std::move(previous);
+    device_->output = StartOutput(*device_->mixer, device_->clock, device_->number);
     return Fail(reason);
 }
 
@@ -299,7 +305,7 @@ bool Library::Play(QuibHandle h, bool restart) {
             s.EnsureDecoding();
         // What the output still holds (silence, or the tail of a stopped stream) would
         // delay the start.
-        if (discard)
+        if (discard && device_->output)
             device_->output->Discard();
         return true;
     });
@@ -333,7 +339,7 @@ bool Library::Stop(QuibHandle h) {
         }
         if (seek)
             s.RequestSeek(epoch, frame);
-        if (discard)
+        if (discard && device_->output)
             device_->output->Discard();
         return true;
     });
@@ -397,7 +403,7 @@ bool Library::SetPosition(QuibHandle h, QuibBytes pos, uint32_t mode) {
             discard = active && NoOtherStreamHeard(streams_, s);
         }
         s.RequestSeek(epoch, frame);
-        if (discard)
+        if (discard && device_->output)
             device_->output->Discard();
         return true;
     });

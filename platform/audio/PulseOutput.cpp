@@ -99,15 +99,6 @@ bool PulseOutput::Start() {
     return ok;
 }
 
-bool PulseOutput::Connected() {
-    if (!loop_)
-        return false;
-    pa_threaded_mainloop_lock(loop_.get());
-    const bool playing = phase_ == Phase::Playing;
-    pa_threaded_mainloop_unlock(loop_.get());
-    return playing;
-}
-
 void PulseOutput::Discard() {
     if (!loop_)
         return;

@@ -37,8 +37,6 @@ public:
     void Discard() override;
     // After a failed Start: the server took the connection but did not answer in time.
     bool ServerHung() const { return hung_; }
-    // True while the output plays to the server (false while it is away).
-    bool Connected();
 
     // The buffering asked of the server: the delay of a volume change.
     static constexpr uint32_t kTargetMilliseconds = 150;
