@@ -16,7 +16,7 @@ const std::array<std::string_view, 10> kCreditLines = {
     TrNoop("Проект Quib"),
     "quib.example.org",
     "",
-    "Audio Library:",
+    TrNoop("Аудиобиблиотека:"),
     TrNoop("FFmpeg и SDL2"),
     "ffmpeg.org, libsdl.org",
 };

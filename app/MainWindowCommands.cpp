@@ -385,7 +385,6 @@ void MainWindow::ChooseLanguage(i18n::Language language) {
 }
 
 void MainWindow::ShowSubmenu(SkinPopupMenu& menu) {
-    UpdateSubmenuCaptions();
     menu.Popup(ui::CursorPos());
 }
 
@@ -407,8 +406,16 @@ void MainWindow::BuildSubmenus() {
     BuildLanguagePopup();
     sleepPopup_ = std::make_unique<SkinPopupMenu>();
     BuildSleepPopup();
-    for (SkinPopupMenu* menu : {utilitiesPopup_.get(), languagePopup_.get(), sleepPopup_.get()})
+    for (SkinPopupMenu* menu : {utilitiesPopup_.get(), languagePopup_.get(), sleepPopup_.get()}) {
         shared_.menuPainter.Attach(menu, nullptr);
+        menu->OnOpening = [this](ui::PopupMenu&) { UpdateSubmenuCaptions(); };
+    }
+    const std::pair<std::size_t, SkinPopupMenu*> beside[] = {
+        {mainlayout::kSleepEntry, sleepPopup_.get()},
+        {mainlayout::kUtilitiesEntry, utilitiesPopup_.get()},
+        {mainlayout::kLanguageEntry, languagePopup_.get()}};
+    for (const auto& [entry, menu] : beside)
+        mainPopup_->Item(static_cast<int>(entry)).Submenu = [menu = menu] { return menu; };
 
     sleepClock_ = std::make_unique<ui::Timer>(kSleepClockMs, [this](ui::Timer&) { SleepTick(); });
     sleepClock_->SetEnabled(false);

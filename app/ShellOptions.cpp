@@ -142,6 +142,8 @@ ShellOptions::ShellOptions(SharedState& shared, MainWindow& main, PlayListWindow
     ApplyEffects();
     ApplyPlayer(true);
     main_.OnMenuCommand = [this](const std::string& name) { MenuCommand(name); };
+    if (ui::MenuItem* skins = SkinsEntry())
+        skins->Submenu = [this] { return &BuildSkinsMenu(); };
     // The face's button and the setting are one choice: a later change of another setting
     // must not switch the window back.
     main_.OnStayOnTopSwitched = [this](bool onTop) {
@@ -167,6 +169,8 @@ ShellOptions::ShellOptions(SharedState& shared, MainWindow& main, PlayListWindow
 
 ShellOptions::~ShellOptions() {
     main_.OnMenuCommand = nullptr;
+    if (ui::MenuItem* skins = SkinsEntry())
+        skins->Submenu = nullptr;
     main_.OnStayOnTopSwitched = nullptr;
     if (player_.alwaysOnTop != main_.StayOnTop()) {
         player_.alwaysOnTop = main_.StayOnTop();
@@ -220,6 +224,13 @@ void ShellOptions::ShowPlugins() {
     }
     pluginsWindow_->Refresh();
     ShowWindow(*pluginsWindow_);
+}
+
+ui::MenuItem* ShellOptions::SkinsEntry() const {
+    for (const auto& item : main_.MainPopup().Items())
+        if (item->Name() == "SkinsItem")
+            return item.get();
+    return nullptr;
 }
 
 void ShellOptions::ShowSkinsMenu() {

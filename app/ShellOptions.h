@@ -5,6 +5,7 @@
 #include "app/SharedState.h"
 #include "app/SleepTimer.h"
 #include "platform/i18n/Tr.h"
+#include "platform/ui/MenuItem.h"
 #include "skin/files/SkinPalette.h"
 
 #include <QObject>
@@ -96,6 +97,8 @@ public:
     std::function<std::optional<std::string>()> ChooseSkinFolder;
 
 private:
+    // The main menu's entry that opens the skins menu beside itself.
+    ui::MenuItem* SkinsEntry() const;
     void ApplyEffects();
     void ApplyPlayer(bool starting);
     void ApplyPlayback();

@@ -15,6 +15,7 @@ constexpr Translation kEntries[] = {
 #include "platform/i18n/catalog/PlayListManagement.inc"
 #include "platform/i18n/catalog/PlayListWindow.inc"
 #include "platform/i18n/catalog/RadioAndDisc.inc"
+#include "platform/i18n/catalog/UiPolish.inc"
 #include "platform/i18n/catalog/WindowIdentity.inc"
 };
 

@@ -31,6 +31,11 @@ public:
 
     // Runs after the menu has closed.
     std::function<void(MenuItem&)> OnClick;
+    // Makes the entry open a menu beside itself instead of being chosen: asked for it each
+    // time it opens (so that it may be built or marked then); nullptr opens nothing. The menu
+    // returned is borrowed and must stay alive while it is open.
+    std::function<PopupMenu*()> Submenu;
+    bool HasSubmenu() const { return static_cast<bool>(Submenu); }
     // Owner drawing, used when the menu is owner-drawn and the handler is set. The canvas of
     // measuring starts with the menu's font; width and height come in as the default measure.
     std::function<void(MenuItem&, TextCanvas& canvas, int& width, int& height)> OnMeasureItem;

@@ -34,9 +34,8 @@ void PopupMenu::Popup(gfx::Point p) {
         loop.exec();
     widget_ = nullptr;
     widget.hide();
-    const int chosen = widget.Chosen();
-    if (chosen >= 0 && chosen < Count())
-        items_[chosen]->Click();
+    if (MenuItem* chosen = widget.Chosen())
+        chosen->Click();
 }
 
 int PopupMenu::Highlighted() const {

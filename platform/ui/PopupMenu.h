@@ -17,6 +17,9 @@ class MenuWidget;
 // closed: by a click on an entry, Enter on the highlighted one, Escape, or a click outside.
 // The chosen entry's Click runs after the menu has closed, just before Popup returns.
 // The highlight follows the mouse and the Up/Down keys (separators are skipped).
+// An entry with a submenu opens it beside itself when hovered, clicked, or reached with Right
+// or Enter; the menu stays open with the entry marked, Left or Escape closes the submenu
+// alone, and choosing an entry of a submenu or a click outside every open menu closes them all.
 class PopupMenu {
 public:
     PopupMenu();
@@ -52,7 +55,8 @@ public:
     // Entry rectangles on the menu's surface, as measured for the open menu.
     gfx::Rect ItemRect(int index) const;
 
-    // The widget of the open menu, or nullptr (for platform/ui and its tests).
+    // The widget of the open menu (the menu itself or opened as a submenu), or nullptr (for
+    // platform/ui and its tests).
     MenuWidget* OpenWidget() const { return widget_; }
 
 private:

@@ -9,6 +9,21 @@
 
 namespace quib {
 
+namespace {
+
+constexpr int kSubmenuArrowRoom = 14;
+
+// A small white triangle at the entry's right end, pointing to its submenu.
+void DrawSubmenuArrow(ui::TextCanvas& canvas, const gfx::Rect& rect) {
+    canvas.SetBrushColor(gfx::RGB(255, 255, 255));
+    const int x = rect.right - kSubmenuArrowRoom + 4;
+    const int middle = rect.top + rect.Height() / 2;
+    for (int column = 0; column < 4; ++column)
+        canvas.FillRect({x + column, middle - 3 + column, x + column + 1, middle + 4 - column});
+}
+
+} // namespace
+
 SkinMenu::SkinMenu()
     : SkinMenu(SkinPath("menu.bmp")) {}
 
@@ -44,7 +59,7 @@ void SkinMenu::MeasureItem(ui::MenuItem& item, ui::TextCanvas& canvas, int& widt
     const MenuItemSize size =
         MeasureMenuItem(item.IsSeparator(), canvas.TextHeight("W"),
                         canvas.TextWidth(ShownCaption(item)), FMinWidth, FMinHeight);
-    width = size.width;
+    width = size.width + (item.HasSubmenu() ? kSubmenuArrowRoom : 0);
     height = size.height;
 }
 
@@ -85,11 +100,17 @@ void SkinMenu::DrawItem(ui::MenuItem& item, ui::TextCanvas& canvas, const gfx::R
     canvas.SetTextTransparent(true);
     gfx::Rect text = rect;
     text.left += iconColumn + 5;
-    if (separator)
+    if (separator) {
         DrawMenuSeparator(canvas, *menu, text);
-    else
+    } else if (item.HasSubmenu()) {
+        text.right -= kSubmenuArrowRoom;
         canvas.TextInRect(text, ShownCaption(item),
                           {.endEllipsis = true, .prefix = true, .clip = false});
+        DrawSubmenuArrow(canvas, rect);
+    } else {
+        canvas.TextInRect(text, ShownCaption(item),
+                          {.endEllipsis = true, .prefix = true, .clip = false});
+    }
     canvas.SetTextTransparent(false);
 }
 

@@ -1,6 +1,10 @@
 #include "app/CreditsScroll.h"
 
+#include "platform/i18n/Tr.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quib {
 namespace {
@@ -24,6 +28,25 @@ TEST(CreditsScroll, LinesAreCentredOnEightPixelsPerCharacterNotPerByte) {
     EXPECT_EQ(CreditLineX(549, "abc"), 274 - 12);
     // 20 Cyrillic letters and signs, 37 bytes of UTF-8.
     EXPECT_EQ(CreditLineX(549, "Автор и программист:"), 274 - 80);
+}
+
+// Lines in words are written in Russian and shown in English when that is the language; only
+// web addresses stay as they are.
+TEST(CreditsScroll, EveryLineInWordsFollowsTheLanguage) {
+    const auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    i18n::SetLanguage(i18n::Language::English);
+    for (std::string_view line : kCreditLines) {
+        if (line.empty() ||
+            (line.find(' ') == std::string_view::npos && line.find('.') != line.npos))
+            continue;
+        SCOPED_TRACE(std::string(line));
+        EXPECT_FALSE(ascii(line)) << "not written in Russian";
+        EXPECT_TRUE(ascii(i18n::Tr(line.data()))) << "no English";
+    }
+    i18n::SetLanguage(i18n::Language::Russian);
 }
 
 } // namespace

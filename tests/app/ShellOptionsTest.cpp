@@ -10,6 +10,7 @@
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
+#include "platform/ui/MenuWidget.h"
 #include "playlist/AddTrack.h"
 #include "playlist/PlayListWindow.h"
 #include "playlist/WindowSnap.h"
@@ -33,6 +34,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -227,6 +229,44 @@ TEST_F(ShellOptionsTest, ASkinChangeRedrawsBothWindowsAndKeepsPlaybackRowsAndPla
     Restart();
     EXPECT_EQ(options_->SkinName(), "MainSkin");
     EXPECT_NE(startProblem_.find("PlsLBrdr_skin.bmp"), std::string::npos) << startProblem_;
+}
+
+// The main menu's submenus cascade: each opens beside its entry while the main menu stays
+// open and marked on it, and a choice in one closes both.
+TEST_F(ShellOptionsTest, TheMainMenusSubmenusOpenBesideTheirEntries) {
+    SkinPopupMenu& menu = form_->MainPopup();
+    int skinsEntry = -1;
+    for (int i = 0; i < menu.Count(); ++i)
+        if (menu.Item(i).Name() == "SkinsItem")
+            skinsEntry = i;
+    ASSERT_GE(skinsEntry, 0);
+    const int entries[] = {7, 10, skinsEntry, 15}; // sleep, utilities, skins, language
+    QTimer::singleShot(0, [&] {
+        ui::MenuWidget& w = *menu.OpenWidget();
+        for (const int entry : entries) {
+            SCOPED_TRACE(entry);
+            const gfx::Rect r = menu.ItemRect(entry);
+            QTest::mouseMove(&w, QPoint(r.left + 10, r.top + r.Height() / 2));
+            QTest::qWait(ui::MenuWidget::kSubmenuDelayMs + 100);
+            ui::MenuWidget* sub = w.Submenu();
+            ASSERT_NE(sub, nullptr);
+            EXPECT_TRUE(sub->isVisible());
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(menu.Highlighted(), entry);
+            EXPECT_EQ(sub->pos(), QPoint(w.geometry().right() + 1, w.y() + r.top));
+        }
+        // "English" in the language menu, the last one open.
+        ui::MenuWidget& languages = *w.Submenu();
+        const gfx::Rect english = form_->LanguagePopup().ItemRect(1);
+        const QPoint at(english.left + 10, english.top + english.Height() / 2);
+        QTest::mouseMove(&languages, at);
+        QTest::mouseClick(&languages, Qt::LeftButton, {}, at);
+    });
+    menu.Popup({200, 150});
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_FALSE(form_->LanguagePopup().IsOpen());
+    EXPECT_EQ(i18n::CurrentLanguage(), i18n::Language::English);
+    EXPECT_EQ(form_->LanguagePopup().Item(1).Caption(), "• English") << "marked as it opened";
 }
 
 TEST_F(ShellOptionsTest, TheSkinsMenuListsTheSkinsAndInstallsAnArchive) {
