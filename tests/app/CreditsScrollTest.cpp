@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
 namespace quib {
 namespace {
@@ -37,10 +39,21 @@ TEST(CreditsScroll, EveryLineInWordsFollowsTheLanguage) {
         return std::all_of(text.begin(), text.end(),
                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     };
+    // A line of web addresses only: every word has a dot.
+    const auto addresses = [](std::string_view line) {
+        std::istringstream words{std::string(line)};
+        std::string word;
+        bool any = false;
+        while (words >> word) {
+            any = true;
+            if (word.find('.') == std::string::npos)
+                return false;
+        }
+        return any;
+    };
     i18n::SetLanguage(i18n::Language::English);
     for (std::string_view line : kCreditLines) {
-        if (line.empty() ||
-            (line.find(' ') == std::string_view::npos && line.find('.') != line.npos))
+        if (line.empty() || addresses(line))
             continue;
         SCOPED_TRACE(std::string(line));
         EXPECT_FALSE(ascii(line)) << "not written in Russian";
