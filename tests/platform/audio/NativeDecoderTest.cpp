@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -49,20 +50,33 @@ std::vector<int16_t> DecodeAll(FrameSource& source, int channels, uint64_t first
     return all;
 }
 
-Decoded WithFfmpeg(const std::string& name) {
+OpenedMedia OpenWithFfmpeg(std::unique_ptr<ByteInput> input) {
     std::string error;
     const FfmpegTable* ffmpeg = FfmpegBackend(error);
     EXPECT_TRUE(ffmpeg) << error;
-    std::unique_ptr<ByteInput> input = OpenFileInput(kMedia + name, error);
     if (!ffmpeg || !input)
         return {};
-    Decoded d;
-    std::unique_ptr<FrameSource> source(
-        ffmpeg->openMedia(input.release(), OpenerKind::Any, &d.facts, &error));
-    EXPECT_TRUE(source) << error;
-    if (source)
-        d.samples = DecodeAll(*source, d.facts.channels);
-    return d;
+    OpenedMedia media;
+    media.source.reset(ffmpeg->openMedia(input.release(), OpenerKind::Any, &media.facts, &error));
+    EXPECT_TRUE(media.source) << error;
+    return media;
+}
+
+OpenedMedia OpenWithFfmpeg(const std::string& name) {
+    std::string error;
+    std::unique_ptr<ByteInput> input = OpenFileInput(kMedia + name, error);
+    EXPECT_TRUE(input) << error;
+    return OpenWithFfmpeg(std::move(input));
+}
+
+Decoded DecodeAll(OpenedMedia media) {
+    if (!media.source)
+        return {};
+    return {media.facts, DecodeAll(*media.source, media.facts.channels)};
+}
+
+Decoded WithFfmpeg(const std::string& name) {
+    return DecodeAll(OpenWithFfmpeg(name));
 }
 
 OpenedMedia OpenNative(const std::string& name) {
@@ -78,10 +92,7 @@ OpenedMedia OpenNative(const std::string& name) {
 }
 
 Decoded WithNative(const std::string& name) {
-    OpenedMedia media = OpenNative(name);
-    if (!media.source)
-        return {};
-    return {media.facts, DecodeAll(*media.source, media.facts.channels)};
+    return DecodeAll(OpenNative(name));
 }
 
 int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
@@ -94,11 +105,19 @@ int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) 
 struct FileCase {
     const char* file;
     int tolerance; // LSB: mpg123 and FFmpeg's float decoder round differently
-    // FFmpeg's decode through this library keeps this many frames of decoder delay that the
-    // rule drops (MPEG-2 layer III); the native decode lines up with the encoded signal there,
-    // as ffmpeg's own command-line decode and mpg123's gapless decode do.
-    size_t ffmpegExtraLead = 0;
+    // FFmpeg's average bit rate of a VBR file counts the info frame in: in a short file at a low
+    // rate, that frame is up to 5 % of the bytes (one of 28 at 8 kHz).
+    double bitrateTolerance = 0.02;
 };
+
+// The same samples from frame 0 to the end.
+void ExpectSameSamples(const Decoded& own, const Decoded& ref, int tolerance) {
+    ASSERT_EQ(own.samples.size(), ref.samples.size());
+    ASSERT_FALSE(own.samples.empty());
+    EXPECT_LE(MaxDifference(own.samples, ref.samples), tolerance);
+    EXPECT_NEAR(own.samples.front(), ref.samples.front(), tolerance);
+    EXPECT_NEAR(own.samples.back(), ref.samples.back(), tolerance);
+}
 
 TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
     const FileCase cases[] = {
@@ -106,7 +125,12 @@ TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
         {"tone-440-2s-noxing.mp3", 2},
         {"chirp-2s-cbr.mp3", 2},
         {"chirp-2s-vbr.mp3", 2},
-        {"chirp-2s-22050-32k.mp3", 2, 529},
+        {"chirp-2s-22050-32k.mp3", 2},
+        {"chirp-2s-22050-vbr.mp3", 2, 0.03},
+        {"chirp-2s-16000-noxing.mp3", 2},
+        {"chirp-2s-11025-16k.mp3", 2},
+        {"chirp-2s-8000-vbr.mp3", 2, 0.05},
+        {"chirp-2s-12000-noxing.mp3", 2},
         {"chirp-2s-mono.mp3", 2},
         {"tone-440-2s.mp2", 2},
         {"chirp-2s.wav", 0},
@@ -140,18 +164,11 @@ TEST(NativeDecoders, GiveTheFactsAndSamplesOfFfmpegsDecode) {
         EXPECT_EQ(b.info.flags, a.info.flags);
         EXPECT_EQ(b.info.ctype, a.info.ctype);
         EXPECT_EQ(b.info.origres, a.info.origres);
-        EXPECT_NEAR(double(b.info.bitrate), double(a.info.bitrate), a.info.bitrate * 0.02);
+        EXPECT_NEAR(double(b.info.bitrate), double(a.info.bitrate),
+                    a.info.bitrate * c.bitrateTolerance);
         EXPECT_EQ(b.info.delay, a.info.delay);
         EXPECT_EQ(b.info.padding, a.info.padding);
-        ASSERT_EQ(own.samples.size(), ref.samples.size());
-        ASSERT_FALSE(own.samples.empty());
-        const size_t lead = c.ffmpegExtraLead * size_t(a.channels);
-        const std::vector<int16_t> lined(ref.samples.begin() + long(lead), ref.samples.end());
-        EXPECT_LE(MaxDifference(own.samples, lined), c.tolerance);
-        EXPECT_NEAR(own.samples.front(), ref.samples[lead], c.tolerance);
-        if (lead == 0) {
-            EXPECT_NEAR(own.samples.back(), ref.samples.back(), c.tolerance);
-        }
+        ExpectSameSamples(own, ref, c.tolerance);
         if (a.lengthExact) {
             EXPECT_EQ(own.samples.size(), a.lengthFrames * size_t(a.channels));
         }
@@ -183,6 +200,71 @@ private:
 std::vector<uint8_t> FileBytes(const std::string& name) {
     std::ifstream in(kMedia + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void PutBe(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * (bytes - 1 - i)));
+}
+
+// `mp3` (without an info header) with a VBRI header frame in front of its first frame.
+std::vector<uint8_t> WithVbriFrame(std::vector<uint8_t> mp3) {
+    const std::optional<Mp3FirstFrame> first = FindMp3FirstFrame(mp3);
+    EXPECT_TRUE(first);
+    if (!first)
+        return mp3;
+    uint32_t frames = 0;
+    size_t at = first->offset;
+    for (; at + 4 <= mp3.size(); ++frames) {
+        const std::optional<Mp3FrameHeader> h = ParseMp3FrameHeader(std::span(mp3).subspan(at));
+        if (!h)
+            break;
+        at += h->frameBytes;
+    }
+    std::vector<uint8_t> vbri(first->header.frameBytes, 0);
+    EXPECT_GE(vbri.size(), 62u);
+    vbri.resize(std::max<size_t>(vbri.size(), 62));
+    std::copy_n(mp3.begin() + long(first->offset), 4, vbri.begin());
+    std::memcpy(&vbri[36], "VBRI", 4);
+    PutBe(vbri, 40, 1, 2);  // version
+    PutBe(vbri, 44, 75, 2); // quality
+    PutBe(vbri, 46, uint32_t(at - first->offset + vbri.size()), 4);
+    PutBe(vbri, 50, frames, 4);
+    PutBe(vbri, 56, 1, 2); // table scale
+    PutBe(vbri, 58, 2, 2); // bytes a table entry
+    mp3.insert(mp3.begin() + long(first->offset), vbri.begin(), vbri.end());
+    return mp3;
+}
+
+// MPEG layer III that FFmpeg still decodes (a VBRI header, another container) against mpg123's
+// decode of the same frames: frame 0, the length and the end agree, at every MPEG version.
+TEST(NativeDecoders, FfmpegsMp3LinesUpWithMpg123s) {
+    struct PairCase {
+        const char* ffmpegFile; // decoded by FFmpeg's back end
+        bool vbri;              // with a VBRI frame put in front
+        const char* nativeFile; // the same frames, decoded by mpg123
+        uint32_t leadingTrim;   // FFmpeg's facts
+    };
+    const PairCase cases[] = {
+        {"chirp-2s-cbr.mp3", true, "chirp-2s-cbr.mp3", kMp3DecoderDelay},
+        {"chirp-2s-16000-noxing.mp3", true, "chirp-2s-16000-noxing.mp3", kMp3DecoderDelay},
+        {"chirp-2s-12000-noxing.mp3", true, "chirp-2s-12000-noxing.mp3", kMp3DecoderDelay},
+        {"chirp-2s-22050-32k-mp3.mp4", false, "chirp-2s-22050-32k.mp3", 0},
+        {"chirp-2s-22050-vbr-mp3.mp4", false, "chirp-2s-22050-vbr.mp3", 0},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.ffmpegFile);
+        std::vector<uint8_t> bytes = FileBytes(c.ffmpegFile);
+        if (c.vbri)
+            bytes = WithVbriFrame(std::move(bytes));
+        const Decoded ref =
+            DecodeAll(OpenWithFfmpeg(std::make_unique<MemoryInput>(std::move(bytes))));
+        const Decoded own = WithNative(c.nativeFile);
+        EXPECT_EQ(ref.facts.leadingTrim, c.leadingTrim);
+        EXPECT_TRUE(ref.facts.lengthExact);
+        EXPECT_EQ(ref.facts.lengthFrames, own.samples.size() / size_t(own.facts.channels));
+        ExpectSameSamples(own, ref, 2);
+    }
 }
 
 void PutLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
@@ -388,6 +470,36 @@ TEST(NativeDecoders, AnInputOfUnknownSizeDecodesAsTheFileDoes) {
     }
 }
 
+// Seeks of the sources `open` gives against its straight decode: fresh sources for each target,
+// and one source sent back and forth.
+void ExpectExactSeeks(const std::function<OpenedMedia()>& open) {
+    OpenedMedia media = open();
+    ASSERT_TRUE(media.source);
+    const size_t channels = size_t(media.facts.channels);
+    const std::vector<int16_t> straight = DecodeAll(*media.source, media.facts.channels);
+    const uint64_t frames = straight.size() / channels;
+    ASSERT_GT(frames, 20000u);
+    const uint64_t offsets[] = {0, 1, 575, 1152, 1153, 12345, frames / 2, frames - 100, frames - 1};
+    OpenedMedia reused = open();
+    for (uint64_t offset : offsets) {
+        SCOPED_TRACE("at frame " + std::to_string(offset));
+        const std::vector<int16_t> expected(straight.begin() + long(offset * channels),
+                                            straight.end());
+        OpenedMedia fresh = open();
+        fresh.source->Seek(offset);
+        EXPECT_EQ(DecodeAll(*fresh.source, media.facts.channels, offset), expected);
+        reused.source->Seek(offset);
+        DecodedBlock block;
+        ASSERT_TRUE(reused.source->Next(block));
+        EXPECT_EQ(block.start, offset);
+        ASSERT_LE(block.samples.size(), expected.size());
+        EXPECT_TRUE(std::equal(block.samples.begin(), block.samples.end(), expected.begin()));
+    }
+    reused.source->Seek(frames);
+    DecodedBlock beyond;
+    EXPECT_FALSE(reused.source->Next(beyond)) << "nothing after the end";
+}
+
 TEST(NativeDecoders, ASeekGivesTheSamplesOfAStraightDecode) {
     const char* files[] = {
         "chirp-2s-cbr.mp3",       "chirp-2s-vbr.mp3",    "tone-440-2s-noxing.mp3",
@@ -397,34 +509,23 @@ TEST(NativeDecoders, ASeekGivesTheSamplesOfAStraightDecode) {
         "chirp-2s-24bit.flac"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        OpenedMedia media = OpenNative(file);
-        ASSERT_TRUE(media.source);
-        const size_t channels = size_t(media.facts.channels);
-        const std::vector<int16_t> straight = DecodeAll(*media.source, media.facts.channels);
-        const uint64_t frames = straight.size() / channels;
-        ASSERT_GT(frames, 20000u);
-        const uint64_t offsets[] = {0,     1,          575,          1152,      1153,
-                                    12345, frames / 2, frames - 100, frames - 1};
-        // A fresh source for each target, and one source sent back and forth.
-        OpenedMedia reused = OpenNative(file);
-        for (uint64_t offset : offsets) {
-            SCOPED_TRACE("at frame " + std::to_string(offset));
-            const std::vector<int16_t> expected(straight.begin() + long(offset * channels),
-                                                straight.end());
-            OpenedMedia fresh = OpenNative(file);
-            fresh.source->Seek(offset);
-            EXPECT_EQ(DecodeAll(*fresh.source, media.facts.channels, offset), expected);
-            reused.source->Seek(offset);
-            DecodedBlock block;
-            ASSERT_TRUE(reused.source->Next(block));
-            EXPECT_EQ(block.start, offset);
-            ASSERT_LE(block.samples.size(), expected.size());
-            EXPECT_TRUE(std::equal(block.samples.begin(), block.samples.end(), expected.begin()));
-        }
-        reused.source->Seek(frames);
-        DecodedBlock beyond;
-        EXPECT_FALSE(reused.source->Next(beyond)) << "nothing after the end";
+        ExpectExactSeeks([&] { return OpenNative(file); });
     }
+}
+
+// Layer III through FFmpeg at 576 frames a frame: a leading trim longer than the first frame,
+// small frames whose data starts many frames back, a container that counts in milliseconds.
+TEST(NativeDecoders, FfmpegsSeekInMp3GivesTheSamplesOfAStraightDecode) {
+    const char* files[] = {"chirp-2s-22050-32k.mp3",     "chirp-2s-11025-16k.mp3",
+                           "chirp-2s-22050-32k-mp3.mp4", "chirp-2s-22050-vbr.mp3",
+                           "chirp-2s-22050-vbr-mp3.mp4", "chirp-2s-22050-vbr-mp3.mkv"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        ExpectExactSeeks([&] { return OpenWithFfmpeg(file); });
+    }
+    SCOPED_TRACE("with a VBRI header");
+    const std::vector<uint8_t> vbri = WithVbriFrame(FileBytes("chirp-2s-16000-noxing.mp3"));
+    ExpectExactSeeks([&] { return OpenWithFfmpeg(std::make_unique<MemoryInput>(vbri)); });
 }
 
 } // namespace

@@ -44,6 +44,17 @@ ff -f lavfi -i "$chirp" -c:a pcm_s16le -rf64 always "$out/chirp-2s-rf64.wav"
 ff -f lavfi -i "$chirp" -c:a flac "$out/chirp-2s.flac"
 ff -f lavfi -i "$chirp" -c:a flac -sample_fmt s32 -bits_per_raw_sample 24 "$out/chirp-2s-24bit.flac"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 32k -ar 22050 "$out/chirp-2s-22050-32k.mp3"
+# Layer III at the lower rates, 576 frames a frame: MPEG-2 (16-24 kHz; not 24 kHz, where FFmpeg
+# 5.1 and mpg123 decode the high bands apart) and MPEG-2.5 (8-12 kHz).
+ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 4 -ar 22050 "$out/chirp-2s-22050-vbr.mp3"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 32k -ar 16000 -write_xing 0 "$out/chirp-2s-16000-noxing.mp3"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 16k -ar 11025 "$out/chirp-2s-11025-16k.mp3"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 6 -ar 8000 "$out/chirp-2s-8000-vbr.mp3"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 16k -ar 12000 -write_xing 0 "$out/chirp-2s-12000-noxing.mp3"
+# The same streams in MP4, whose edit list trims them, and in Matroska, which counts in ms.
+ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 32k -ar 22050 "$out/chirp-2s-22050-32k-mp3.mp4"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 4 -ar 22050 "$out/chirp-2s-22050-vbr-mp3.mp4"
+ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 4 -ar 22050 "$out/chirp-2s-22050-vbr-mp3.mkv"
 ff -f lavfi -i "$chirp" -ac 1 -c:a libmp3lame -b:a 64k "$out/chirp-2s-mono.mp3"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -b:a 128k -write_xing 0 "$out/chirp-2s-cbr.mp3"
 ff -f lavfi -i "$chirp" -c:a libmp3lame -q:a 2 "$out/chirp-2s-vbr.mp3"
