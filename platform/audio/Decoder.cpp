@@ -15,8 +15,10 @@ constexpr std::chrono::milliseconds kReadDeadline{5000};
 // A stream with this many undecodable packets in a row is treated as ended.
 constexpr int kMaxBadPackets = 200;
 // Packets decoded before the seek target so that the decoder's state
-// (overlap, bit reservoir) is the same as in a straight decode.
-constexpr size_t kPrerollPackets = 8;
+// (overlap, bit reservoir) is the same as in a straight decode. An MP3 frame's
+// data may start 255 bytes back in MPEG-2 (511 in MPEG-1): at 8 kbit/s and
+// 22 kHz that is 10 frames of 26 bytes, and one more for the overlap.
+constexpr size_t kPrerollPackets = 16;
 constexpr int kMaxSeekAttempts = 3;
 constexpr int64_t kUnknown = INT64_MIN;
 
@@ -127,16 +129,19 @@ bool Decoder::StampPacket() {
                            ? av_rescale_q(packet_->duration, stream_->time_base, {1, rate_})
                            : stream_->codecpar->frame_size;
     nextPacketSample_ = sample + std::max<int64_t>(duration, 0);
-    packet_->pts = packet_->dts = av_rescale_q(sample, {1, rate_}, stream_->time_base);
+    // In frames, not the container's time base: in milliseconds (Matroska, FLV) a frame number
+    // would not come back exactly, and the first frame after a seek would be placed a few
+    // frames off. The decoder passes the stamp on to its frame untouched (trims are manual).
+    packet_->pts = packet_->dts = sample;
     return true;
 }
 
 int64_t Decoder::FrameStart(const AVFrame& frame) const {
-    const int64_t ts =
-        file_->Facts().timeline == Timeline::PacketIndex ? frame.pts : frame.best_effort_timestamp;
-    if (ts == AV_NOPTS_VALUE)
+    if (file_->Facts().timeline == Timeline::PacketIndex)
+        return frame.pts == AV_NOPTS_VALUE ? kUnknown : frame.pts;
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE)
         return kUnknown;
-    return av_rescale_q(ts, stream_->time_base, {1, rate_});
+    return av_rescale_q(frame.best_effort_timestamp, stream_->time_base, {1, rate_});
 }
 
 bool Decoder::ProcessFrame(DecodedBlock& out) {
@@ -156,6 +161,8 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
     }
     if (file_->Facts().timeline == Timeline::PacketIndex && untrimmed != kUnknown)
         nextPacketSample_ = untrimmed + f.nb_samples; // decoders here give one frame a packet
+    if (!firstRaw_ && untrimmed != kUnknown)
+        firstRaw_ = untrimmed;
     if (count <= 0)
         return false;
     if (!origin_) {
@@ -170,12 +177,12 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
         return false;
     }
     locate_ = false;
-    next_ = uint64_t(std::max<int64_t>(pos + count, 0));
+    next_ = pos + count;
     int64_t from = std::max<int64_t>(pos, int64_t(skipUntil_));
     int64_t to = pos + count;
     if (endLimit_) {
         to = std::min<int64_t>(to, int64_t(*endLimit_));
-        if (next_ >= *endLimit_)
+        if (next_ >= int64_t(*endLimit_))
             ended_ = true;
     }
     if (from >= to)
@@ -188,13 +195,17 @@ bool Decoder::ProcessFrame(DecodedBlock& out) {
     return true;
 }
 
-// The samples the encoder marked at the start and end of this frame are left out.
+// The samples the encoder marked at the start and end of this frame are left out. FFmpeg
+// marks the whole leading skip on the first frame, however many frames it spans (MP3 at 22 kHz
+// in MP4 or Matroska: 1105 of 576 a frame); what this frame cannot hold is left out of the next.
 void Decoder::EncoderTrim(const AVFrame& f, int& first, int& count) {
     const AVFrameSideData* sd = av_frame_get_side_data(&f, AV_FRAME_DATA_SKIP_SAMPLES);
-    if (!sd || sd->size < 8)
-        return;
-    const int64_t skipStart = std::min<int64_t>(AV_RL32(sd->data), count);
-    const int64_t skipEnd = std::min<int64_t>(AV_RL32(sd->data + 4), count - skipStart);
+    const bool marked = sd && sd->size >= 8;
+    const int64_t wanted = std::max<int64_t>(marked ? int64_t(AV_RL32(sd->data)) : 0, skipPending_);
+    const int64_t skipStart = std::min<int64_t>(wanted, count);
+    skipPending_ = wanted - skipStart;
+    const int64_t skipEnd =
+        marked ? std::min<int64_t>(AV_RL32(sd->data + 4), count - skipStart) : 0;
     first = int(skipStart);
     count -= int(skipStart + skipEnd);
 }
@@ -241,6 +252,7 @@ bool Decoder::ConvertToS16(const AVFrame& f, int first, int count, std::vector<i
 
 void Decoder::FlushDecoder() {
     avcodec_flush_buffers(codec_);
+    skipPending_ = 0;
     draining_ = false;
     ended_ = false;
 }
@@ -259,7 +271,9 @@ void Decoder::Seek(uint64_t frame) {
     if (file_->Facts().timeline == Timeline::PacketIndex && !index_.empty())
         SeekWithIndex(frame);
     else
-        SeekWithTimestamps(frame, std::max<int64_t>(4096, rate_ / 10));
+        SeekWithTimestamps(
+            frame,
+            std::max<int64_t>({4096, rate_ / 10, int64_t(kPrerollPackets) * codec_->frame_size}));
 }
 
 void Decoder::PositionAt(size_t entry) {
@@ -318,9 +332,15 @@ void Decoder::SeekWithIndex(uint64_t frame) {
 
 void Decoder::SeekWithTimestamps(uint64_t frame, int64_t preroll) {
     ++seekAttempts_;
-    const int64_t raw = std::max<int64_t>(int64_t(frame) + *origin_ - preroll, 0);
+    // An edit list may put the first packets before 0 (the trimmed ones): the preroll reaches
+    // back to them as a straight decode starts there.
+    const int64_t start = std::min<int64_t>(firstRaw_.value_or(0), 0);
+    const int64_t raw = std::max<int64_t>(int64_t(frame) + *origin_ - preroll, start);
+    const int64_t startTs =
+        std::min<int64_t>(stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0,
+                          av_rescale_q(start, {1, rate_}, stream_->time_base));
     const int64_t ts = seekAttempts_ >= kMaxSeekAttempts
-                           ? (stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0)
+                           ? startTs
                            : av_rescale_q(raw, {1, rate_}, stream_->time_base);
     FlushDecoder();
     if (av_seek_frame(format_, file_->StreamIndex(), ts, AVSEEK_FLAG_BACKWARD) < 0)

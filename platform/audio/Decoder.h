@@ -40,7 +40,7 @@ private:
     bool ReadPacket();
     bool StampPacket();
     bool ProcessFrame(DecodedBlock& out);
-    static void EncoderTrim(const AVFrame& frame, int& first, int& count);
+    void EncoderTrim(const AVFrame& frame, int& first, int& count);
     bool ConvertToS16(const AVFrame& frame, int first, int count, std::vector<int16_t>& out);
     int64_t FrameStart(const AVFrame& frame) const;
     void SeekWithIndex(uint64_t frame);
@@ -65,10 +65,14 @@ private:
 
     bool draining_ = false;
     bool ended_ = false;
-    std::optional<int64_t> origin_; // raw frame number of stream frame 0
-    uint64_t next_ = 0;             // stream frame of the next kept frame
-    uint64_t skipUntil_ = 0;        // frames before this are dropped (after a seek)
-    bool locate_ = true;            // the next frame's position comes from its timestamp
+    std::optional<int64_t> origin_;   // raw frame number of stream frame 0
+    std::optional<int64_t> firstRaw_; // raw frame number of the first decoded frame
+    // Stream frame of the next decoded frame: below 0 while the leading trim lasts, which may
+    // span several frames (MPEG-2 layer III: 576 a frame, 1105 trimmed after a LAME header).
+    int64_t next_ = 0;
+    uint64_t skipUntil_ = 0;  // frames before this are dropped (after a seek)
+    bool locate_ = true;      // the next frame's position comes from its timestamp
+    int64_t skipPending_ = 0; // encoder-marked leading frames the last frame could not hold
     std::optional<uint64_t> endLimit_;
     uint64_t seekTarget_ = 0;
     int seekAttempts_ = 0;
