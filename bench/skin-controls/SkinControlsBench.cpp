@@ -1,7 +1,8 @@
 // Times what the skinned controls do on screen: one button cross-fade (as the work alone
-// makes it and as paced), a full repaint of a 291 x 135 window of controls, and one paint
-// of a list box showing 20 rows. Each figure is the median of several runs, printed beside
-// a reference measured in the same run.
+// makes it and as paced), a full repaint of a 291 x 135 window of controls, the info bar's
+// drawing of its line per 20 ms step (from the strip it keeps, against TextOut as the
+// reference), and one paint of a list box showing 20 rows. Each figure is the median of several
+// runs, printed beside a reference measured in the same run.
 //
 // Run on the real display to see what a user sees, or headless:
 //   QT_QPA_PLATFORM=offscreen build/bench/skin-controls-bench
@@ -10,6 +11,7 @@
 #include "platform/gfx/BmpCodec.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPlatform.h"
+#include "platform/ui/TextStrip.h"
 #include "platform/ui/Window.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinInfoBar.h"
@@ -150,6 +152,34 @@ int main(int argc, char** argv) {
     std::printf("full repaint of a 291 x 135 window of controls: %.3f ms (a plain copy of its "
                 "pixels %.4f ms, x%.0f)\n",
                 repaint, plainCopy, repaint / plainCopy);
+
+    // The marquee's step: the background, then the line twice, 40 pixels apart.
+    gfx::Bitmap marquee(273, 12);
+    const gfx::Bitmap marqueeBack(273, 12, 0x101010);
+    ui::TextCanvas marqueeCanvas(marquee);
+    const ui::Font marqueeFont = window.info->FFont();
+    marqueeCanvas.SetFont(marqueeFont);
+    marqueeCanvas.SetTextColor(gfx::RGB(255, 255, 255));
+    marqueeCanvas.SetTextTransparent(true);
+    const std::string line = "Исполнитель - Название песни (3:05)";
+    const int lineWidth = 7 * 35 + 40;
+    int marqueeX = 0;
+    const double byTextOut = MedianMs(400, [&] {
+        marqueeCanvas.Draw(0, 0, marqueeBack);
+        marqueeCanvas.TextOut(marqueeX % 273, 0, line);
+        marqueeCanvas.TextOut(marqueeX % 273 - lineWidth, 0, line);
+        ++marqueeX;
+    });
+    const ui::TextStrip lineStrip = ui::TextStrip::Render(line, marqueeFont);
+    const double byStrip = MedianMs(400, [&] {
+        marqueeCanvas.Draw(0, 0, marqueeBack);
+        marqueeCanvas.DrawStrip(marqueeX % 273, 0, lineStrip);
+        marqueeCanvas.DrawStrip(marqueeX % 273 - lineWidth, 0, lineStrip);
+        ++marqueeX;
+    });
+    std::printf("the info bar's line drawn twice, per 20 ms step: from its strip %.4f ms, by "
+                "TextOut %.4f ms (x%.2f)\n",
+                byStrip, byTextOut, byStrip / byTextOut);
 
     ui::Window listWindow;
     listWindow.SetClientSize(300, 600);
