@@ -1,6 +1,8 @@
 #include "playlist/AddTrack.h"
 
+#include "playlist/SourceStream.h"
 #include "playlist/TrackText.h"
+#include "tags/FileSource.h"
 #include "tags/LazyTagFields.h"
 #include "tags/Rounding.h"
 
@@ -12,35 +14,6 @@
 namespace quib {
 
 namespace {
-
-// A measuring stream of the audio library, freed on every path.
-class MeasureStream {
-public:
-    explicit MeasureStream(QuibHandle handle)
-        : handle_(handle) {}
-    ~MeasureStream() {
-        if (handle_ != 0)
-            BASS_StreamFree(handle_);
-    }
-    MeasureStream(const MeasureStream&) = delete;
-    MeasureStream& operator=(const MeasureStream&) = delete;
-
-    QuibHandle Handle() const { return handle_; }
-
-private:
-    QuibHandle handle_;
-};
-
-QuibHandle OpenStream(const std::string& fileName, const std::string& extension) {
-    const char* path = fileName.c_str();
-    if (extension == ".mp4" || extension == ".m4a")
-        return BASS_MP4_StreamCreateFile(0, path, 0, 0, 0);
-    if (extension == ".aac")
-        return BASS_AAC_StreamCreateFile(0, path, 0, 0, 0);
-    if (extension == ".wma")
-        return BASS_WMA_StreamCreateFile(0, path, 0, 0, 0);
-    return BASS_StreamCreateFile(0, path, 0, 0, 0);
-}
 
 float StreamSeconds(QuibHandle handle) {
     QuibBytes length = BASS_ChannelGetLength(handle, QUIB_POS_BYTE);
@@ -82,11 +55,25 @@ std::optional<int> ScrollBarMax(int count, int itemHeight, int listHeight) {
     return count - listHeight / itemHeight;
 }
 
-bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicInfo& r) {
-    struct stat st {};
-    if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    r.Size = FormatSize(static_cast<std::int64_t>(st.st_size), format);
+namespace {
+
+using Outcome = TrackMeasurement::Outcome;
+
+// The file is opened once: the audio library and every tag reader read that
+// one descriptor, and its size and time are the opened file's.
+Outcome Measure(const std::string& FileName, const NumberStyle& format, MusicInfo& r) {
+    FileSource file;
+    if (FileName.empty() || !file.Open(FileName)) {
+        // A regular file that does not open (no read permission) is one the
+        // library cannot open either: it leaves only its Size.
+        struct stat st {};
+        if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return Outcome::NoFile;
+        r.Size = FormatSize(static_cast<std::int64_t>(st.st_size), format);
+        return Outcome::Unopenable;
+    }
+    const auto bytes = static_cast<std::int64_t>(file.Size());
+    r.Size = FormatSize(bytes, format);
 
     // The stream is measured and freed before the tags are read: the library
     // starts decoding as soon as a stream exists, so every microsecond it
@@ -96,9 +83,9 @@ bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicI
     QuibBytes fileBytes = 0;
     std::string codec;
     {
-        MeasureStream stream(OpenStream(FileName, extension));
+        SourceStream stream(file, FileName, SourceStream::OpenerFor(extension));
         if (stream.Handle() == 0)
-            return false;
+            return Outcome::Unopenable;
         BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
         seconds = StreamSeconds(stream.Handle());
         codec = CodecName(stream.Handle());
@@ -106,17 +93,23 @@ bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicI
         if (fileBytes == QUIB_BYTES_ERROR)
             fileBytes = 0;
     }
-    LazyTagFields tags(FileName);
+    LazyTagFields tags(file, FileName);
     r.FileName = FileName;
-    r.Title = GetTrackTitle(FileName, tags);
+    r.Title = GetTrackTitle(FileName, file, tags);
     r.Format = GetFormatName(extension, codec);
     r.Time = FormatTime(WholeSeconds(seconds));
     r.BitRate = AverageBitRate(fileBytes, seconds);
     r.Album = tags.Get() ? tags.Get()->Album : std::string();
-    r.FileBytes = static_cast<std::int64_t>(st.st_size);
-    r.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    r.FileBytes = bytes;
+    r.ModifiedNs = file.ModifiedNs();
     r.Missing = false;
-    return true;
+    return Outcome::Measured;
+}
+
+} // namespace
+
+bool MeasureTrack(const std::string& FileName, const NumberStyle& format, MusicInfo& r) {
+    return Measure(FileName, format, r) == Outcome::Measured;
 }
 
 void AddTrack(PlayListModel& model, const std::string& FileName, int Index) {
@@ -132,10 +125,7 @@ void AddTrack(PlayListModel& model, const std::string& FileName, int Index) {
 
 TrackMeasurement MeasureTrack(const std::string& FileName, const NumberStyle& format) {
     TrackMeasurement m;
-    if (!FileExists(FileName))
-        return m;
-    m.outcome = MeasureTrack(FileName, format, m.record) ? TrackMeasurement::Outcome::Measured
-                                                         : TrackMeasurement::Outcome::Unopenable;
+    m.outcome = Measure(FileName, format, m.record);
     return m;
 }
 

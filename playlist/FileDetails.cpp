@@ -2,7 +2,9 @@
 
 #include "platform/audio/quibaudio.h"
 #include "playlist/AddTrack.h"
+#include "playlist/SourceStream.h"
 #include "playlist/TrackText.h"
+#include "tags/FileSource.h"
 #include "tags/Id3v1TagReader.h"
 #include "tags/OggVorbisTagReader.h"
 #include "tags/TagLibReader.h"
@@ -65,9 +67,9 @@ const char* CodecName(std::uint32_t ctype) {
 
 // TagLib first, for every field; the player's own readers fill a title and artist it left
 // empty (the Windows-1251 and broken tags they know).
-void ReadTags(FileDetails& d, const std::string& extension) {
+void ReadTags(FileDetails& d, FileSource& file, const std::string& extension) {
     TagLibReader tags;
-    if (tags.ReadFromFile(d.path)) {
+    if (tags.ReadFrom(file, d.path)) {
         const TagFields& f = tags.Fields;
         d.title = f.Title;
         d.artist = f.Artist;
@@ -83,19 +85,19 @@ void ReadTags(FileDetails& d, const std::string& extension) {
     try {
         if (extension == ".mp3") {
             Id3v1TagReader tag;
-            if (tag.ReadFromFile(d.path) && tag.Exists) {
+            if (tag.ReadFrom(file) && tag.Exists) {
                 d.title = tag.Title;
                 d.artist = tag.Artist;
             }
         } else if (extension == ".ogg") {
             OggVorbisTagReader ogg;
-            if (ogg.ReadFromFile(d.path) && ogg.Valid()) {
+            if (ogg.ReadFrom(file) && ogg.Valid()) {
                 d.title = ogg.Title;
                 d.artist = ogg.Artist;
             }
         } else if (extension == ".wma") {
             WmaTagReader wma;
-            if (wma.ReadFromFile(d.path) && wma.Valid) {
+            if (wma.ReadFrom(file) && wma.Valid) {
                 d.title = Utf16ToUtf8(wma.Title);
                 d.artist = Utf16ToUtf8(wma.Artist);
             }
@@ -105,18 +107,7 @@ void ReadTags(FileDetails& d, const std::string& extension) {
     }
 }
 
-void Measure(FileDetails& d, const std::string& extension) {
-    QuibHandle stream = 0;
-    if (extension == ".mp4" || extension == ".m4a")
-        stream = BASS_MP4_StreamCreateFile(0, d.path.c_str(), 0, 0, 0);
-    else if (extension == ".aac")
-        stream = BASS_AAC_StreamCreateFile(0, d.path.c_str(), 0, 0, 0);
-    else if (extension == ".wma")
-        stream = BASS_WMA_StreamCreateFile(0, d.path.c_str(), 0, 0, 0);
-    if (stream == 0)
-        stream = BASS_StreamCreateFile(0, d.path.c_str(), 0, 0, 0);
-    if (stream == 0)
-        return;
+void MeasureStream(FileDetails& d, QuibHandle stream) {
     d.decodable = true;
     QuibChannelInfo info{};
     BASS_ChannelGetInfo(stream, &info);
@@ -133,7 +124,42 @@ void Measure(FileDetails& d, const std::string& extension) {
     d.bitRate = info.bitrate > 0 ? static_cast<int>((info.bitrate + 500) / 1000)
                                  : AverageBitRate(static_cast<std::uint64_t>(d.bytes),
                                                   static_cast<float>(seconds));
-    BASS_StreamFree(stream);
+}
+
+// The opener the extension picks, then any other format when that one refuses the file.
+void Measure(FileDetails& d, const FileSource& file, const std::string& extension) {
+    const SourceStream::Opener own = SourceStream::OpenerFor(extension);
+    {
+        SourceStream stream(file, d.path, own);
+        if (stream.Handle() != 0) {
+            MeasureStream(d, stream.Handle());
+            return;
+        }
+    }
+    if (own == &BASS_StreamCreateFileUser)
+        return;
+    SourceStream any(file, d.path, &BASS_StreamCreateFileUser);
+    if (any.Handle() != 0)
+        MeasureStream(d, any.Handle());
+}
+
+// Whole seconds, rounded down also before 1970.
+std::time_t FloorSeconds(std::int64_t ns) {
+    constexpr std::int64_t kSecond = 1000000000;
+    return static_cast<std::time_t>(ns / kSecond - (ns % kSecond < 0 ? 1 : 0));
+}
+
+void TakeFileFacts(FileDetails& d, std::int64_t bytes, std::time_t modified) {
+    d.exists = true;
+    d.bytes = bytes;
+    std::tm local{};
+    if (::localtime_r(&modified, &local)) {
+        char text[32];
+        if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) > 0)
+            d.modified = text;
+    }
+    const std::string extension = LowerAscii(FileExtension(d.path));
+    d.format = extension.size() > 1 ? UpperAscii(extension.substr(1)) : std::string();
 }
 
 } // namespace
@@ -141,22 +167,22 @@ void Measure(FileDetails& d, const std::string& extension) {
 FileDetails ReadFileDetails(const std::string& path) {
     FileDetails d;
     d.path = path;
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.empty())
         return d;
-    d.exists = true;
-    d.bytes = static_cast<std::int64_t>(st.st_size);
-    std::tm local{};
-    const std::time_t when = st.st_mtime;
-    if (::localtime_r(&when, &local)) {
-        char text[32];
-        if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) > 0)
-            d.modified = text;
+    // One open: TagLib, the own readers and the audio library read the same descriptor.
+    FileSource file;
+    if (!file.Open(path)) {
+        // A regular file that does not open shows its size and time, nothing read from it.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            TakeFileFacts(d, static_cast<std::int64_t>(st.st_size), st.st_mtime);
+        return d;
     }
+    TakeFileFacts(d, static_cast<std::int64_t>(file.Size()),
+                  FloorSeconds(file.ModifiedNs()));
     const std::string extension = LowerAscii(FileExtension(path));
-    d.format = extension.size() > 1 ? UpperAscii(extension.substr(1)) : std::string();
-    ReadTags(d, extension);
-    Measure(d, extension);
+    ReadTags(d, file, extension);
+    Measure(d, file, extension);
     return d;
 }
 

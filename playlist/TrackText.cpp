@@ -1,5 +1,6 @@
 #include "playlist/TrackText.h"
 
+#include "tags/FileSource.h"
 #include "tags/Id3v1TagReader.h"
 #include "tags/OggVorbisTagReader.h"
 #include "tags/Rounding.h"
@@ -53,9 +54,9 @@ const std::string& Uncut(const std::string& id3v1Text, const std::string& longer
     return cutFromLonger ? longer : id3v1Text;
 }
 
-std::optional<std::string> Mp3Title(const std::string& fileName, LazyTagFields& tags) {
+std::optional<std::string> Mp3Title(ByteSource& file, LazyTagFields& tags) {
     Id3v1TagReader tag;
-    if (!tag.ReadFromFile(fileName) || !tag.Exists)
+    if (!tag.ReadFrom(file) || !tag.Exists)
         return std::nullopt;
     if (!MayBeCut(tag.Artist) && !MayBeCut(tag.Title))
         return Joined(tag.Artist, tag.Title);
@@ -65,22 +66,21 @@ std::optional<std::string> Mp3Title(const std::string& fileName, LazyTagFields& 
     return Joined(Uncut(tag.Artist, other->Artist), Uncut(tag.Title, other->Title));
 }
 
-std::optional<std::string> OggTitle(const std::string& fileName) {
+std::optional<std::string> OggTitle(ByteSource& file) {
     OggVorbisTagReader ogg;
     try {
-        if (!ogg.ReadFromFile(fileName) || !ogg.Valid())
+        if (!ogg.ReadFrom(file) || !ogg.Valid())
             return std::nullopt;
     } catch (const std::exception&) {
-        // The file went away between the existence check and the read; a
-        // reader's failure gives the file-name title.
+        // A reader's failure gives the file-name title.
         return std::nullopt;
     }
     return Joined(ogg.Artist, ogg.Title);
 }
 
-std::optional<std::string> WmaTitle(const std::string& fileName) {
+std::optional<std::string> WmaTitle(ByteSource& file) {
     WmaTagReader wma;
-    if (!wma.ReadFromFile(fileName) || !wma.Valid)
+    if (!wma.ReadFrom(file) || !wma.Valid)
         return std::nullopt;
     if (wma.Artist.empty() && wma.Title.empty())
         return std::nullopt;
@@ -89,14 +89,14 @@ std::optional<std::string> WmaTitle(const std::string& fileName) {
 
 // The title from the player's own readers of .mp3, .ogg and .wma files;
 // nothing where they find no tag (or for any other extension).
-std::optional<std::string> OwnReaderTitle(const std::string& fileName, const std::string& extension,
+std::optional<std::string> OwnReaderTitle(ByteSource& file, const std::string& extension,
                                           LazyTagFields& tags) {
     if (extension == ".mp3")
-        return Mp3Title(fileName, tags);
+        return Mp3Title(file, tags);
     if (extension == ".ogg")
-        return OggTitle(fileName);
+        return OggTitle(file);
     if (extension == ".wma")
-        return WmaTitle(fileName);
+        return WmaTitle(file);
     return std::nullopt;
 }
 
@@ -125,14 +125,17 @@ int RoundedKHz(std::int64_t hz) {
 } // namespace
 
 std::string GetTrackTitle(const std::string& fileName) {
-    LazyTagFields tags(fileName);
-    return GetTrackTitle(fileName, tags);
-}
-
-std::string GetTrackTitle(const std::string& fileName, LazyTagFields& tags) {
     if (!FileExists(fileName))
         return {};
-    if (auto own = OwnReaderTitle(fileName, FileExtension(fileName), tags))
+    FileSource file;
+    if (!file.Open(fileName))
+        return ShownName(fileName); // no tag can be read
+    LazyTagFields tags(file, fileName);
+    return GetTrackTitle(fileName, file, tags);
+}
+
+std::string GetTrackTitle(const std::string& fileName, ByteSource& file, LazyTagFields& tags) {
+    if (auto own = OwnReaderTitle(file, FileExtension(fileName), tags))
         return *own;
     if (const TagFields* fields = tags.Get())
         if (auto joined = Joined(fields->Artist, fields->Title))

@@ -3,6 +3,7 @@
 #include "platform/os/FileName.h"
 #include "playlist/MusicInfo.h"
 #include "playlist/NumberStyle.h"
+#include "tags/ByteSource.h"
 #include "tags/LazyTagFields.h"
 
 #include <cstdint>
@@ -21,9 +22,10 @@ using os::FileExtension;
 // own tags; an ID3v1 text cut at 30 characters gives way to the longer text
 // it was cut from. Without tags: the bare name. "" for a missing file.
 std::string GetTrackTitle(const std::string& fileName);
-// The same with the file's TagLib fields read at most once, for a caller
-// that wants more of them.
-std::string GetTrackTitle(const std::string& fileName, LazyTagFields& tags);
+// The same read through `file`, that file already open (every reader reads
+// through it; nothing is opened), with its TagLib fields read at most once
+// through `tags`, for a caller that wants more of them.
+std::string GetTrackTitle(const std::string& fileName, ByteSource& file, LazyTagFields& tags);
 // "MP3", "MP4", "WAV", "WMA", "OGG" for those extensions; for every other one
 // the audio library's codec name ("FLAC", "Opus", "AAC", ...), or
 // ".::None::." without one.

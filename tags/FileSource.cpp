@@ -24,6 +24,7 @@ bool FileSource::Open(const std::string& fileName) {
     }
     fd_ = std::move(fd);
     size_ = static_cast<std::uint64_t>(st.st_size);
+    modifiedNs_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     block_.clear();
     blockStart_ = 0;
     return true;

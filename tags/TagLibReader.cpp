@@ -204,6 +204,11 @@ bool TagLibReader::ReadFromFile(const std::string& fileName) {
     return file.Open(fileName) && ReadThrough(file, fileName, Fields);
 }
 
+bool TagLibReader::ReadFrom(ByteSource& source, const std::string& name) {
+    Fields = {};
+    return ReadThrough(source, name, Fields);
+}
+
 bool TagLibReader::ReadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
     Fields = {};
     MemorySource memory(bytes);

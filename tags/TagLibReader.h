@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/ByteSource.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,6 +39,9 @@ public:
     bool ReadFromFile(const std::string& fileName);
     // The same over bytes in memory; name only lends its extension.
     bool ReadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
+    // The same through a source opened elsewhere (a file being measured), read
+    // from wherever it stands; name only lends its extension.
+    bool ReadFrom(ByteSource& source, const std::string& name);
 
     TagFields Fields;
 };

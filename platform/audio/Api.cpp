@@ -43,6 +43,22 @@ QuibHandle BASS_WMA_StreamCreateFile(QuibBool mem, const void* file, QuibBytes o
                                      QuibBytes length, uint32_t) {
     return Library::Instance().CreateStream(mem, file, offset, length, OpenerKind::Wma);
 }
+QuibHandle BASS_StreamCreateFileUser(uint32_t system, uint32_t, const QuibFileProcs* procs,
+                                     void* user) {
+    return Library::Instance().CreateUserStream(system, procs, user, OpenerKind::Any);
+}
+QuibHandle BASS_AAC_StreamCreateFileUser(uint32_t system, uint32_t, const QuibFileProcs* procs,
+                                         void* user) {
+    return Library::Instance().CreateUserStream(system, procs, user, OpenerKind::Aac);
+}
+QuibHandle BASS_MP4_StreamCreateFileUser(uint32_t system, uint32_t, const QuibFileProcs* procs,
+                                         void* user) {
+    return Library::Instance().CreateUserStream(system, procs, user, OpenerKind::Mp4);
+}
+QuibHandle BASS_WMA_StreamCreateFileUser(uint32_t system, uint32_t, const QuibFileProcs* procs,
+                                         void* user) {
+    return Library::Instance().CreateUserStream(system, procs, user, OpenerKind::Wma);
+}
 QuibHandle QuibAudio_StreamCreateURL(const char* url, uint32_t) {
     return Library::Instance().CreateUrlStream(url);
 }

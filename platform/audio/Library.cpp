@@ -1,6 +1,7 @@
 #include "platform/audio/Library.h"
 
 #include "platform/audio/LastError.h"
+#include "platform/audio/ProcsInput.h"
 #include "platform/audio/PulseOutput.h"
 #include "platform/audio/SdlOutput.h"
 
@@ -227,6 +228,35 @@ QuibHandle Library::CreateStream(bool mem, const void* file, QuibBytes offset, Q
     }
     std::string error;
     std::unique_ptr<Stream> stream = Stream::Open(static_cast<const char*>(file), kind, error);
+    if (!stream) {
+        SetLastError(error);
+        return 0;
+    }
+    return AddStream(std::move(stream));
+}
+
+QuibHandle Library::CreateUserStream(uint32_t system, const QuibFileProcs* procs, void* user,
+                                     OpenerKind kind) {
+    ClearLastError();
+    std::string error;
+    std::unique_ptr<ByteInput> input = OpenProcsInput(procs, user, error);
+    if (!input) {
+        SetLastError(error);
+        return 0;
+    }
+    // From here on a failure closes the reader by dropping the input.
+    if (system != QUIB_STREAMFILE_NOBUFFER) {
+        SetLastError("only unbuffered file procs are supported");
+        return 0;
+    }
+    {
+        std::lock_guard lock(api_);
+        if (!device_) {
+            SetLastError("the audio library is not initialised");
+            return 0;
+        }
+    }
+    std::unique_ptr<Stream> stream = Stream::Open(std::move(input), kind, error);
     if (!stream) {
         SetLastError(error);
         return 0;

@@ -41,6 +41,10 @@ public:
 
     QuibHandle CreateStream(bool mem, const void* file, QuibBytes offset, QuibBytes length,
                             OpenerKind kind);
+    // A stream over the caller's reader (BASS_StreamCreateFileUser); the procs' close runs
+    // once on every path.
+    QuibHandle CreateUserStream(uint32_t system, const QuibFileProcs* procs, void* user,
+                                OpenerKind kind);
     // A network stream (NetSource); connects on a thread of its own.
     QuibHandle CreateUrlStream(const char* url);
     uint32_t NetStatus(QuibHandle h, char* reason, uint32_t size);

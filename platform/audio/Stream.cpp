@@ -50,6 +50,14 @@ std::unique_ptr<Stream> Stream::Open(const std::string& path, OpenerKind kind, s
     return FromSource(media.facts, std::move(media.source), error);
 }
 
+std::unique_ptr<Stream> Stream::Open(std::unique_ptr<ByteInput> input, OpenerKind kind,
+                                     std::string& error) {
+    OpenedMedia media = OpenMedia(std::move(input), kind, error);
+    if (!media.source)
+        return nullptr;
+    return FromSource(media.facts, std::move(media.source), error);
+}
+
 std::unique_ptr<Stream> Stream::FromSource(const MediaFacts& facts,
                                            std::unique_ptr<FrameSource> source,
                                            std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/ByteInput.h"
 #include "platform/audio/ChunkQueue.h"
 #include "platform/audio/ChunkSignal.h"
 #include "platform/audio/FrameSource.h"
@@ -67,6 +68,9 @@ struct SyncEntry {
 class Stream {
 public:
     static std::unique_ptr<Stream> Open(const std::string& path, OpenerKind kind,
+                                        std::string& error);
+    // The same over bytes from `input`, consumed either way.
+    static std::unique_ptr<Stream> Open(std::unique_ptr<ByteInput> input, OpenerKind kind,
                                         std::string& error);
     // A stream of another source, described by `facts` (rate, channels,
     // length); nullptr with `error` set when its frames cannot be converted

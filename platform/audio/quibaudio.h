@@ -133,6 +133,51 @@ QUIBAUDIO_API QuibHandle BASS_MP4_StreamCreateFile(QuibBool mem, const void* fil
                                                    QuibBytes length, uint32_t flags);
 QUIBAUDIO_API QuibHandle BASS_WMA_StreamCreateFile(QuibBool mem, const void* file, QuibBytes offset,
                                                    QuibBytes length, uint32_t flags);
+
+/* Openers over the caller's own reader, one for each opener above: the
+ * library reads the medium only through the procs and opens nothing by name.
+ * The reader is at the medium's start when the call is made.
+ *   read(buffer, length, user): up to length bytes from the current position
+ *     into buffer, moving the position past them; returns the count (0 at the
+ *     end) or -1 for a read error. A count above length, or any other
+ *     negative value, is taken as a read error (and the position as lost: the
+ *     next read seeks first). Required.
+ *   seek(offset, user): moves the position to offset bytes from the start;
+ *     nonzero on success. A failed seek fails the read that needed it. NULL:
+ *     the medium can only be read from the start on, without going back.
+ *   length(user): the medium's size in bytes, or -1 when unknown (any
+ *     negative value means unknown; NULL too). Asked once, during the call.
+ *   close(user): the library is done with the reader (NULL: nothing to do).
+ *     Called exactly once for every call given procs: before the call
+ *     returns 0 when it fails (refused arguments included), else when the
+ *     stream is freed (BASS_StreamFree, BASS_Free), after its last read.
+ *   name: what the medium is called, a path or a bare "song.mp3" (NULL or ""
+ *     for nothing): its extension hints at the format, as a file name does.
+ * The procs struct is copied; user is passed back untouched. Reads and seeks
+ * come from the calling thread during the call and afterwards from one thread
+ * of the library, never two at once; they may block (a slow disk), but a
+ * proc must not free its own stream. system must be QUIB_STREAMFILE_NOBUFFER;
+ * flags are ignored. 0 on failure. */
+#define QUIB_STREAMFILE_NOBUFFER 0
+typedef void QuibFileCloseProc(void* user);
+typedef int64_t QuibFileLengthProc(void* user);
+typedef int64_t QuibFileReadProc(void* buffer, uint32_t length, void* user);
+typedef QuibBool QuibFileSeekProc(uint64_t offset, void* user);
+typedef struct QuibFileProcs {
+    QuibFileCloseProc* close;
+    QuibFileLengthProc* length;
+    QuibFileReadProc* read;
+    QuibFileSeekProc* seek;
+    const char* name;
+} QuibFileProcs;
+QUIBAUDIO_API QuibHandle BASS_StreamCreateFileUser(uint32_t system, uint32_t flags,
+                                                   const QuibFileProcs* procs, void* user);
+QUIBAUDIO_API QuibHandle BASS_AAC_StreamCreateFileUser(uint32_t system, uint32_t flags,
+                                                       const QuibFileProcs* procs, void* user);
+QUIBAUDIO_API QuibHandle BASS_MP4_StreamCreateFileUser(uint32_t system, uint32_t flags,
+                                                       const QuibFileProcs* procs, void* user);
+QUIBAUDIO_API QuibHandle BASS_WMA_StreamCreateFileUser(uint32_t system, uint32_t flags,
+                                                       const QuibFileProcs* procs, void* user);
 /* Safe while the stream plays; its syncs do not run afterwards. */
 QUIBAUDIO_API QuibBool BASS_StreamFree(QuibHandle handle);
 
@@ -191,7 +236,8 @@ QUIBAUDIO_API QuibBool BASS_ChannelGetInfo(QuibHandle handle, QuibChannelInfo* i
  * (nothing is written when name is NULL or size 0). Returns the name's full
  * length without the NUL; 0 for an unknown handle. */
 QUIBAUDIO_API uint32_t QuibAudio_ChannelGetCodecName(QuibHandle handle, char* name, uint32_t size);
-/* mode QUIB_FILEPOS_END: the file's length in bytes. */
+/* mode QUIB_FILEPOS_END: the file's length in bytes (0 for a reader of
+ * unknown length). */
 QUIBAUDIO_API QuibBytes BASS_StreamGetFilePosition(QuibHandle handle, uint32_t mode);
 
 /* Real output devices. QuibAudio_DeviceCount lists them afresh and gives how
