@@ -178,8 +178,7 @@ FileDetails ReadFileDetails(const std::string& path) {
             TakeFileFacts(d, static_cast<std::int64_t>(st.st_size), st.st_mtime);
         return d;
     }
-    TakeFileFacts(d, static_cast<std::int64_t>(file.Size()),
-                  FloorSeconds(file.ModifiedNs()));
+    TakeFileFacts(d, static_cast<std::int64_t>(file.Size()), FloorSeconds(file.ModifiedNs()));
     const std::string extension = LowerAscii(FileExtension(path));
     ReadTags(d, file, extension);
     Measure(d, file, extension);

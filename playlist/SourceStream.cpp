@@ -37,8 +37,7 @@ int64_t SourceStream::Length(void* self) {
 int64_t SourceStream::Read(void* buffer, uint32_t length, void* opaque) {
     auto* self = static_cast<SourceStream*>(opaque);
     for (;;) {
-        const ssize_t got =
-            ::pread(self->fd_, buffer, length, static_cast<off_t>(self->position_));
+        const ssize_t got = ::pread(self->fd_, buffer, length, static_cast<off_t>(self->position_));
         if (got >= 0) {
             self->position_ += static_cast<std::uint64_t>(got);
             return got;
