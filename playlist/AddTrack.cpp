@@ -75,24 +75,23 @@ Outcome Measure(const std::string& FileName, const NumberStyle& format, MusicInf
     const auto bytes = static_cast<std::int64_t>(file.Size());
     r.Size = FormatSize(bytes, format);
 
-    // The stream is measured and freed before the tags are read: the library
-    // starts decoding as soon as a stream exists, so every microsecond it
-    // lives costs decoding work that is thrown away.
+    // The stream lives until the tags have been read: it decodes nothing
+    // before a play, and freeing its buffers (the demuxer's, some 250 KiB)
+    // before the tag readers and the record's texts are allocated let each
+    // measuring thread's heap hand that memory back and fault it in again
+    // for the next file (~9 more page faults a file, a 1000-file drop ~20 %
+    // slower). The stream's reads are its own preads, apart from the tag
+    // readers' block (SourceStream.h).
     const std::string extension = FileExtension(FileName);
-    float seconds = 0;
-    QuibBytes fileBytes = 0;
-    std::string codec;
-    {
-        SourceStream stream(file, FileName, SourceStream::OpenerFor(extension));
-        if (stream.Handle() == 0)
-            return Outcome::Unopenable;
-        BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
-        seconds = StreamSeconds(stream.Handle());
-        codec = CodecName(stream.Handle());
-        fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
-        if (fileBytes == QUIB_BYTES_ERROR)
-            fileBytes = 0;
-    }
+    SourceStream stream(file, FileName, SourceStream::OpenerFor(extension));
+    if (stream.Handle() == 0)
+        return Outcome::Unopenable;
+    BASS_ChannelGetInfo(stream.Handle(), &r.ChannelInfo);
+    const float seconds = StreamSeconds(stream.Handle());
+    const std::string codec = CodecName(stream.Handle());
+    QuibBytes fileBytes = BASS_StreamGetFilePosition(stream.Handle(), QUIB_FILEPOS_END);
+    if (fileBytes == QUIB_BYTES_ERROR)
+        fileBytes = 0;
     LazyTagFields tags(file, FileName);
     r.FileName = FileName;
     r.Title = GetTrackTitle(FileName, file, tags);
