@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QIcon>
@@ -203,6 +204,15 @@ void Application::NoteEntered(Control* control) {
 void Application::NoteLeft(Control* control) {
     if (hovered_ == control)
         hovered_ = control->Parent();
+}
+
+void Application::HoverFromPointer() {
+    hovered_ = nullptr;
+    for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w != nullptr; w = w->parentWidget())
+        if (auto* widget = dynamic_cast<ControlWidget*>(w); widget && !widget->Orphaned()) {
+            hovered_ = &widget->Owner();
+            return;
+        }
 }
 
 void Application::ControlGone(Control* control) {

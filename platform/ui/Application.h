@@ -74,6 +74,9 @@ public:
     void NoteEntered(Control* control);
     void NoteLeft(Control* control);
     void ControlGone(Control* control);
+    // After a modal loop (a menu, a dialog) the window system may not have told the control
+    // the pointer was over that it left: what is under the pointer is asked instead.
+    void HoverFromPointer();
 
 private:
     class QtApp;

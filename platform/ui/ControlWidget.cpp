@@ -102,6 +102,9 @@ bool ControlWidget::event(QEvent* e) {
     }
     if (e->type() == QEvent::WindowStateChange && !orphaned_)
         NoteWindowState(static_cast<QWindowStateChangeEvent*>(e)->oldState());
+    if (e->type() == QEvent::WindowUnblocked && isWindow() && !orphaned_)
+        if (Application* app = Application::Current())
+            app->HoverFromPointer(); // a modal dialog has closed
     return QWidget::event(e);
 }
 
@@ -206,6 +209,10 @@ void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
     if (orphaned_)
         return;
     const MouseEvent m = ToMouseEvent(e);
+    // A move tells what the pointer is over also where no enter came (after a modal loop).
+    if (e->buttons() == Qt::NoButton && rect().contains(e->position().toPoint()))
+        if (Application* app = Application::Current())
+            app->NoteEntered(&owner_);
     SyncFromPointer(owner_, m.pos, m.screenPos);
     owner_.MouseMove(m);
 }

@@ -26,6 +26,7 @@ public:
     bool TopLevel() const { return topLevel_; }
     // The control is being destroyed: from now on no event reaches it.
     void Orphan() { orphaned_ = true; }
+    bool Orphaned() const { return orphaned_; }
     // Inside one of its own event handlers (a handler may destroy the control).
     bool Busy() const { return busy_ > 0; }
 

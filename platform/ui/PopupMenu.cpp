@@ -1,5 +1,6 @@
 #include "platform/ui/PopupMenu.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/MenuWidget.h"
 #include "platform/ui/QtConvert.h"
 
@@ -34,6 +35,8 @@ void PopupMenu::Popup(gfx::Point p) {
         loop.exec();
     widget_ = nullptr;
     widget.hide();
+    if (Application* app = Application::Current())
+        app->HoverFromPointer();
     if (MenuItem* chosen = widget.Chosen())
         chosen->Click();
 }

@@ -7,8 +7,12 @@
 #include "platform/ui/MenuWidget.h"
 #include "playlist/AdvanceRules.h"
 #include "playlist/PlayListPersistence.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/logic/FrameStrip.h"
 #include "tests/playlist/PlayListWindowSupport.h"
 
+#include <QCursor>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -488,6 +492,59 @@ TEST_F(PlayListCommandsTest, PlaylistFilesAreSavedLoadedAndTheirMissingEntriesGr
     };
     Choose("PlsManBtn", "SaveXspf");
     EXPECT_EQ(told, (std::vector<std::string>{"Плейлист не сохранён"})) << "a failure is told";
+}
+
+// The ADD button's click runs its menu and maybe the open dialog; the pointer leaves the button
+// meanwhile and the window system need not say so. Afterwards the button shows where the
+// pointer is.
+TEST_F(PlayListCommandsTest, TheAddButtonShowsWhereThePointerIsAfterItsMenuAndDialog) {
+    auto& add = static_cast<SkinButton&>(Button("AddBtn"));
+    const FrameStrip frames = FrameStrip::Of(add.Strip(), add.FrameCount());
+    const auto shows = [&](int frame) {
+        return add.Picture() == frames.CopyFrame(add.Strip(), frame);
+    };
+    const QPoint away = window->Widget().window()->geometry().bottomRight() + QPoint(40, 40);
+    host.duringOpenFiles = [&] {
+        QDialog dialog;
+        QTimer::singleShot(0, [&] {
+            QCursor::setPos(away); // the window under the dialog hears nothing of it
+            App().ProcessMessages();
+            dialog.reject();
+        });
+        dialog.exec();
+    };
+    struct Case {
+        const char* entry; // nothing: the menu is closed
+        int openFiles;
+    };
+    for (const Case c : {Case{nullptr, 0}, Case{"AddMenu0", 1}}) {
+        SCOPED_TRACE(c.entry ? c.entry : "closed");
+        QCursor::setPos(add.Widget().mapToGlobal(QPoint(5, 5)));
+        Move(List(), 50, 50);
+        Move(add, 5, 5);
+        App().ProcessMessages();
+        App().RunIdleStep();
+        ASSERT_TRUE(shows(frames.HoverFrame(false)));
+        SkinPopupMenu& popup = *window->MenuOfButton("AddBtn");
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < popup.Count(); ++i)
+                if (c.entry && popup.Item(i).Name() == c.entry) {
+                    const gfx::Rect r = popup.ItemRect(i);
+                    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    QTest::mouseMove(popup.OpenWidget(), at);
+                    QTest::mouseClick(popup.OpenWidget(), Qt::LeftButton, {}, at);
+                    return;
+                }
+            QCursor::setPos(away);
+            popup.CloseMenu();
+        });
+        host.openFiles = 0;
+        Click(add, 5, 5);
+        App().ProcessMessages();
+        App().RunIdleStep();
+        EXPECT_EQ(host.openFiles, c.openFiles);
+        EXPECT_TRUE(shows(frames.NormalFrame(false))) << "still the hover frame";
+    }
 }
 
 TEST_F(PlayListCommandsTest, TheFileMenuAndTheRowOptions) {

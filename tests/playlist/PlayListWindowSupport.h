@@ -158,7 +158,11 @@ public:
         return key.key == ui::Key::Space || key.key == ui::Key::Letter;
     }
 
-    void OpenFiles() override { ++openFiles; }
+    void OpenFiles() override {
+        ++openFiles;
+        if (duringOpenFiles)
+            duringOpenFiles();
+    }
     void OpenFolder() override { ++openFolder; }
     void ShowFileInfo(int row) override { infoRows.push_back(row); }
 
@@ -172,6 +176,7 @@ public:
     void WaitRampStep() override {}
 
     gfx::Rect bounds = gfx::Rect::FromSize(-3000, -3000, 291, 135); // out of docking reach
+    std::function<void()> duringOpenFiles;                          // stands for the open dialog
     std::vector<InfoBarLine> infoBar;
     std::vector<std::string> played;
     std::vector<ui::KeyEvent> playerKeys;
