@@ -15,6 +15,7 @@ public:
     gfx::Rect MainWindowBounds() const override;
     void SetInfoBar(int position, const std::string& text, int position2) override;
     bool PlayFile(const std::string& fileName) override;
+    bool TrackGoingOn() const override { return !form_.StreamFinished(); }
     bool PlayerKey(const ui::KeyEvent& key) override { return form_.PlayerKey(key); }
     // The main window's own commands: its several-file dialog, its folder intake and its
     // file-information window (which asks the playlist window for the selected row).

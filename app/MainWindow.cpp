@@ -495,6 +495,7 @@ void MainWindow::TrackEnded(QuibHandle channel) {
     if (channel == 0 || channel != player_.Channel)
         return;
     if (!quib::TrackEnded(model_)) {
+        RepaintCurrentList(); // the run is over: the remaining time counts from where play starts
         HandleSleepEvent(sleep_.PlaylistEnded());
         return;
     }

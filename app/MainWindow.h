@@ -90,6 +90,8 @@ public:
     // the shell writes the configuration from it.
     void SetSaveConfig(std::function<void()> saveConfig);
 
+    // No track, or the track played to its end: play starts a row again.
+    bool StreamFinished() const;
     // The forwarded command line of a second instance: its first character (the sender's
     // space) is dropped and the rest, whole, names the one file to play.
     void OpenForwardedFile(const std::string& text);
@@ -294,7 +296,6 @@ private:
     void ReplaceCurrentPlayList(const std::string& path);
     void SetSwitch(const char* name, bool on, bool current);
     void PlaySelectedOrCurrent();
-    bool StreamFinished() const;
     void BuildSubmenus();
     void BuildRadio();
     void ShowStationStatus();

@@ -18,6 +18,9 @@ public:
     virtual void SetInfoBar(int position, const std::string& text, int position2) = 0;
     // Opens and plays a file through the player; the caller has set CurrentTrack to its item.
     virtual bool PlayFile(const std::string& fileName) = 0;
+    // Whether the player holds a track not yet played to its end (playing, paused or stopped
+    // at its start): play goes on with it rather than starting a row.
+    virtual bool TrackGoingOn() const { return false; }
     // The player's keys, which work in both windows: runs the key's command and returns
     // true, or returns false for a key the player leaves alone.
     virtual bool PlayerKey(const ui::KeyEvent&) { return false; }

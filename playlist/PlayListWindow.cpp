@@ -331,6 +331,7 @@ void PlayListWindow::SetUpList(SkinListBox& list) {
     list.OnSelect = [this](ui::ListBox&) {
         hiddenSelection_.clear();
         hiddenFocus_ = -1;
+        UpdateTotalTime(); // while no track goes on, play starts from the selected row
     };
     list.OnDragOver = [this](ui::ListBox& box, gfx::Point pos, bool&) { ListDragOver(box, pos); };
     list.OnDragDrop = [this](ui::ListBox& box, gfx::Point pos) { ListDragDrop(box, pos); };
@@ -482,6 +483,7 @@ void PlayListWindow::PlayRow(int row) {
     mainWindow_.SetInfoBar(0, text, -(7 * CountCodePoints(text) + 40));
     mainWindow_.PlayFile(record.FileName);
     list->Invalidate();
+    UpdateTotalTime();
 }
 
 void PlayListWindow::TabChanged() {
@@ -527,6 +529,7 @@ void PlayListWindow::SelectRow(int row) {
         SyncScrollBar(*list);
         list->Repaint();
     }
+    UpdateTotalTime();
 }
 
 void PlayListWindow::RepaintCurrentList() {

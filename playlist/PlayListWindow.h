@@ -189,6 +189,7 @@ private:
     void RunSearch();
     void FinishRename(bool keep);
     void UpdateTotalTime();
+    int RemainingFromRow();
     void PlaceFields();
     void PlaySelectedRow();
     void ListDragOver(ui::ListBox& list, gfx::Point pos);

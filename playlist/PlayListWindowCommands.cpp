@@ -296,7 +296,24 @@ void PlayListWindow::ApplyOptions() {
     ListChanged({});
 }
 
-// "Осталось 12:30 из 1:02:03": the rows from the current one to the end, and the whole list.
+// The row play goes on from: the current one while its track goes on; else the row play would
+// start, as the main window chooses it (the selected row, else the current one, else the
+// first). A playlist other than the playing one remains whole while its track goes on.
+int PlayListWindow::RemainingFromRow() {
+    const PlayListModel& model = state_.model;
+    const bool playingHere = model.PlayingPlayList == model.CurrentPlayList();
+    if (mainWindow_.TrackGoingOn())
+        return playingHere ? model.CurrentTrack : 0;
+    const int selected = SelectedRow();
+    if (selected >= 0 && selected < model.Count())
+        return selected;
+    return playingHere && model.CurrentTrack >= 0 && model.CurrentTrack < model.Count()
+               ? model.CurrentTrack
+               : 0;
+}
+
+// "Осталось 12:30 из 1:02:03": the rows from the one play goes on from to the end (whole:
+// the line follows the list, not the clock), and the whole list.
 void PlayListWindow::UpdateTotalTime() {
     if (!totalTime_)
         return;
@@ -307,11 +324,11 @@ void PlayListWindow::UpdateTotalTime() {
     }
     const PlayListModel& model = state_.model;
     long long total = 0, left = 0;
-    const bool playingHere = model.PlayingPlayList == model.CurrentPlayList();
+    const int from = RemainingFromRow();
     for (int i = 0; i < model.Count(); ++i) {
         const int seconds = std::max(0, SecondsOfTime(model.CurrentItem(i).Time));
         total += seconds;
-        if (!playingHere || i >= model.CurrentTrack)
+        if (i >= from)
             left += seconds;
     }
     totalText_ = std::string(i18n::Tr("Осталось")) + " " + HoursText(left) + " " + i18n::Tr("из") +

@@ -547,6 +547,34 @@ TEST_F(PlayListCommandsTest, TheAddButtonShowsWhereThePointerIsAfterItsMenuAndDi
     }
 }
 
+// "Осталось … из …" counts from the row play goes on from, so that pressing play leaves it as
+// it is: the current row while its track goes on, else the row play would start.
+TEST_F(PlayListCommandsTest, TheRemainingTimeCountsFromTheRowPlayGoesOnFrom) {
+    DropFiles(List(), {kMedia + "half.wav", kMedia + "ten-four.wav", kMedia + "ten-five.wav"});
+    Choose("PlsOptBtn", "ShowTotal");
+    std::vector<std::string> lines;
+    const auto note = [&] {
+        App().ProcessMessages();
+        lines.push_back(window->TotalTimeText());
+    };
+    ClickRow(2); // stopped, nothing played: play would start the selected row
+    note();
+    DoubleClick(List(), 50, Row(2).y()); // plays it
+    note();
+    ClickRow(0); // a click while it plays changes nothing
+    note();
+    host.trackEnded = true; // the last track has played to its end
+    state->model.CurrentTrack = 3;
+    window->RepaintCurrentList();
+    note(); // play starts the selected row 0: all of the list
+    ClickRow(1);
+    note();
+    const std::string all = "из 00:24";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Осталось 00:11 " + all, "Осталось 00:11 " + all,
+                                               "Осталось 00:11 " + all, "Осталось 00:24 " + all,
+                                               "Осталось 00:21 " + all}));
+}
+
 TEST_F(PlayListCommandsTest, TheFileMenuAndTheRowOptions) {
     DropFiles(List(), {kMedia + "half.wav", kMedia + "ten-four.wav", kMedia + "ten-five.wav"});
     ClickRow(1);
@@ -572,7 +600,7 @@ TEST_F(PlayListCommandsTest, TheFileMenuAndTheRowOptions) {
     EXPECT_EQ(List().ItemHeight(), 15);
     EXPECT_EQ(window->MenuOfButton("PlsOptBtn")->Item(0).Caption(), "✓ Мелкий шрифт");
     EXPECT_TRUE(window->TotalTimeText().empty());
-    state->model.CurrentTrack = 1;
+    ClickRow(1); // stopped: play would start there
     Choose("PlsOptBtn", "ShowTotal");
     EXPECT_EQ(window->TotalTimeText(), "Осталось 00:21 из 00:24");
     const ui::Control& total = *window->FindControl("TotalTime");

@@ -153,6 +153,7 @@ public:
         played.push_back(fileName);
         return engine_.PlayFile(fileName);
     }
+    bool TrackGoingOn() const override { return state_.player.Channel != 0 && !trackEnded; }
     bool PlayerKey(const ui::KeyEvent& key) override {
         playerKeys.push_back(key);
         return key.key == ui::Key::Space || key.key == ui::Key::Letter;
@@ -177,6 +178,7 @@ public:
 
     gfx::Rect bounds = gfx::Rect::FromSize(-3000, -3000, 291, 135); // out of docking reach
     std::function<void()> duringOpenFiles;                          // stands for the open dialog
+    bool trackEnded = false;                                        // the track played to its end
     std::vector<InfoBarLine> infoBar;
     std::vector<std::string> played;
     std::vector<ui::KeyEvent> playerKeys;
