@@ -38,15 +38,23 @@ pactl set-default-sink nullsink
 
 # The null sink may start a new client's stream a second or more late, so
 # the tone plays 3 s and the check asks only for some sound, then silence.
-# It plays straight, with a jump halfway, and started at the end of another
-# stream (as a player starts its next track).
-for seek in "" 5 "$build/test-media/tone-440-2s.wav"; do
-  parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
+# It plays straight, with a jump halfway, started at the end of another
+# stream (as a player starts its next track), at half the volume from
+# halfway, and silenced for half a second.
+for option in "" seek=5 "after=$build/test-media/tone-440-2s.wav" halve mute; do
+  # A recorder asking for 20 ms makes the sink run at 20 ms, so the monitor holds little
+  # that a flush takes back and positions can be checked exactly; the next track's start
+  # is checked at the sink period the output gets without one (about 120 ms).
+  latency=20
+  case $option in after=*) latency=200 ;; esac
+  parec -d nullsink.monitor --latency-msec=$latency --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.raw" &
   rec_pid=$!
   sleep 0.3
-  SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000 $seek | tee "$work/play.txt"
+  SDL_AUDIODRIVER=pulseaudio QUIB_AUDIO_DEVICE= "$check" play "$media" 3000 1000 $option | tee "$work/play.txt"
   sleep 0.5
   kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true; rec_pid=
   heard=$(sed -n 's/^position at stop: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
-  "$check" analyse "$work/rec.raw" 3000 1000 "$heard"
+  change=$(sed -n 's/^position at the volume change: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
+  silence=$(sed -n 's/^silence: \([0-9.]*\) s.*/\1/p' "$work/play.txt")
+  "$check" analyse "$work/rec.raw" 3000 1000 "$heard" "$change" "$silence"
 done

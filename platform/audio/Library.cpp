@@ -468,8 +468,40 @@ bool Library::SetAttribute(QuibHandle h, uint32_t attrib, float value) {
             return Fail("unknown attribute " + std::to_string(attrib));
         if (!(value >= 0.0f) || !std::isfinite(value))
             return Fail("a volume must be 0 or more");
-        auto held = device_->mixer->Lock();
-        device_->mixer->SetVolume(s, value, held);
+        Mixer& mixer = *device_->mixer;
+        bool remix = false;
+        uint64_t frame = 0;
+        uint64_t epoch = 0;
+        // What the output holds is rescaled (the change heard at once) when this stream is
+        // all there is to hear in it. Held at gain 0 it is silence that no factor
+        // rescales: the stream is mixed again from the heard frame instead.
+        const auto change = [&](bool rescalable) {
+            auto held = mixer.Lock();
+            MixState& m = s.mix;
+            if (!rescalable || !m.playing || !NoOtherStreamHeard(streams_, s)) {
+                mixer.SetVolume(s, value, held);
+                return -1.0f;
+            }
+            if (m.gain > 0.0f)
+                return mixer.SetVolumeAtOnce(s, value, held);
+            if (value > 0.0f && m.markCount > 0) {
+                frame = mixer.HeardFrame(s, held);
+                mixer.Reposition(s, frame, held);
+                epoch = m.epoch;
+                remix = true;
+            }
+            mixer.SetVolume(s, value, held);
+            return -1.0f;
+        };
+        if (!device_->output) {
+            change(false);
+            return true;
+        }
+        device_->output->ChangeGain(change);
+        if (remix) {
+            s.RequestSeek(epoch, frame);
+            device_->output->Discard();
+        }
         return true;
     });
 }
@@ -488,8 +520,18 @@ bool Library::SetVolume(float volume) {
         return Fail("the audio library is not initialised");
     if (!(volume >= 0.0f && volume <= 1.0f))
         return Fail("the master volume must be within 0..1");
-    auto held = device_->mixer->Lock();
-    device_->mixer->SetMasterVolume(volume, held);
+    Mixer& mixer = *device_->mixer;
+    const auto change = [&](bool rescalable) {
+        auto held = mixer.Lock();
+        if (rescalable)
+            return mixer.SetMasterVolumeAtOnce(volume, held);
+        mixer.SetMasterVolume(volume, held);
+        return -1.0f;
+    };
+    if (device_->output)
+        device_->output->ChangeGain(change);
+    else
+        change(false);
     return true;
 }
 

@@ -106,6 +106,30 @@ void Mixer::SetMasterVolume(float volume, const std::unique_lock<std::mutex>&) {
     masterRampLeft_ = kRampFrames;
 }
 
+float Mixer::SetVolumeAtOnce(Stream& s, float volume, const std::unique_lock<std::mutex>& held) {
+    MixState& m = s.mix;
+    if (!(m.gain > 0.0f)) {
+        SetVolume(s, volume, held);
+        return -1.0f;
+    }
+    m.volume = volume;
+    const float factor = m.volume * m.ownGain / m.gain;
+    m.gain = m.volume * m.ownGain;
+    m.rampLeft = 0;
+    return factor;
+}
+
+float Mixer::SetMasterVolumeAtOnce(float volume, const std::unique_lock<std::mutex>& held) {
+    if (!(masterGain_ > 0.0f)) {
+        SetMasterVolume(volume, held);
+        return -1.0f;
+    }
+    const float factor = volume / masterGain_;
+    master_ = masterGain_ = volume;
+    masterRampLeft_ = 0;
+    return factor;
+}
+
 void Mixer::DropStaleChunks(Stream& s) {
     while (Chunk* c = s.Queue().Peek()) {
         if (c->epoch == s.mix.epoch)
@@ -119,6 +143,7 @@ bool Mixer::Ready(uint32_t frames, const std::unique_lock<std::mutex>&) {
         if (!s->mix.playing)
             continue;
         DropStaleChunks(*s);
+        s->ChunksTaken(); // a decoder waiting for room after a seek may fill it now
         uint64_t available = 0;
         bool last = false;
         for (size_t i = 0; Chunk* c = s->Queue().Peek(i); ++i) {
@@ -213,16 +238,31 @@ void Mixer::Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfte
         if (heldAfter)
             clock_.Configure(*heldAfter, 0, true);
         clock_.OnMixed(mixed_);
-        const uint64_t heard = clock_.HeardFrame();
-        for (Stream* s : streams_) {
-            if (s->mix.endPending && heard >= s->mix.endOutputFrame) {
-                s->mix.endPending = false;
-                onEnd_(s);
-            }
-        }
+        PostHeardEnds();
     }
     if (equalizer_)
         equalizer_->Process(out, frames);
+}
+
+std::optional<uint64_t> Mixer::PostHeardEnds() {
+    const uint64_t heard = clock_.HeardFrame();
+    std::optional<uint64_t> untilNext;
+    for (Stream* s : streams_) {
+        if (!s->mix.endPending)
+            continue;
+        if (heard >= s->mix.endOutputFrame) {
+            s->mix.endPending = false;
+            onEnd_(s);
+        } else {
+            untilNext = std::min(untilNext.value_or(UINT64_MAX), s->mix.endOutputFrame - heard);
+        }
+    }
+    return untilNext;
+}
+
+std::optional<uint64_t> Mixer::CheckEnds() {
+    std::lock_guard lock(mutex_);
+    return PostHeardEnds();
 }
 
 } // namespace quibaudio

@@ -41,6 +41,12 @@ public:
     // Both ramp linearly to the new value over kRampFrames output frames.
     void SetVolume(Stream& stream, float volume, const std::unique_lock<std::mutex>& held);
     void SetMasterVolume(float volume, const std::unique_lock<std::mutex>& held);
+    // For an output that applies the change to what it still holds: the new volume
+    // takes effect at once, without the ramp, and the factor by which the gain of the
+    // frames mixed so far changes is returned; none (a negative value, and the usual
+    // ramp) from a gain of 0.
+    float SetVolumeAtOnce(Stream& stream, float volume, const std::unique_lock<std::mutex>& held);
+    float SetMasterVolumeAtOnce(float volume, const std::unique_lock<std::mutex>& held);
     // The stream's own gain, multiplied with its volume; ramped like the volume once the
     // stream has played, applied at once before.
     void SetOwnGain(Stream& stream, float gain, const std::unique_lock<std::mutex>& held);
@@ -53,12 +59,16 @@ public:
     // will hold once this block is written passes `heldAfter`; the clock then
     // reads the heard frame from it.
     void Render(float* out, uint32_t frames, std::optional<uint32_t> heldAfter = std::nullopt);
+    // Output thread, between mixes (an output that mixes large blocks): reports the ends
+    // heard by now and gives the output frames until the next pending end is heard.
+    std::optional<uint64_t> CheckEnds();
 
 private:
     void MixStream(Stream& s, float* out, uint32_t frames, uint64_t firstOutput);
     void AddMark(MixState& m, uint64_t output);
     void RampGain(MixState& m, const std::unique_lock<std::mutex>& held);
     void ApplyMaster(float* out, uint32_t frames);
+    std::optional<uint64_t> PostHeardEnds();
     void DropStaleChunks(Stream& s);
 
     OutputClock& clock_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace quibaudio {
 
@@ -19,6 +20,12 @@ public:
     // new stream is heard at once; the mixer goes on from the frames it has mixed.
     // Called without the mixer lock. Outputs with little buffering ignore it.
     virtual void Discard() {}
+    // Changes the mix's gain with the output held still (no mix in between): `change`
+    // gets whether the output can apply the change to what it holds and returns the
+    // factor by which the gain of everything mixed so far changed (negative: none,
+    // the mixer ramps as usual); the output then rescales what it still holds, so the
+    // change is heard at once. Outputs with little buffering hold nothing to rescale.
+    virtual void ChangeGain(const std::function<float(bool rescalable)>& change) { change(false); }
 };
 
 } // namespace quibaudio

@@ -22,11 +22,19 @@ constexpr std::chrono::milliseconds kTimingInterval{1000};
 // and how long it waits for them at most before it mixes what there is.
 constexpr std::chrono::milliseconds kRefillPoll{5};
 constexpr std::chrono::milliseconds kRefillWait{200};
+constexpr uint32_t kRefillStepFrames = kOutputRate / 50;
 // A server that takes no sound for this long (stopped, hung) counts as gone.
 constexpr std::chrono::milliseconds kSilentServer{2000};
 // The stand-in clock's step while the server is away.
 constexpr std::chrono::milliseconds kStandInTick{20};
 constexpr uint32_t kStandInBlockFrames = kOutputRate / 10;
+// What the output keeps of what it wrote, to rescale: a full buffer and a margin.
+constexpr uint32_t kKeptFrames = kOutputRate * (PulseOutput::kTargetMilliseconds + 50) / 1000;
+constexpr uint64_t kTargetFrames = uint64_t(kOutputRate) * PulseOutput::kTargetMilliseconds / 1000;
+// What a rescale leaves alone: the part of the sink's buffer it may not take back.
+constexpr uint32_t kRescaleMarginFrames = kOutputRate / 100;
+// A rescale ramps to its factor over this many frames (as the mixer's own ramp).
+constexpr uint32_t kRescaleRampFrames = kOutputRate / 100;
 
 std::string ContextError(pa_context* context) {
     return std::string("PulseAudio: ") + pa_strerror(pa_context_errno(context));
@@ -61,9 +69,12 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_lock(loop_.get());
     // Under the lock no callback runs; once the stream is disconnected and the timer
     // freed, none runs again.
-    if (timer_)
-        pa_threaded_mainloop_get_api(loop_.get())->time_free(timer_);
-    timer_ = nullptr;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
+    for (pa_time_event* event : {timer_, endTimer_}) {
+        if (event)
+            api->time_free(event);
+    }
+    timer_ = endTimer_ = nullptr;
     DropConnection();
     pa_threaded_mainloop_unlock(loop_.get());
     loop_.reset();
@@ -76,8 +87,10 @@ bool PulseOutput::Start() {
         return false;
     }
     standInBlock_.assign(size_t(kStandInBlockFrames) * kOutputChannels, 0.0f);
+    written_.assign(size_t(kKeptFrames) * kOutputChannels, 0.0f);
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
     timer_ = api->time_new(api, nullptr, &PulseOutput::OnTimer, this);
+    endTimer_ = api->time_new(api, nullptr, &PulseOutput::OnEndTimer, this);
     if (pa_threaded_mainloop_start(loop_.get()) < 0) {
         SetLastError("PulseAudio: the mainloop thread did not start");
         return false;
@@ -122,6 +135,64 @@ void PulseOutput::Discard() {
     pa_threaded_mainloop_unlock(loop_.get());
 }
 
+void PulseOutput::ChangeGain(const std::function<float(bool rescalable)>& change) {
+    if (!loop_) {
+        change(false);
+        return;
+    }
+    pa_threaded_mainloop_lock(loop_.get());
+    const bool rescalable = phase_ == Phase::Playing && !refilling_;
+    const float factor = change(rescalable);
+    if (rescalable && factor >= 0.0f)
+        RescaleHeld(factor);
+    pa_threaded_mainloop_unlock(loop_.get());
+}
+
+// Every frame the server still holds (but the last few milliseconds before the listener)
+// is written again times `factor`, ramping to it, over what was written before
+// (PA_SEEK_RELATIVE with a negative offset: the server takes back what the sink already
+// has). The write index ends where it was, so what is held and the heard position stay.
+void PulseOutput::RescaleHeld(float factor) {
+    const uint32_t held = HeldFrames();
+    if (held <= kRescaleMarginFrames)
+        return;
+    // At most a full buffer: a sink that starts a stream late reports its own start
+    // delay as held too, before what this stream wrote.
+    const auto frames = size_t(
+        std::min<uint64_t>({held - kRescaleMarginFrames, writtenSinceReset_, kTargetFrames}));
+    const size_t kept = written_.size() / kOutputChannels;
+    size_t at = (writtenEnd_ + kept - frames) % kept;
+    for (size_t i = 0; i < frames; ++i) {
+        const float gain = i < kRescaleRampFrames
+                               ? 1.0f + (factor - 1.0f) * float(i + 1) / float(kRescaleRampFrames)
+                               : factor;
+        float* frame = written_.data() + (at + i) % kept * kOutputChannels;
+        frame[0] *= gain;
+        frame[1] *= gain;
+    }
+    int64_t offset = -int64_t(frames * kBytesPerFrame);
+    for (size_t left = frames; left > 0;) {
+        const size_t piece = std::min(left, kept - at);
+        if (pa_stream_write(stream_.get(), written_.data() + at * kOutputChannels,
+                            piece * kBytesPerFrame, nullptr, offset, PA_SEEK_RELATIVE) < 0)
+            return;
+        offset = 0;
+        left -= piece;
+        at = (at + piece) % kept;
+    }
+}
+
+void PulseOutput::KeepWritten(const float* frames, uint32_t count) {
+    const size_t kept = written_.size() / kOutputChannels;
+    for (uint32_t done = 0; done < count;) {
+        const size_t piece = std::min<size_t>(count - done, kept - writtenEnd_);
+        std::copy_n(frames + size_t(done) * kOutputChannels, piece * kOutputChannels,
+                    written_.data() + writtenEnd_ * kOutputChannels);
+        done += uint32_t(piece);
+        writtenEnd_ = (writtenEnd_ + piece) % kept;
+    }
+}
+
 void PulseOutput::OnContextState(pa_context*, void* self) {
     static_cast<PulseOutput*>(self)->ContextChanged();
 }
@@ -136,6 +207,20 @@ void PulseOutput::OnWrite(pa_stream*, size_t bytes, void* self) {
 
 void PulseOutput::OnTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     static_cast<PulseOutput*>(self)->Tick();
+}
+
+void PulseOutput::OnEndTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    static_cast<PulseOutput*>(self)->WatchEnds();
+}
+
+void PulseOutput::WatchEnds() {
+    const std::optional<uint64_t> frames = mixer_.CheckEnds();
+    if (!frames)
+        return;
+    timeval when{};
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, pa_usec_t(*frames * 1000000 / kOutputRate + 1000));
+    pa_threaded_mainloop_get_api(loop_.get())->time_restart(endTimer_, &when);
 }
 
 void PulseOutput::ArmTimer(std::chrono::milliseconds after) {
@@ -186,7 +271,7 @@ bool PulseOutput::OpenStream() {
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.tlength = BytesOf(kTargetMilliseconds);
-    attr.prebuf = uint32_t(-1);
+    attr.prebuf = kRefillStepFrames * kBytesPerFrame;
     attr.minreq = BytesOf(kRequestMilliseconds);
     attr.fragsize = uint32_t(-1);
     // No automatic timing updates: they would ask the server ten times a second.
@@ -312,17 +397,25 @@ uint32_t PulseOutput::HeldFrames() {
     return uint32_t(usec * kOutputRate / 1000000);
 }
 
-bool PulseOutput::ReadyToWrite(size_t bytes) {
-    bool ready = false;
+// After a flush the writes wait until every playing stream can fill them, so a seek or a
+// new stream does not start with silence; while a decoder is still catching up, what it
+// has goes out 20 ms at a time (the server starts playing from 20 ms on).
+bool PulseOutput::ReadyToWrite(size_t& bytes) {
+    const auto frames = uint32_t(bytes / kBytesPerFrame);
+    const uint32_t step = std::min(frames, kRefillStepFrames);
+    bool all = false;
+    bool some = false;
     {
         auto held = mixer_.Lock();
-        ready = mixer_.Ready(uint32_t(bytes / kBytesPerFrame), held);
+        all = mixer_.Ready(frames, held);
+        some = all || mixer_.Ready(step, held);
     }
-    if (ready || Clock::now() - refillSince_ >= kRefillWait) {
+    if (all || Clock::now() - refillSince_ >= kRefillWait) {
         refilling_ = false;
         return true;
     }
-    return false;
+    bytes = size_t(step) * kBytesPerFrame;
+    return some;
 }
 
 void PulseOutput::Write(size_t bytes) {
@@ -346,6 +439,7 @@ void PulseOutput::Write(size_t bytes) {
             return;
         }
         mixer_.Render(static_cast<float*>(data), frames, HeldFrames() + frames);
+        KeepWritten(static_cast<const float*>(data), frames);
         if (pa_stream_write(stream_.get(), data, size_t(frames) * kBytesPerFrame, nullptr, 0,
                             PA_SEEK_RELATIVE) < 0)
             return;
@@ -353,7 +447,8 @@ void PulseOutput::Write(size_t bytes) {
         lastWrite_ = Clock::now();
         bytes -= std::min(bytes, size_t(frames) * kBytesPerFrame);
     }
-    ArmTimer(kSilentServer);
+    ArmTimer(refilling_ ? kRefillPoll : kSilentServer);
+    WatchEnds();
 }
 
 } // namespace quibaudio

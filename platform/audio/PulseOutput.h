@@ -35,11 +35,12 @@ public:
     ~PulseOutput() override;
     bool Start() override;
     void Discard() override;
+    void ChangeGain(const std::function<float(bool rescalable)>& change) override;
     // After a failed Start: the server took the connection but did not answer in time.
     bool ServerHung() const { return hung_; }
 
     // The buffering asked of the server: the delay of a volume change.
-    static constexpr uint32_t kTargetMilliseconds = 150;
+    static constexpr uint32_t kTargetMilliseconds = 250;
     // The smallest request the server sends; small, so that it can give most of the
     // buffering to the sink (see OpenStream).
     static constexpr uint32_t kRequestMilliseconds = 5;
@@ -73,18 +74,26 @@ private:
     void ConnectionLost(const std::string& reason);
     void DropConnection();
     void Write(size_t bytes);
-    bool ReadyToWrite(size_t bytes);
+    bool ReadyToWrite(size_t& bytes);
     uint32_t HeldFrames();
+    void KeepWritten(const float* frames, uint32_t count);
+    void RescaleHeld(float factor);
     void RequestTiming();
     void Tick();
     void StandInClock(Clock::time_point now);
     void ArmTimer(std::chrono::milliseconds after);
+    static void OnEndTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
+                           void* self);
+    void WatchEnds();
 
     Mixer& mixer_;
     std::unique_ptr<pa_threaded_mainloop, LoopDeleter> loop_;
     std::unique_ptr<pa_context, ContextDeleter> context_;
     std::unique_ptr<pa_stream, StreamDeleter> stream_;
     pa_time_event* timer_ = nullptr;
+    // Fires when a stream's end is due to be heard: the writes come a sink period apart,
+    // too seldom to report an end (and let the player start the next track) in time.
+    pa_time_event* endTimer_ = nullptr;
     Phase phase_ = Phase::Idle;
     bool starting_ = false;
     bool hung_ = false;
@@ -100,6 +109,9 @@ private:
     // After a flush: the first write waits until every playing stream can fill it.
     bool refilling_ = false;
     Clock::time_point refillSince_;
+    // The last frames written, as written (a ring), for RescaleHeld.
+    std::vector<float> written_;
+    size_t writtenEnd_ = 0;
     // The stand-in clock while the server is away.
     Clock::time_point standInSince_;
     uint64_t standInMixed_ = 0;
