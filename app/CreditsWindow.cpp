@@ -109,7 +109,6 @@ CreditsWindow::CreditsWindow(const std::string& headerFile)
         {kBevelWidth, kBevelWidth, panel1->Width() - kBevelWidth, panel1->Height() - kBevelWidth});
 
     backCanvas_.SetFont(CreditsFont());
-    backBuffer_.SetSize(paintBox1_->Width(), paintBox1_->Height());
     timer1_.SetInterval(kTickMs);
     timer1_.SetHandler([this](ui::Timer&) { ScrollTick(); });
 }
@@ -134,6 +133,8 @@ void CreditsWindow::ScrollTick() {
     const int width = paintBox1_->Width();
     const int height = paintBox1_->Height();
     const int offset = scroll_.Tick(height);
+    // Made at the first tick, not with the window, which most runs never show.
+    backBuffer_.SetSize(width, height);
     backCanvas_.SetBrushColor(kCreditsBackground);
     backCanvas_.FillRect({0, 0, width, height});
     backCanvas_.SetTextColor(kCreditsInk);

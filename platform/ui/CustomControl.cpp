@@ -15,8 +15,29 @@ CustomControl::CustomControl(Control* parent, bool topLevel)
 
 CustomControl::~CustomControl() = default;
 
+void CustomControl::FitSurface() const {
+    if (surface_.Width() != Width() || surface_.Height() != Height())
+        surface_.SetSize(Width(), Height());
+}
+
+gfx::Bitmap& CustomControl::Surface() {
+    FitSurface();
+    return surface_;
+}
+
+TextCanvas& CustomControl::Canvas() {
+    FitSurface();
+    return canvas_;
+}
+
+const gfx::Bitmap* CustomControl::ShownBitmap() const {
+    FitSurface();
+    return &surface_;
+}
+
 void CustomControl::BoundsChanged() {
-    surface_.SetSize(Width(), Height());
+    if (!surface_.Empty())
+        FitSurface();
 }
 
 void CustomControl::SetColor(gfx::Color color) {
@@ -30,14 +51,12 @@ void CustomControl::Paint(TextCanvas& canvas) {
 }
 
 void CustomControl::PaintRequested() {
-    if (surface_.Width() != Width() || surface_.Height() != Height())
-        surface_.SetSize(Width(), Height());
+    FitSurface();
     Paint(canvas_);
 }
 
 void CustomControl::DrawNow(const std::function<void(TextCanvas&)>& draw) {
-    if (surface_.Width() != Width() || surface_.Height() != Height())
-        surface_.SetSize(Width(), Height());
+    FitSurface();
     PaintIfPending();
     draw(canvas_);
     Present();

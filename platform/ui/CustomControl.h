@@ -9,16 +9,17 @@
 namespace ui {
 
 // A windowed control that paints itself: Paint draws the whole control into a surface as
-// large as the control, which is kept between paints. Drawing on Canvas() outside Paint is
-// allowed; DrawNow does that and shows the result at once: a paint already requested is done
-// first, so it cannot cover what DrawNow draws.
+// large as the control, which is kept between paints. The surface is made when it is first
+// drawn on, painted or shown, so a window that is never shown holds none. Drawing on Canvas()
+// outside Paint is allowed; DrawNow does that and shows the result at once: a paint already
+// requested is done first, so it cannot cover what DrawNow draws.
 class CustomControl : public Control {
 public:
     explicit CustomControl(Control* parent);
     ~CustomControl() override;
 
-    gfx::Bitmap& Surface() { return surface_; }
-    TextCanvas& Canvas() { return canvas_; }
+    gfx::Bitmap& Surface();
+    TextCanvas& Canvas();
     void DrawNow(const std::function<void(TextCanvas&)>& draw);
 
     gfx::Color Color() const { return color_; }
@@ -31,12 +32,15 @@ protected:
     virtual void Paint(TextCanvas& canvas);
 
     void PaintRequested() override;
-    const gfx::Bitmap* ShownBitmap() const override { return &surface_; }
+    const gfx::Bitmap* ShownBitmap() const override;
     TextLayer* ShownTextLayer() const override { return textLayer_.get(); }
     void BoundsChanged() override;
 
 private:
-    gfx::Bitmap surface_;
+    // Sizes the surface to the control, keeping what it shows at the top left.
+    void FitSurface() const;
+
+    mutable gfx::Bitmap surface_;
     std::unique_ptr<TextLayer> textLayer_;
     TextCanvas canvas_{surface_};
     gfx::Color color_ = 0xC0C0C0;
