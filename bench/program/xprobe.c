@@ -153,12 +153,17 @@ static Window FindTitled(Display* d, Window root, const char* name) {
 }
 
 // Counts, through inotify, which files of a folder have been read (opened, then closed
-// without writing) and how many opens there were.
+// without writing) and how many opens there were. inotify merges an event with the one
+// queued before it when both are alike and unread, so a second open of a file made while
+// the first is still open, with no other event of the folder between them, counts as one:
+// the opens are a lower bound. (Watching reads too would keep them apart, but it costs the
+// reading program a queued event per read and slowed a 1000-file intake by a third.)
 typedef struct {
     int fd;
     int count;
     int seen;
     long opens;
+    int overflowed; // events were lost: the counts are not to be trusted
     char** names;
 } ReadWatch;
 
@@ -179,6 +184,8 @@ static void WatchRead(ReadWatch* w) {
         for (char* p = buffer; p < buffer + got;) {
             const struct inotify_event* e = (const struct inotify_event*)p;
             p += sizeof *e + e->len;
+            if (e->mask & IN_Q_OVERFLOW)
+                w->overflowed = 1;
             if (e->len == 0 || (e->mask & IN_ISDIR))
                 continue;
             if (e->mask & IN_OPEN)
@@ -242,11 +249,14 @@ static int Drop(const char* name, int x, int y, const char* uriFile, const char*
         return Fail("no window with that title");
     Window source = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(d, source, PropertyChangeMask);
-    Atom aware = XInternAtom(d, "XdndAware", False), selection = XInternAtom(d, "XdndSelection", False),
-         enter = XInternAtom(d, "XdndEnter", False), position = XInternAtom(d, "XdndPosition", False),
+    Atom aware = XInternAtom(d, "XdndAware", False),
+         selection = XInternAtom(d, "XdndSelection", False),
+         enter = XInternAtom(d, "XdndEnter", False),
+         position = XInternAtom(d, "XdndPosition", False),
          status = XInternAtom(d, "XdndStatus", False), drop = XInternAtom(d, "XdndDrop", False),
          finished = XInternAtom(d, "XdndFinished", False),
-         copy = XInternAtom(d, "XdndActionCopy", False), uriList = XInternAtom(d, "text/uri-list", False);
+         copy = XInternAtom(d, "XdndActionCopy", False),
+         uriList = XInternAtom(d, "text/uri-list", False);
     (void)aware;
     // A server timestamp for the selection: the time of a property change on our own window.
     XChangeProperty(d, source, XA_WM_NAME, XA_STRING, 8, PropModeReplace, (unsigned char*)"x", 1);
@@ -311,7 +321,11 @@ static int Drop(const char* name, int x, int y, const char* uriFile, const char*
             return Fail("the drop did not finish in 30 s");
         }
     }
-    printf("%.1f %.2f\n", NowMs() - start, (double)watch.opens / count);
+    const double ms = NowMs() - start;
+    WatchRead(&watch); // opens the drop made up to its end
+    if (watch.overflowed)
+        return Fail("inotify lost events: the opens were not all counted");
+    printf("%.1f %.2f\n", ms, (double)watch.opens / count);
     XCloseDisplay(d);
     return 0;
 }
@@ -335,6 +349,8 @@ static int Watch(const char* dir, int count, char** command) {
     const double ms = NowMs() - start;
     int status;
     waitpid(child, &status, 0);
+    if (watch.overflowed)
+        return Fail("inotify lost events: the opens were not all counted");
     printf("%.1f %.2f\n", ms, (double)watch.opens / count);
     return 0;
 }
