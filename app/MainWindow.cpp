@@ -625,8 +625,9 @@ void MainWindow::RunVisTick() {
 }
 
 void MainWindow::ShowVisFrame() {
-    if (shownVis_.Changed(analyser_->Surface()))
-        analyser_->Invalidate();
+    const gfx::Rect changed = shownVis_.ChangedArea(analyser_->Surface());
+    if (!changed.Empty())
+        analyser_->Invalidate(changed);
 }
 
 // Switched off, the box shows its background once and the timer rests until a plug-in is

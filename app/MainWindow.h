@@ -287,7 +287,8 @@ private:
     void BuildControls();
     SkinButton& AddButton(const char* name, const char* file, int frames, int left, int top);
     void ApplySkinRegion();
-    // The box's frame goes to the screen with the next repaint, unless it is the one shown.
+    // The box's frame goes to the screen with the next repaint, as far as it differs from
+    // the one shown.
     void ShowVisFrame();
     void FollowActiveVis();
     void AddDragHandlers();

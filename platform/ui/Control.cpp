@@ -116,6 +116,12 @@ void Control::Invalidate() {
     RequestPaint();
 }
 
+void Control::Invalidate(const gfx::Rect& area) {
+    ContentInvalidated();
+    paintPending_ = true;
+    widget_->update(ToQRect(area));
+}
+
 void Control::Repaint() {
     ContentInvalidated();
     paintPending_ = false;
@@ -126,6 +132,11 @@ void Control::Repaint() {
 void Control::Present() {
     if (widget_->isVisible())
         widget_->repaint();
+}
+
+void Control::Present(const gfx::Rect& area) {
+    if (widget_->isVisible() && !area.Empty())
+        widget_->repaint(ToQRect(area));
 }
 
 void Control::SetToolTip(const std::string& text) {

@@ -88,6 +88,9 @@ public:
 
     // Repaint later: the control is painted when the event loop next gets to it.
     void Invalidate();
+    // The same, but only `area` (the control's pixels) has changed and goes to the screen
+    // again; what the control draws on demand is still drawn whole.
+    void Invalidate(const gfx::Rect& area);
     // Paint at once, before returning.
     void Repaint();
 
@@ -144,8 +147,12 @@ protected:
     void RequestPaint();
     // Runs a requested PaintRequested now, so that drawing done next is not painted over.
     void PaintIfPending();
-    // Puts the retained picture on screen now without asking for new drawing.
+    // Puts the retained picture on screen now without asking for new drawing; the second form
+    // only its pixels in area.
     void Present();
+    void Present(const gfx::Rect& area);
+    // Whether a paint was asked for and has not been done.
+    bool PaintPending() const { return paintPending_; }
 
 private:
     friend class ControlWidget;

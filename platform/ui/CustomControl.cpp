@@ -1,6 +1,9 @@
 #include "platform/ui/CustomControl.h"
 
+#include "platform/gfx/ChangedArea.h"
 #include "platform/ui/TextLayer.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -53,6 +56,20 @@ void CustomControl::Paint(TextCanvas& canvas) {
 void CustomControl::PaintRequested() {
     FitSurface();
     Paint(canvas_);
+}
+
+void CustomControl::RepaintChanged() {
+    const bool sized = surface_.Width() == Width() && surface_.Height() == Height();
+    if (PaintPending() || !sized) {
+        Repaint();
+        return;
+    }
+    if (shown_.Width() != Width() || shown_.Height() != Height())
+        shown_ = gfx::Bitmap::Uninitialized(Width(), Height());
+    std::ranges::copy(surface_.Pixels(), shown_.Pixels().begin());
+    ContentInvalidated();
+    Paint(canvas_);
+    Present(gfx::ChangedArea(shown_, surface_));
 }
 
 void CustomControl::DrawNow(const std::function<void(TextCanvas&)>& draw) {

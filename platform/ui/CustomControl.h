@@ -21,6 +21,10 @@ public:
     gfx::Bitmap& Surface();
     TextCanvas& Canvas();
     void DrawNow(const std::function<void(TextCanvas&)>& draw);
+    // Repaint, but only the pixels the new paint changed go to the screen: for a control that
+    // is painted anew many times a second and changes a part of itself. What was drawn on
+    // Canvas() outside Paint must have been shown already.
+    void RepaintChanged();
 
     gfx::Color Color() const { return color_; }
     // The background colour that the default Paint fills with.
@@ -41,6 +45,7 @@ private:
     void FitSurface() const;
 
     mutable gfx::Bitmap surface_;
+    gfx::Bitmap shown_; // the surface as RepaintChanged last found it on screen
     std::unique_ptr<TextLayer> textLayer_;
     TextCanvas canvas_{surface_};
     gfx::Color color_ = 0xC0C0C0;

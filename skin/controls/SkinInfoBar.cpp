@@ -33,14 +33,15 @@ void SkinInfoBar::SetBackground(const gfx::Bitmap& picture) {
     Invalidate();
 }
 
+// Painted at once; only the columns the line moved over go to the screen again.
 void SkinInfoBar::SetPosition(int v) {
     state_.SetPosition(v);
-    Repaint();
+    RepaintChanged();
 }
 
 void SkinInfoBar::SetPosition2(int v) {
     state_.SetPosition2(v);
-    Repaint();
+    RepaintChanged();
 }
 
 void SkinInfoBar::Paint(ui::TextCanvas& canvas) {
@@ -62,7 +63,7 @@ void SkinInfoBar::MouseDown(const ui::MouseEvent& e) {
 void SkinInfoBar::MouseMove(const ui::MouseEvent& e) {
     ui::CustomControl::MouseMove(e);
     if (state_.Move(e.pos.x))
-        Repaint();
+        RepaintChanged();
 }
 
 void SkinInfoBar::MouseUp(const ui::MouseEvent& e) {

@@ -1,6 +1,9 @@
 #include "skin/controls/SkinInfoBar.h"
 
 #include "ControlTestSupport.h"
+#include "tests/platform/ui/PaintCount.h"
+
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,29 @@ TEST_F(InfoBarTest, DraggingMovesTheTextWithTheMouseWithoutAJump) {
     Release(*bar, 45, 5);
     DragMove(*bar, 100, 5);
     EXPECT_EQ(bar->Position(), 55) << "no drag after the release";
+}
+
+TEST_F(InfoBarTest, AStepPutsOnlyTheColumnsTheLineMovedOverOnScreenAtOnce) {
+    bar->SetText("abc");
+    bar->SetPosition2(-1000); // the second copy far off the bar
+    bar->SetPosition(100);
+    ASSERT_TRUE(InkIn(100, 110));
+    const uitest::PaintCount paints(*bar);
+    bar->SetPosition(101);
+    EXPECT_EQ(paints.Count(), 1) << "painted at once";
+    const QRect painted = paints.Painted().boundingRect();
+    EXPECT_GE(painted.left(), 90);
+    EXPECT_LE(painted.right(), 130) << "not the whole bar";
+    bar->SetPosition(101); // the first copy stays, the second moves off the bar
+    EXPECT_EQ(paints.Count(), 1) << "nothing changed on screen: nothing painted";
+    // What the window shows (its backing store, not a fresh rendering) is the new picture.
+    QWidget* top = W(*bar)->window();
+    const QImage shot =
+        top->screen()
+            ->grabWindow(top->winId(), bar->Left(), bar->Top(), bar->Width(), bar->Height())
+            .toImage();
+    ASSERT_EQ(shot.width(), bar->Width());
+    for (int y = 0; y < bar->Height(); ++y)
+        for (int x = 0; x < bar->Width(); ++x)
+            ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, bar->Surface().At(x, y)) << x << "," << y;
 }
