@@ -12,8 +12,11 @@ for b in "$build"/bench/*; do
 done
 [[ $ran -eq 1 ]] || echo "no benchmarks built"
 # The whole program against the peer player: about half an hour at its full settings
-# (7 rounds, 60 s of playing); QUIB_BENCH_PROGRAM=0 leaves it out.
+# (7 rounds, 60 s of playing), then the sound server's CPU alone (about 6 minutes);
+# QUIB_BENCH_PROGRAM=0 leaves both out.
 if [[ "${QUIB_BENCH_PROGRAM:-1}" != 0 ]]; then
   echo "== program (bench/program/run.sh; ROUNDS, PLAY_SECONDS, INTAKE_FILES change it)"
   "$(dirname "$0")/../bench/program/run.sh" "$build"
+  echo "== sound server (bench/program/sound-server.sh; ROUNDS, PLAY_SECONDS change it)"
+  "$(dirname "$0")/../bench/program/sound-server.sh" "$build"
 fi

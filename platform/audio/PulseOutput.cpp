@@ -258,7 +258,7 @@ void PulseOutput::ContextChanged() {
 
 // With PA_STREAM_ADJUST_LATENCY the server splits tlength between the stream's buffer
 // and the sink, giving the sink (tlength - 2 minreq) / 2: with a small minreq the sink
-// gets about half of it (70 ms here), and the sink and the server's main thread wake
+// gets about half of it (120 ms here), and the sink and the server's main thread wake
 // once per sink period. A larger minreq takes that away from the sink (at minreq =
 // tlength / 2 the sink is left with almost nothing and wakes hundreds of times a second).
 bool PulseOutput::OpenStream() {

@@ -14,20 +14,23 @@ namespace quibaudio {
 
 // The default output through the sound server's own client library
 // (PulseAudio, or PipeWire's PulseAudio service): a stream of 44 100 Hz stereo
-// floats with 150 ms of buffering, so the server wakes about a dozen times a
-// second. After every write the mixer learns how much the server still holds
-// before the listener (its own latency report), so the heard position stays
-// exact whatever buffering the server chose. Discard flushes what the server
-// holds, and the next write waits (briefly) until the decoders can fill it.
+// floats with 250 ms of buffering, so the server wakes about eight times a
+// second per thread. After every write the mixer learns how much the server
+// still holds before the listener (its own latency report), so the heard
+// position stays exact whatever buffering the server chose. What the buffer
+// would delay is taken back: Discard flushes what the server holds (the next
+// write waits, briefly, until the decoders can fill it), ChangeGain rescales
+// it and writes it again, and a timer reports an end when it is heard.
 //
 // The server must answer within kAnswerDeadline while starting, or Start fails
 // with ServerHung(). A server that goes away while playing (or takes no sound
-// for 2 s: stopped, hung) is replaced by a real-time clock that mixes and throws the sound away
-// (positions advance, streams end, end syncs run) while the output connects again every second.
+// for 2 s: stopped, hung) is replaced by a real-time clock that mixes and
+// throws the sound away (positions advance, streams end, end syncs run) while
+// the output connects again every second.
 //
 // Threads: the client library's mainloop thread runs every callback and timer
-// (the mixer, the stand-in clock, the reconnection); Start, Discard and the
-// destructor run on the library's owning thread and take the mainloop lock,
+// (the mixer, the stand-in clock, the reconnection); Start, Discard, ChangeGain
+// and the destructor run on the library's owning thread and take the mainloop lock,
 // which guards everything below.
 class PulseOutput : public Output {
 public:
@@ -39,7 +42,8 @@ public:
     // After a failed Start: the server took the connection but did not answer in time.
     bool ServerHung() const { return hung_; }
 
-    // The buffering asked of the server: the delay of a volume change.
+    // The buffering asked of the server (tlength): what a volume change of one of two
+    // audible streams (a cross-fade) waits for; everything else is taken back.
     static constexpr uint32_t kTargetMilliseconds = 250;
     // The smallest request the server sends; small, so that it can give most of the
     // buffering to the sink (see OpenStream).
