@@ -7,6 +7,8 @@
 #   visualisation and with none, and the player's voluntary context switches per second,
 #   1000 MP3 files taken in (Quib: one XDND drop on the playlist; the peer: -e FOLDER), until
 #   every file has been read (inotify).
+# Each round also runs a bare Qt window that only repaints the spectrum's two areas every
+# 20 ms (quib-qt-tick-floor): what Qt Widgets alone costs for the tick the player keeps.
 # Rounds alternate which player goes first; medians and Quib/peer ratios are printed.
 # Usage: bench/program/run.sh [BUILD_DIR]
 #   ROUNDS (7), PLAY_SECONDS (60), INTAKE_FILES (1000) change the run; QUIB_XPROBE names the X
@@ -18,6 +20,7 @@ rounds=${ROUNDS:-7}
 play=${PLAY_SECONDS:-60}
 files=${INTAKE_FILES:-1000}
 probe=${QUIB_XPROBE:-$build/bench-tools/quib-xprobe}
+floor_program=$(dirname "$probe")/quib-qt-tick-floor
 main_title=${QUIB_MAIN_TITLE:-=Quib - Media Player}
 playlist_title=${QUIB_PLAYLIST_TITLE:-=Quib - Плейлист}
 [ -x "$probe" ] && [ -x "$build/bin/player" ] || { echo "program bench: build the player and quib-xprobe first" >&2; exit 2; }
@@ -141,6 +144,18 @@ playing() {
     -v av="$av" 'BEGIN{printf "%s %s %.2f %.2f %.2f %.1f %d\n", m3, m, 100 * p / hz / t, 100 * s / hz / t, 100 * x / hz / t, c / t, av}'
 }
 
+# The Qt floor of the spectrum's tick (bench/program/QtTickFloor.cpp): "cpu x" over the same time.
+floor_run() {
+  "$probe" map "=Quib tick floor" -- "$floor_program" >"$work/map.out" 2>>"$work/players.log" </dev/null || return 1
+  local ms; read -r ms player_pid <"$work/map.out"
+  sleep 3
+  local p0 x0; p0=$(ticks "$player_pid"); x0=$(ticks "$xvfb_pid")
+  sleep "$play"
+  local p1 x1; p1=$(ticks "$player_pid"); x1=$(ticks "$xvfb_pid")
+  stop
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t="$play" -v hz="$hz" 'BEGIN{printf "%.2f %.2f\n", 100 * p / hz / t, 100 * x / hz / t}'
+}
+
 intake() {
   local who=$1
   if [ "$who" = quib ]; then
@@ -168,6 +183,7 @@ for r in $(seq "$rounds"); do
       playing "$who" "$v" >>"$results/$who.$vis"
     done
   done
+  [ -x "$floor_program" ] && floor_run >>"$results/floor.spectrum"
   for who in $order; do intake "$who" >>"$results/$who.intake"; done
   echo "  round $r done"
 done
@@ -191,5 +207,16 @@ for vis in spectrum none; do
   row "CPU of the X server meanwhile, $vis" $vis 7 "% of a core"
   row "voluntary context switches of the player, $vis" $vis 8 "per s"
 done
+if [ -s "$results/floor.spectrum" ]; then
+  # What Qt Widgets alone costs for the spectrum's 20 ms repaints, against the peer's whole player.
+  for c in 1 2; do
+    what="CPU of bare Qt repainting box and line every 20 ms"
+    [ $c = 2 ] && what="CPU of the X server meanwhile, bare Qt"
+    q=$(col floor.spectrum $c); p=$(col peer.spectrum $((c == 1 ? 5 : 7)))
+    awk -v l="$what" -v q="$q" -v p="$p" 'BEGIN{printf "%-58s %10.2f %10.2f %8.2f  %% of a core\n", l, q, p, (p > 0 ? q / p : 0)}'
+  done
+  awk -v q="$(col quib.spectrum 5)" -v f="$(col floor.spectrum 1)" \
+    'BEGIN{printf "%-58s %10.2f  (the player, spectrum on / the bare Qt floor)\n", "player over the Qt floor", (f > 0 ? q / f : 0)}'
+fi
 row "$files MP3 files taken in, every file read" intake 1 ms
 row "opens per file during the intake" intake 2 ""
