@@ -87,6 +87,7 @@ ui::Font CreditsFont() {
 
 CreditsWindow::CreditsWindow(const std::string& headerFile)
     : ui::Window(ui::WindowStyle::Tool)
+    , headerFile_(headerFile)
     , image1_(new ui::ImageControl(this))
     , timer1_() {
     SetName("ThanksForm");
@@ -98,7 +99,6 @@ CreditsWindow::CreditsWindow(const std::string& headerFile)
 
     image1_->SetName("Image1");
     image1_->SetBounds({0, 0, kClientWidth, kHeaderHeight});
-    image1_->SetPicture(HeaderPicture(headerFile, kClientWidth, kHeaderHeight));
 
     auto* panel1 = new SunkenPanel(this);
     panel1->SetName("Panel1");
@@ -113,7 +113,15 @@ CreditsWindow::CreditsWindow(const std::string& headerFile)
     timer1_.SetHandler([this](ui::Timer&) { ScrollTick(); });
 }
 
+void CreditsWindow::LoadHeader() const {
+    if (headerLoaded_)
+        return;
+    headerLoaded_ = true;
+    image1_->SetPicture(HeaderPicture(headerFile_, kClientWidth, kHeaderHeight));
+}
+
 const gfx::Bitmap& CreditsWindow::HeaderShown() const {
+    LoadHeader();
     return image1_->Picture();
 }
 
@@ -125,6 +133,8 @@ bool CreditsWindow::KeyDown(const ui::KeyEvent& e) {
 }
 
 void CreditsWindow::SetVisible(bool visible) {
+    if (visible)
+        LoadHeader();
     ui::Window::SetVisible(visible);
     timer1_.SetEnabled(visible);
 }

@@ -42,11 +42,16 @@ public:
     void ScrollTick();
 
     ui::PaintBox& PaintBox1() { return *paintBox1_; }
+    // The header, read or drawn when first needed: most runs never show the window.
     const gfx::Bitmap& HeaderShown() const;
     ui::Timer& Timer1() { return timer1_; }
     const CreditsScroll& Scroll() const { return scroll_; }
 
 private:
+    void LoadHeader() const;
+
+    std::string headerFile_;
+    mutable bool headerLoaded_ = false;
     ui::ImageControl* image1_;
     ui::PaintBox* paintBox1_;
     ui::Timer timer1_;

@@ -103,6 +103,9 @@ PlayListWindow::PlayListWindow(PlayListState& state, PlayListHost& mainWindow)
 void PlayListWindow::Build() {
     SetName("QuibPlayList");
     SetCaption(i18n::Tr(kCaption));
+    // The panels and list cover nearly all of the window: a window-sized surface under them
+    // would hold a megabyte of pixels nobody sees.
+    SetPlainFill(true);
     SetBounds(gfx::Rect::FromSize(kPlayListLeft, kPlayListTop, kPlayListWidth, kPlayListHeight));
     commands_ = std::make_unique<PlayListCommands>(*this);
     BuildControls();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/InputEvents.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,9 @@ protected:
     // What the control shows, drawn with its top-left corner at the control's (0, 0) and cut
     // at its edges; nullptr shows nothing (the parent shows through).
     virtual const gfx::Bitmap* ShownBitmap() const = 0;
+    // Shown instead when ShownBitmap() is nullptr or empty: the control filled with one
+    // colour; nullopt shows nothing.
+    virtual std::optional<gfx::Color> ShownFill() const { return std::nullopt; }
     // The text drawn on the shown picture, kept to be drawn again at the screen's resolution;
     // nullptr when the control keeps none.
     virtual TextLayer* ShownTextLayer() const { return nullptr; }

@@ -122,8 +122,11 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
         owner_.PaintRequested();
     }
     const gfx::Bitmap* shown = owner_.ShownBitmap();
-    if (!shown || shown->Empty())
+    if (!shown || shown->Empty()) {
+        if (const std::optional<gfx::Color> fill = owner_.ShownFill())
+            PaintFill(e->rect() & rect(), *fill);
         return;
+    }
     const QRect area = e->rect() & QRect(0, 0, shown->Width(), shown->Height());
     if (area.isEmpty())
         return;
@@ -143,6 +146,16 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     painter.drawImage(area.topLeft(), OpaqueCopy(*shown, area), QRect(QPoint(0, 0), area.size()));
     if (text)
         text->Paint(painter, *shown, area, &shape);
+}
+
+void ControlWidget::PaintFill(const QRect& area, gfx::Color color) {
+    if (area.isEmpty())
+        return;
+    QPainter painter(this);
+    const auto* top = static_cast<const ControlWidget*>(window());
+    if (top->paintShape_)
+        painter.setClipRegion(top->paintShape_->translated(-mapTo(window(), QPoint(0, 0))));
+    painter.fillRect(area, QColor(gfx::ToPixel(color)));
 }
 
 // The bitmaps leave the alpha byte 0, which an opaque surface ignores but a translucent one

@@ -3,6 +3,8 @@
 // The Qt widget under every Control. Only platform/ui's .cpp files, its tests and the window
 // classes include this header.
 
+#include "platform/gfx/Color.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -54,6 +56,7 @@ protected:
 
 private:
     void Press(QMouseEvent* e, bool doubleClick);
+    void PaintFill(const QRect& area, gfx::Color color);
     const QImage& OpaqueCopy(const gfx::Bitmap& shown, const QRect& area);
     void NoteWindowState(Qt::WindowStates old);
     void TakeFocusOnPress();

@@ -34,8 +34,16 @@ TextCanvas& CustomControl::Canvas() {
 }
 
 const gfx::Bitmap* CustomControl::ShownBitmap() const {
+    if (ShowsPlainFill())
+        return nullptr;
     FitSurface();
     return &surface_;
+}
+
+std::optional<gfx::Color> CustomControl::ShownFill() const {
+    if (!ShowsPlainFill())
+        return std::nullopt;
+    return color_;
 }
 
 void CustomControl::BoundsChanged() {
@@ -54,6 +62,8 @@ void CustomControl::Paint(TextCanvas& canvas) {
 }
 
 void CustomControl::PaintRequested() {
+    if (ShowsPlainFill())
+        return;
     FitSurface();
     Paint(canvas_);
 }

@@ -29,6 +29,10 @@ public:
     gfx::Color Color() const { return color_; }
     // The background colour that the default Paint fills with.
     void SetColor(gfx::Color color);
+    // For a control that keeps the default Paint and whose children cover most of it (a
+    // window under its panels): it is shown filled with Color() and keeps no surface until
+    // something asks for one (Surface, Canvas, DrawNow).
+    void SetPlainFill(bool on) { plainFill_ = on; }
 
 protected:
     CustomControl(Control* parent, bool topLevel);
@@ -37,18 +41,21 @@ protected:
 
     void PaintRequested() override;
     const gfx::Bitmap* ShownBitmap() const override;
+    std::optional<gfx::Color> ShownFill() const override;
     TextLayer* ShownTextLayer() const override { return textLayer_.get(); }
     void BoundsChanged() override;
 
 private:
     // Sizes the surface to the control, keeping what it shows at the top left.
     void FitSurface() const;
+    bool ShowsPlainFill() const { return plainFill_ && surface_.Empty(); }
 
     mutable gfx::Bitmap surface_;
     gfx::Bitmap shown_; // the surface as RepaintChanged last found it on screen
     std::unique_ptr<TextLayer> textLayer_;
     TextCanvas canvas_{surface_};
     gfx::Color color_ = 0xC0C0C0;
+    bool plainFill_ = false;
 };
 
 } // namespace ui
