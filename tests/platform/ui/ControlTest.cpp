@@ -225,4 +225,34 @@ TEST_F(UiPaintTest, TextOnACustomControlShowsExactlyItsSurfaceAtOnePixelPerPixel
     EXPECT_EQ(control.Runs(), 0);
 }
 
+// A plain-filled control shows its colour without a surface of its own, and once something
+// draws on it shows that drawing over the colour.
+TEST_F(UiPaintTest, PlainFilledControlShowsItsColourUntilDrawnOn) {
+    class Plain : public ui::CustomControl {
+    public:
+        using ui::CustomControl::CustomControl;
+        bool KeepsSurface() const { return ShownBitmap() != nullptr; }
+    };
+    Plain control(&window);
+    control.SetPlainFill(true);
+    control.SetColor(gfx::RGB(0x12, 0x34, 0x56));
+    control.SetBounds(gfx::Rect::FromSize(0, 50, 40, 20));
+    control.Repaint();
+    EXPECT_EQ(W(window).grab().toImage().pixel(39, 69) & 0xFFFFFF, 0x123456u);
+    EXPECT_FALSE(control.KeepsSurface());
+
+    control.SetColor(gfx::RGB(0xAB, 0xCD, 0xEF));
+    uitest::Flush();
+    EXPECT_EQ(W(window).grab().toImage().pixel(5, 55) & 0xFFFFFF, 0xABCDEFu);
+
+    control.DrawNow([](ui::TextCanvas& canvas) {
+        canvas.SetBrushColor(gfx::RGB(255, 0, 0));
+        canvas.FillRect({0, 0, 5, 5});
+    });
+    const QImage shot = W(window).grab().toImage();
+    EXPECT_EQ(shot.pixel(2, 52) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.pixel(20, 60) & 0xFFFFFF, 0xABCDEFu);
+    EXPECT_TRUE(control.KeepsSurface());
+}
+
 } // namespace
