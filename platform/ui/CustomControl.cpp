@@ -19,8 +19,11 @@ CustomControl::CustomControl(Control* parent, bool topLevel)
 CustomControl::~CustomControl() = default;
 
 void CustomControl::FitSurface() const {
-    if (surface_.Width() != Width() || surface_.Height() != Height())
-        surface_.SetSize(Width(), Height());
+    if (surface_.Width() == Width() && surface_.Height() == Height())
+        return;
+    // A plain-filled control made its surface only now: it starts as the colour it showed.
+    const gfx::Pixel fill = ShowsPlainFill() ? gfx::ToPixel(color_) : 0;
+    surface_.SetSize(Width(), Height(), fill);
 }
 
 gfx::Bitmap& CustomControl::Surface() {
