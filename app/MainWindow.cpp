@@ -77,6 +77,7 @@ MainWindow::MainWindow(SharedState& shared)
     , barAudio_(shared.player.Channel) {
     SetName("QuibForm");
     SetCaption("Quib - Media Player");
+    SetPlainFill(true); // the face picture covers the window
     if (ui::Application* app = ui::Application::Current(); app && !app->MainWindow())
         app->SetMainWindow(this);
     SetDropTarget(true);
