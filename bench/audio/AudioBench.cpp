@@ -4,6 +4,7 @@
 // opening against reading the file's head, play latency against a resumed stream and memory per
 // stream against its buffers. Long media are made with ffmpeg in build/bench-media/ on the first
 // run.
+#include "bench/Median.h"
 #include "platform/audio/quibaudio.h"
 #include "platform/audio/quibaudio_null.h"
 
@@ -69,10 +70,7 @@ std::string MusicFile(const std::string& ext, const std::string& codec, int seco
     return path;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using quibbench::Median;
 
 // Wall and CPU seconds of one run of a decoder.
 struct Cost {

@@ -2,6 +2,7 @@
 // use, 1024-frame device buffers of 44 100 Hz stereo, against one gain pass
 // over the same buffers (what the mixer's master volume costs), interleaved,
 // medians of the runs. Goal: under 0.2 % of one core per second of audio.
+#include "bench/Median.h"
 #include "platform/audio/Equalizer.h"
 
 #include <algorithm>
@@ -41,10 +42,7 @@ template <typename Pass> double SecondsPerRun(const std::vector<float>& music, P
     return seconds;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using quibbench::Median;
 
 } // namespace
 

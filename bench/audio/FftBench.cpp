@@ -4,6 +4,7 @@
 // difference between their spectra. Goal: no slower than av_tx by more than
 // 2x (the spectrum is asked for 50 times a second: either is well under a
 // thousandth of a core).
+#include "bench/Median.h"
 #include "platform/audio/Fft.h"
 
 extern "C" {
@@ -89,10 +90,7 @@ template <typename Spectrum> double SecondsPerRun(const std::vector<int16_t>& mu
     return seconds;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using quibbench::Median;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // the quick search (filtering and showing the matches), against a bare case-sensitive scan of
 // the same titles for the same text. Rounds interleaved, medians; goals 50 ms and 10 ms.
 
+#include "bench/Median.h"
 #include "platform/ui/Application.h"
 #include "playlist/PlayListStore.h"
 #include "playlist/PlayListWindow.h"
@@ -58,10 +59,7 @@ quib::MusicInfo Row(int i) {
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using quibbench::Median;
 
 double Ms(const std::function<void()>& work) {
     const auto start = Clock::now();

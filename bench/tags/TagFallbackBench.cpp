@@ -6,6 +6,7 @@
 // The tags' share of a file's intake is title / (bare open + title); the
 // goal is under 20 %.
 
+#include "bench/Median.h"
 #include "platform/audio/quibaudio.h"
 #include "playlist/TrackText.h"
 
@@ -70,10 +71,7 @@ TRound PairedRound(const std::vector<std::string>& files, const std::string& exp
     return round;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using quibbench::Median;
 
 std::vector<std::string> Copies(const fs::path& source, const fs::path& folder) {
     fs::create_directories(folder);

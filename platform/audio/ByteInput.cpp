@@ -1,11 +1,14 @@
 #include "platform/audio/ByteInput.h"
 
+#include "platform/os/UniqueFd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace quibaudio {
 
@@ -13,16 +16,13 @@ namespace {
 
 class FileInput final : public ByteInput {
 public:
-    FileInput(int fd, std::string path)
-        : fd_(fd)
+    FileInput(os::UniqueFd fd, std::string path)
+        : fd_(std::move(fd))
         , path_(std::move(path)) {}
-    ~FileInput() override { ::close(fd_); }
-    FileInput(const FileInput&) = delete;
-    FileInput& operator=(const FileInput&) = delete;
 
     int64_t ReadAt(uint64_t offset, void* into, size_t size) override {
         for (;;) {
-            const ssize_t got = ::pread(fd_, into, size, off_t(offset));
+            const ssize_t got = ::pread(fd_.Get(), into, size, off_t(offset));
             if (got >= 0)
                 return got;
             if (errno != EINTR)
@@ -32,13 +32,13 @@ public:
 
     int64_t Size() override {
         struct stat st {};
-        return ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : -1;
+        return ::fstat(fd_.Get(), &st) == 0 ? int64_t(st.st_size) : -1;
     }
 
     const std::string& Name() const override { return path_; }
 
 private:
-    int fd_;
+    os::UniqueFd fd_;
     std::string path_;
 };
 
@@ -46,18 +46,17 @@ private:
 
 std::unique_ptr<ByteInput> OpenFileInput(const std::string& path, std::string& error) {
     // O_NONBLOCK: opening a FIFO named like a song must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.IsOpen()) {
         error = "cannot open \"" + path + "\": " + std::strerror(errno);
         return nullptr;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "\"" + path + "\" is not a regular file";
         return nullptr;
     }
-    return std::make_unique<FileInput>(fd, path);
+    return std::make_unique<FileInput>(std::move(fd), path);
 }
 
 } // namespace quibaudio
